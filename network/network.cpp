@@ -1,0 +1,397 @@
+#include "network/network.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "fields/fields.h"
+
+namespace {
+
+// The learning rule's constants.
+constexpr double Gain = 1.0;          // factor of the logistic function's derivative
+constexpr double LearningRate = 0.1;  // factor of each weight change
+constexpr double Momentum = 0.5;      // share of the previous change added to the new one
+constexpr double BiasInput = -1.0;    // the constant input that a bias weight multiplies
+
+constexpr char Delimiter = '-';
+constexpr char Quote = '"';
+
+// The random source behind RandomWeight, reseeded by every Build.
+struct WeightSource {
+  std::mt19937 generator;
+  std::optional<std::uint32_t> fixedSeed;
+};
+
+WeightSource& Source() {
+  static WeightSource source;
+  return source;
+}
+
+void ReseedWeights() {
+  WeightSource& source = Source();
+  if (source.fixedSeed) {
+    source.generator.seed(*source.fixedSeed);
+    return;
+  }
+  // The time of day in milliseconds, so that each build starts a different sequence.
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+  source.generator.seed(static_cast<std::uint32_t>(milliseconds % 86'400'000));
+}
+
+// A text as the field layer sees it: up to its first zero byte.
+std::string_view UpToZero(const std::string& text) {
+  return std::string_view(text.c_str(), std::strlen(text.c_str()));
+}
+
+// Appends one more field to a pattern text that holds the fields before it, in its quoted form.
+// Equal to SetField at the next index: a number's text is never empty, so nothing is trimmed.
+void AppendNumberField(std::string& text, bool first, double value) {
+  char number[32];
+  auto [end, error] = std::to_chars(number, number + sizeof number, value, std::chars_format::general, 10);
+  (void)error;
+  const std::string_view digits(number, static_cast<std::size_t>(end - number));
+  if (!first) text += Delimiter;
+  if (digits.find(Delimiter) == std::string_view::npos) {
+    text += digits;
+  } else {
+    text += Quote;
+    text += digits;
+    text += Quote;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+double Sigmoid(double x) {
+  if (std::isnan(x)) return 0.0;  // an evaluation that fails gives 0, like an overflow
+  return 1.0 / (std::exp(-x) + 1.0);
+}
+
+double RandomWeight() {
+  std::mt19937& generator = Source().generator;
+  const int sign = std::uniform_int_distribution<int>(0, 1)(generator);
+  const int magnitude = std::uniform_int_distribution<int>(1, 999)(generator);
+  return (sign == 0 ? 1.0 : -1.0) * magnitude * 0.001;
+}
+
+void FixRandomWeightSeed(std::optional<std::uint32_t> seed) { Source().fixedSeed = seed; }
+
+// ---------------------------------------------------------------------------------------------
+
+ZELK_DATA::ZELK_DATA(int count) { Resize(count); }
+
+ZELK_DATA::~ZELK_DATA() { Clear(); }
+
+void ZELK_DATA::Resize(int count) {
+  Count = count > 0 ? count : 0;
+  Values.resize(static_cast<std::size_t>(Count));  // keeps its memory when the size repeats
+}
+
+void ZELK_DATA::SetValue(int index, double value) {
+  if (index >= 0 && index < Count) Values[static_cast<std::size_t>(index)] = value;
+}
+
+double ZELK_DATA::GetValue(int index) const {
+  return index >= 0 && index < Count ? Values[static_cast<std::size_t>(index)] : 0.0;
+}
+
+void ZELK_DATA::Clear() {
+  Values.clear();
+  Count = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ZELK_NEURON::ZELK_NEURON() { Clear(); }
+
+// Releasing a neuron draws no bias weight: nobody could read it, and the draw would only shift
+// the random sequence that a fixed seed is meant to repeat.
+ZELK_NEURON::~ZELK_NEURON() = default;
+
+void ZELK_NEURON::Clear() {
+  InputCount = 0;
+  Weights.clear();
+  Output = 0.0;
+  Delta = 0.0;
+  DeltaWeights.clear();
+  BiasWeight = RandomWeight();
+  BiasDeltaWeight = 0.0;
+}
+
+void ZELK_NEURON::Create(int inputCount) {
+  Clear();
+  if (inputCount < 1) return;
+  InputCount = inputCount;
+  Weights.resize(static_cast<std::size_t>(inputCount));
+  DeltaWeights.resize(static_cast<std::size_t>(inputCount));
+  for (int k = 0; k < inputCount; ++k) {
+    Weights[k] = RandomWeight();
+    DeltaWeights[k] = 0.0;
+  }
+}
+
+ZELK_LAYER::ZELK_LAYER() { Clear(); }
+
+ZELK_LAYER::~ZELK_LAYER() { Clear(); }
+
+void ZELK_LAYER::Clear() {
+  Neurons.clear();
+  NeuronCount = 0;
+}
+
+void ZELK_LAYER::Create(int neuronCount, int inputCount) {
+  Clear();
+  if (neuronCount <= 0) return;
+  NeuronCount = neuronCount;
+  Neurons = std::vector<ZELK_NEURON>(static_cast<std::size_t>(neuronCount));
+  for (ZELK_NEURON& neuron : Neurons) neuron.Create(inputCount);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ZELK_NETWORK::ZELK_NETWORK() { Clear(); }
+
+ZELK_NETWORK::~ZELK_NETWORK() { Clear(); }
+
+void ZELK_NETWORK::Clear() {
+  Layers.clear();
+  LayerCount = 0;
+  SynapseCount = 0;
+  PrepareWorkingCopies();
+}
+
+bool ZELK_NETWORK::Build(const std::string& shape) {
+  ReseedWeights();
+  Clear();
+
+  // The layer counts: the leading fields that are not blank (codes up to 32 count as blank),
+  // each read like atol.
+  std::vector<std::int64_t> counts;
+  FieldWalker walker(UpToZero(shape), Delimiter, Quote);
+  for (;;) {
+    const std::string_view field = walker.Next();
+    bool blank = true;
+    for (char c : field) blank = blank && static_cast<unsigned char>(c) <= 32;
+    if (blank) break;
+    counts.push_back(ReadInteger(field));
+    if (static_cast<std::int64_t>(counts.size()) > MaxNeurons) return false;  // absurdly many layers
+  }
+
+  // Check the bounds before allocating anything. A neuron stores InputCount weights (1 in layer
+  // 0, none after a layer without neurons) and its bias weight. Each term below stays under 2^63
+  // and each sum is checked before the next term is added, so nothing overflows.
+  constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
+  std::int64_t weights = 0;
+  std::int64_t neurons = 0;
+  std::int64_t synapses = 0;
+  std::int64_t previous = 1;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const std::int64_t n = counts[i];
+    if (n > int32Max || n < int32Min) return false;
+    if (n > 0) {
+      neurons += n;
+      weights += n * ((previous > 0 ? previous : 0) + 1);
+      if (neurons > MaxNeurons || weights > MaxWeights) return false;
+    }
+    if (i > 0) {
+      synapses += n * previous;
+      if (synapses > int32Max || synapses < int32Min) return false;
+    }
+    previous = n;
+  }
+
+  LayerCount = static_cast<int>(counts.size());
+  Layers = std::vector<ZELK_LAYER>(counts.size());
+  int prev = 1;
+  for (int i = 0; i < LayerCount; ++i) {
+    const int n = static_cast<int>(counts[static_cast<std::size_t>(i)]);
+    Layers[i].Create(n, prev);
+    prev = n;
+  }
+  SynapseCount = static_cast<int>(synapses);
+  PrepareWorkingCopies();
+  return true;
+}
+
+void ZELK_NETWORK::RandomizeWeights() {
+  if (LayerCount < 2) return;
+  for (int i = 1; i < LayerCount; ++i) {
+    for (ZELK_NEURON& neuron : Layers[i].Neurons) {
+      for (int k = 0; k < neuron.InputCount; ++k) {
+        neuron.Weights[k] = RandomWeight();
+        neuron.DeltaWeights[k] = 0.0;
+      }
+      neuron.BiasWeight = RandomWeight();
+      neuron.BiasDeltaWeight = 0.0;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forward pass. For each neuron: s = sum of Weights[k] * (output k below), k upwards, each term
+// added to the running sum; then the bias weight times the bias input -1.0; Output = Sigmoid(s).
+//
+// For speed the neurons of a layer are summed four at a time, side by side, over a contiguous
+// copy of the outputs below: each neuron's sum still takes its terms one by one in k order, so
+// the results are bit for bit those of the plain loop (a test holds the two together).
+
+namespace {
+
+template <int Group>
+void WeightedSums(ZELK_NEURON* neurons, const double* below, int inputCount, double* outputs) {
+  double s[Group];
+  const double* weights[Group];
+  for (int g = 0; g < Group; ++g) {
+    s[g] = 0.0;
+    weights[g] = neurons[g].Weights.data();
+  }
+  for (int k = 0; k < inputCount; ++k) {
+    for (int g = 0; g < Group; ++g) s[g] = weights[g][k] * below[k] + s[g];
+  }
+  for (int g = 0; g < Group; ++g) {
+    s[g] = neurons[g].BiasWeight * BiasInput + s[g];
+    outputs[g] = neurons[g].Output = Sigmoid(s[g]);
+  }
+}
+
+}  // namespace
+
+void ZELK_NETWORK::PrepareWorkingCopies() {
+  layerStart_.assign(1, 0);
+  std::size_t widest = 0;
+  for (const ZELK_LAYER& layer : Layers) {
+    layerStart_.push_back(layerStart_.back() + layer.Neurons.size());
+    widest = std::max(widest, layer.Neurons.size());
+  }
+  outputs_.assign(layerStart_.back(), 0.0);
+  errors_.assign(widest, 0.0);
+}
+
+void ZELK_NETWORK::ForwardFromInputs() {
+  if (layerStart_.size() != Layers.size() + 1) PrepareWorkingCopies();
+  for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
+  for (int L = 1; L < LayerCount; ++L) {
+    const double* below = outputs_.data() + layerStart_[L - 1];
+    double* outputs = outputs_.data() + layerStart_[L];
+    ZELK_NEURON* neurons = Layers[L].Neurons.data();
+    const int count = Layers[L].NeuronCount;
+    const int inputCount = Layers[L - 1].NeuronCount;  // every neuron's InputCount
+    int j = 0;
+    for (; j + 4 <= count; j += 4) WeightedSums<4>(neurons + j, below, inputCount, outputs + j);
+    for (; j < count; ++j) WeightedSums<1>(neurons + j, below, inputCount, outputs + j);
+  }
+}
+
+void ZELK_NETWORK::Compute(const ZELK_DATA& input, ZELK_DATA& output) {
+  if (LayerCount == 0) return;
+  std::vector<ZELK_NEURON>& inputs = Layers[0].Neurons;
+  for (int i = 0; i < Layers[0].NeuronCount; ++i) inputs[i].Output = input.GetValue(i);
+  ForwardFromInputs();
+  const ZELK_LAYER& last = Layers[LayerCount - 1];
+  output.Resize(last.NeuronCount);
+  for (int i = 0; i < last.NeuronCount; ++i) output.SetValue(i, last.Neurons[i].Output);
+}
+
+// Reads the fields straight into layer 0 and writes the outputs straight into the result, with
+// the same values as going through two ZELK_DATA vectors, GetField and SetField.
+void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
+  result.clear();
+  if (LayerCount == 0) return;
+  FieldWalker fields(UpToZero(input), Delimiter, Quote);
+  for (ZELK_NEURON& neuron : Layers[0].Neurons) neuron.Output = ReadFloat(fields.Next());
+  ForwardFromInputs();
+  const ZELK_LAYER& last = Layers[LayerCount - 1];
+  for (int i = 0; i < last.NeuronCount; ++i) AppendNumberField(result, i == 0, last.Neurons[i].Output);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Learning step: forward pass, then the deltas from the output layer backwards, each neuron's
+// delta weights computed with them; the weights change only after every delta is known.
+
+void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
+  ForwardFromInputs();
+
+  const int last = LayerCount - 1;
+  for (int L = last; L >= 1; --L) {
+    ZELK_NEURON* neurons = Layers[L].Neurons.data();
+    const int count = Layers[L].NeuronCount;
+    const double* below = outputs_.data() + layerStart_[L - 1];
+
+    // Errors: towards the target in the output layer. In a hidden layer every neuron m above
+    // contributes, in m's order, Delta(m) * (its weight from j) and then Delta(m) * (its bias
+    // weight), as this system's rule has it. Sweeping m outside and j inside adds the same terms
+    // to each e[j] in the same order as a loop over m per neuron j.
+    double* e = errors_.data();
+    if (L == last) {
+      for (int j = 0; j < count; ++j) e[j] = (j < targetCount ? target[j] : 0.0) - neurons[j].Output;
+    } else {
+      for (int j = 0; j < count; ++j) e[j] = 0.0;
+      for (const ZELK_NEURON& above : Layers[L + 1].Neurons) {
+        const double* weights = above.Weights.data();
+        for (int j = 0; j < count; ++j) {
+          e[j] = above.Delta * weights[j] + e[j];
+          e[j] = above.Delta * above.BiasWeight + e[j];
+        }
+      }
+    }
+
+    for (int j = 0; j < count; ++j) {
+      ZELK_NEURON& neuron = neurons[j];
+      const double o = neuron.Output;
+      neuron.Delta = Gain * o * (1.0 - o) * e[j];  // the logistic function's derivative is o * (1 - o)
+      for (int k = 0; k < neuron.InputCount; ++k) {
+        neuron.DeltaWeights[k] = LearningRate * neuron.Delta * below[k] + neuron.DeltaWeights[k] * Momentum;
+      }
+      neuron.BiasDeltaWeight = LearningRate * neuron.Delta * BiasInput + neuron.BiasDeltaWeight * Momentum;
+    }
+  }
+
+  for (int L = 1; L < LayerCount; ++L) {
+    for (ZELK_NEURON& neuron : Layers[L].Neurons) {
+      for (int k = 0; k < neuron.InputCount; ++k) neuron.Weights[k] = neuron.Weights[k] + neuron.DeltaWeights[k];
+      neuron.BiasWeight = neuron.BiasWeight + neuron.BiasDeltaWeight;
+    }
+  }
+}
+
+void ZELK_NETWORK::Learn(const ZELK_DATA& input, const ZELK_DATA& target, int keep) {
+  if (keep == 0) RandomizeWeights();
+  if (LayerCount < 2) return;
+  std::vector<ZELK_NEURON>& inputs = Layers[0].Neurons;
+  for (int i = 0; i < Layers[0].NeuronCount; ++i) inputs[i].Output = input.GetValue(i);
+  LearnFromInputs(target.Values.data(), target.Count);
+}
+
+// Reads the input fields straight into layer 0 and the targets into a small buffer: the same
+// values as the two ZELK_DATA vectors of Learn, without allocating for the usual few outputs.
+void ZELK_NETWORK::LearnText(const std::string& input, const std::string& target, int keep) {
+  if (LayerCount == 0) return;
+  if (keep == 0) RandomizeWeights();
+  if (LayerCount < 2) return;
+
+  FieldWalker inputFields(UpToZero(input), Delimiter, Quote);
+  for (ZELK_NEURON& neuron : Layers[0].Neurons) neuron.Output = ReadFloat(inputFields.Next());
+
+  const int targetCount = Layers[LayerCount - 1].NeuronCount;
+  constexpr int SmallCount = 16;
+  double small[SmallCount];
+  std::vector<double> large;
+  double* targets = small;
+  if (targetCount > SmallCount) {
+    large.resize(static_cast<std::size_t>(targetCount));
+    targets = large.data();
+  }
+  FieldWalker targetFields(UpToZero(target), Delimiter, Quote);
+  for (int i = 0; i < targetCount; ++i) targets[i] = ReadFloat(targetFields.Next());
+
+  LearnFromInputs(targets, targetCount);
+}

@@ -1,0 +1,152 @@
+// Network engine: a small fully connected feed-forward network of logistic neurons, built from a
+// shape text such as "5-3-10-1", computing outputs and learning one pattern at a time by
+// backpropagation with momentum; and the number <-> text forms that pattern texts use.
+// Saving and loading (SaveToIni, LoadFromIni) are declared here and defined in netfile/.
+//
+// Sizes, stated once: layer 0 holds the inputs; a neuron of layer L >= 1 has InputCount ==
+// NeuronCount of layer L-1 weights plus one bias weight on the constant input -1.0. Every neuron
+// of layer 0 has one weight that nothing uses. Bad indexes are never errors: reads outside a
+// ZELK_DATA give 0.0 and writes outside it are ignored.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A vector of doubles with a count.
+class ZELK_DATA {
+public:
+  explicit ZELK_DATA(int count = 0);
+  ZELK_DATA(const ZELK_DATA&) = delete;
+  ZELK_DATA& operator=(const ZELK_DATA&) = delete;
+  ~ZELK_DATA();
+
+  void Resize(int count);  // Count = count (0 when negative); the values are unset until written
+  void SetValue(int index, double value);  // ignored outside 0 .. Count-1
+  double GetValue(int index) const;        // 0.0 outside 0 .. Count-1
+  void Clear();                            // Count = 0, no values
+
+  int Count = 0;
+  std::vector<double> Values;  // Count values, index 0 first
+};
+
+class ZELK_NEURON {
+public:
+  ZELK_NEURON();
+  ZELK_NEURON(const ZELK_NEURON&) = delete;
+  ZELK_NEURON& operator=(const ZELK_NEURON&) = delete;
+  ~ZELK_NEURON();
+
+  // No inputs, no arrays, Output and Delta 0, and a fresh random BiasWeight (never 0).
+  void Clear();
+  // Clear, then (for input count >= 1) InputCount random weights with zero delta weights.
+  void Create(int inputCount);
+
+  int InputCount = 0;
+  std::vector<double> Weights;       // InputCount: Weights[k] weights Output of neuron k below
+  double Delta = 0.0;                // error term of the last learning step
+  std::vector<double> DeltaWeights;  // InputCount: the change last applied to each weight
+  double BiasWeight = 0.0;           // weight of the constant bias input -1.0
+  double BiasDeltaWeight = 0.0;      // the change last applied to BiasWeight
+  double Output = 0.0;               // output of the last computation
+};
+
+class ZELK_LAYER {
+public:
+  ZELK_LAYER();
+  ZELK_LAYER(const ZELK_LAYER&) = delete;
+  ZELK_LAYER& operator=(const ZELK_LAYER&) = delete;
+  ~ZELK_LAYER();
+
+  void Clear();                                // no neurons
+  void Create(int neuronCount, int inputCount);  // neuronCount <= 0 leaves the layer empty
+
+  int NeuronCount = 0;
+  std::vector<ZELK_NEURON> Neurons;  // NeuronCount neurons, in order
+};
+
+class ZELK_NETWORK {
+public:
+  // Bounds on what Build accepts, far above any network a person plays with: the weights of all
+  // neurons, bias weights and layer 0's unused weights included, and the neurons of all layers.
+  static constexpr std::int64_t MaxWeights = std::int64_t{1} << 21;  // 2,097,152
+  static constexpr std::int64_t MaxNeurons = std::int64_t{1} << 16;  // 65,536
+
+  ZELK_NETWORK();
+  ZELK_NETWORK(const ZELK_NETWORK&) = delete;
+  ZELK_NETWORK& operator=(const ZELK_NETWORK&) = delete;
+  ~ZELK_NETWORK();
+
+  void Clear();  // no layers, SynapseCount 0
+
+  // Replaces the network by a new one of the given shape with random weights. A blank shape gives
+  // an empty network. A shape over the bounds above (or whose counts do not fit 32 bits) is refused:
+  // the network is left empty just the same and the result is false.
+  bool Build(const std::string& shape);
+
+  // New random weights and bias weights for layers 1 and up, their delta weights 0.
+  void RandomizeWeights();
+
+  // Every neuron's Output for this input (missing inputs read 0.0); output gets the output layer's
+  // values. An empty network does nothing and leaves output as it was.
+  void Compute(const ZELK_DATA& input, ZELK_DATA& output);
+
+  // Compute on a pattern text; result is the outputs as a pattern text (FloatToText numbers joined
+  // by "-", quoted where they hold a "-"), empty for an empty network or output layer.
+  void ComputeText(const std::string& input, std::string& result);
+
+  // One step of backpropagation with momentum towards target. keep == 0 first randomises the
+  // weights (a new learning). Networks of fewer than 2 layers do not learn.
+  void Learn(const ZELK_DATA& input, const ZELK_DATA& target, int keep);
+
+  // Learn on pattern texts; missing or unreadable fields read 0.0. An empty network does nothing.
+  void LearnText(const std::string& input, const std::string& target, int keep);
+
+  // The network file (netfile/). SaveToIni throws std::runtime_error("Unable to write to " +
+  // file name) when the file cannot be written, leaving any old file as it was. LoadFromIni
+  // rebuilds the network from the file (a missing file, section or key reads as empty) and returns
+  // false when the file's shape was refused by Build.
+  void SaveToIni(const std::string& fileName, const std::string& name, const std::string& type);
+  bool LoadFromIni(const std::string& fileName, std::string& name, std::string& type,
+                   std::string& shape);
+
+  int LayerCount = 0;
+  std::vector<ZELK_LAYER> Layers;  // LayerCount layers, input layer first
+  int SynapseCount = 0;            // connection weights between layers, as counted by Build
+
+private:
+  void ForwardFromInputs();  // layers 1 and up, from layer 0's outputs
+  void LearnFromInputs(const double* target, int targetCount);  // needs LayerCount >= 2
+  void PrepareWorkingCopies();
+
+  // Working copies for the hot loops, sized once per shape: every layer's outputs side by side
+  // (layer L from layerStart_[L]), and one error per neuron of the widest layer.
+  std::vector<double> outputs_;
+  std::vector<std::size_t> layerStart_;
+  std::vector<double> errors_;
+};
+
+// The logistic function 1 / (e^-x + 1); 0.0 where the exponential overflows (x below about -709.78)
+double Sigmoid(double x);
+
+// One of the 1998 values +-0.001 .. +-0.999, uniformly; never 0.
+double RandomWeight();
+
+// Build reseeds RandomWeight's source from the clock; with a fixed seed it reseeds from that
+// instead, so that runs repeat exactly. std::nullopt returns to the clock.
+void FixRandomWeightSeed(std::optional<std::uint32_t> seed);
+
+// Number texts, always with "." whatever the locale.
+std::string FloatToText(double x);       // like printf "%.10g"
+std::string FloatToFixedText(double x);  // like printf "%0.9f"
+
+// The longest decimal number at the start of the text (white space, sign, digits, ".", exponent),
+// like strtod but without its locale, hexadecimal, "inf" and "nan" forms; 0.0 when there is none.
+// Too large a number reads as infinity with its sign, too small a one as zero.
+double ReadFloat(std::string_view text);
+
+// The decimal integer at the start of the text (white space, sign, digits), like atol; 0 when
+// there are no digits; saturates at the int64 range instead of overflowing.
+std::int64_t ReadInteger(std::string_view text);

@@ -1,0 +1,169 @@
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "network/network.h"
+
+namespace {
+
+std::vector<int> NeuronCounts(const ZELK_NETWORK& network) {
+  std::vector<int> counts;
+  for (int i = 0; i < network.LayerCount; ++i) counts.push_back(network.Layers[i].NeuronCount);
+  return counts;
+}
+
+TEST(Build, ShapeTexts) {
+  struct Case {
+    const char* shape;
+    std::vector<int> neurons;
+    int synapses;
+  } cases[] = {
+      {"5-3-10-1", {5, 3, 10, 1}, 55},   {"5", {5}, 0},
+      {"", {}, 0},                       {"   ", {}, 0},
+      {"-5-3", {}, 0},                   {"5-3--1", {5, 3}, 15},
+      {"5-3-10-1-", {5, 3, 10, 1}, 55},  {" 5 - 3 ", {5, 3}, 15},
+      {"5.7-2", {5, 2}, 10},             {"5-x-1", {5, 0, 1}, 0},
+      {"5-\"-3\"-2", {5, 0, 2}, -21},    {"\"5\"-\"2\"", {5, 2}, 10},
+      {"5-\t-1", {5}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    ZELK_NETWORK network;
+    EXPECT_TRUE(network.Build(c.shape));
+    EXPECT_EQ(NeuronCounts(network), c.neurons);
+    EXPECT_EQ(network.SynapseCount, c.synapses);
+  }
+}
+
+TEST(Build, EveryNeuronHasTheInputsOfTheLayerBelow) {
+  ZELK_NETWORK network;
+  network.Build("5-3-10-1");
+  const int inputs[] = {1, 5, 3, 10};
+  for (int i = 0; i < network.LayerCount; ++i) {
+    for (const ZELK_NEURON& neuron : network.Layers[i].Neurons) {
+      EXPECT_EQ(neuron.InputCount, inputs[i]);
+      EXPECT_EQ(neuron.Weights.size(), static_cast<std::size_t>(inputs[i]));
+      EXPECT_EQ(neuron.DeltaWeights, std::vector<double>(inputs[i], 0.0));
+      EXPECT_NE(neuron.BiasWeight, 0.0);
+      EXPECT_EQ(neuron.BiasDeltaWeight, 0.0);
+      for (double w : neuron.Weights) EXPECT_NE(w, 0.0);
+    }
+  }
+}
+
+TEST(Build, NeuronAfterAnEmptyLayerHasOnlyItsBias) {
+  ZELK_NETWORK network;
+  network.Build("5-x-1");
+  const ZELK_NEURON& last = network.Layers[2].Neurons[0];
+  EXPECT_EQ(last.InputCount, 0);
+  EXPECT_TRUE(last.Weights.empty());
+  EXPECT_NE(last.BiasWeight, 0.0);
+}
+
+TEST(Build, RefusesShapesBeyondTheBoundsAndLeavesAnEmptyNetwork) {
+  const char* refused[] = {
+      "100000-100000-100000",  // 10^10 weights
+      "99999999999",           // does not fit a 32-bit count
+      "5-\"-99999999999\"-1",  // a negative count beyond 32 bits
+      "1000-1000-1000-1000",   // 3 million weights
+      "70000",                 // neurons beyond the bound
+      "\"-2000000000\"-\"-2000000000\"",  // a synapse count beyond 32 bits
+  };
+  for (const char* shape : refused) {
+    SCOPED_TRACE(shape);
+    ZELK_NETWORK network;
+    network.Build("5-3-10-1");
+    EXPECT_FALSE(network.Build(shape));
+    EXPECT_EQ(network.LayerCount, 0);
+    EXPECT_TRUE(network.Layers.empty());
+    EXPECT_EQ(network.SynapseCount, 0);
+  }
+  ZELK_NETWORK large;
+  EXPECT_TRUE(large.Build("1000-1000-1"));  // a million weights is still fine
+  EXPECT_EQ(large.SynapseCount, 1001000);
+}
+
+TEST(Build, ReplacesThePreviousNetworkEvenWithABlankShape) {
+  ZELK_NETWORK network;
+  network.Build("5-3-10-1");
+  EXPECT_TRUE(network.Build(""));
+  EXPECT_EQ(network.LayerCount, 0);
+  EXPECT_EQ(network.SynapseCount, 0);
+}
+
+TEST(RandomWeight, GivesBothSignsAndStaysWithinTheRange) {
+  std::set<double> seen;
+  int negative = 0;
+  const int draws = 20000;
+  for (int i = 0; i < draws; ++i) {
+    const double w = RandomWeight();
+    ASSERT_NE(w, 0.0);
+    ASSERT_LE(std::abs(w), 0.999 + 1e-12);
+    ASSERT_GE(std::abs(w), 0.001 - 1e-12);
+    const double thousandths = w * 1000.0;
+    ASSERT_NEAR(thousandths, std::round(thousandths), 1e-9);
+    negative += w < 0;
+    seen.insert(w);
+  }
+  EXPECT_NEAR(negative, draws / 2, draws / 20);
+  EXPECT_GT(seen.size(), 1900u);  // nearly all 1998 values turn up
+}
+
+TEST(RandomWeight, AFixedSeedRepeatsTheBuild) {
+  FixRandomWeightSeed(42);
+  ZELK_NETWORK first, second;
+  first.Build("5-3-10-1");
+  second.Build("5-3-10-1");
+  FixRandomWeightSeed(std::nullopt);
+  for (int i = 1; i < 4; ++i) {
+    for (int j = 0; j < first.Layers[i].NeuronCount; ++j) {
+      EXPECT_EQ(first.Layers[i].Neurons[j].Weights, second.Layers[i].Neurons[j].Weights);
+      EXPECT_EQ(first.Layers[i].Neurons[j].BiasWeight, second.Layers[i].Neurons[j].BiasWeight);
+    }
+  }
+}
+
+TEST(RandomizeWeights, RenewsLayersAboveTheInputAndZeroesTheirMomentum) {
+  ZELK_NETWORK network;
+  network.Build("2-3-1");
+  ZELK_NEURON& input = network.Layers[0].Neurons[0];
+  const double inputWeight = input.Weights[0], inputBias = input.BiasWeight;
+  ZELK_NEURON& hidden = network.Layers[1].Neurons[0];
+  hidden.DeltaWeights[0] = 0.5;
+  hidden.BiasDeltaWeight = 0.5;
+  hidden.Output = 0.7;
+  const std::vector<double> before = hidden.Weights;
+  network.RandomizeWeights();
+  EXPECT_EQ(input.Weights[0], inputWeight);
+  EXPECT_EQ(input.BiasWeight, inputBias);
+  EXPECT_NE(hidden.Weights, before);  // 1 in 1998^2 to fail by chance
+  EXPECT_EQ(hidden.DeltaWeights[0], 0.0);
+  EXPECT_EQ(hidden.BiasDeltaWeight, 0.0);
+  EXPECT_EQ(hidden.Output, 0.7);
+
+  ZELK_NETWORK single;
+  single.Build("3");
+  const double weight = single.Layers[0].Neurons[0].Weights[0];
+  single.RandomizeWeights();
+  EXPECT_EQ(single.Layers[0].Neurons[0].Weights[0], weight);
+}
+
+TEST(ZelkData, ReadsOutsideGiveZeroAndWritesOutsideAreIgnored) {
+  ZELK_DATA empty;
+  EXPECT_EQ(empty.Count, 0);
+  ZELK_DATA data(3);
+  for (int i = 0; i < 3; ++i) data.SetValue(i, i + 1.0);
+  data.SetValue(-1, 9.0);
+  data.SetValue(3, 9.0);
+  EXPECT_EQ(data.GetValue(-1), 0.0);
+  EXPECT_EQ(data.GetValue(3), 0.0);
+  EXPECT_EQ(data.GetValue(2), 3.0);
+  data.Resize(-4);
+  EXPECT_EQ(data.Count, 0);
+  EXPECT_EQ(data.GetValue(0), 0.0);
+}
+
+}  // namespace
