@@ -317,6 +317,28 @@ void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
 // Learning step: forward pass, then the deltas from the output layer backwards, each neuron's
 // delta weights computed with them; the weights change only after every delta is known.
 
+namespace {
+
+// The error of hidden neurons first .. first+Group-1: every neuron m of the layer above
+// contributes, in m's order, Delta(m) * (its weight from j) and then Delta(m) * (its bias weight),
+// as this system's rule has it. The neurons are summed side by side in registers; each sum takes
+// its terms in the rule's order.
+template <int Group>
+void HiddenErrors(const std::vector<ZELK_NEURON>& above, int first, double* e) {
+  double sum[Group];
+  for (int g = 0; g < Group; ++g) sum[g] = 0.0;
+  for (const ZELK_NEURON& m : above) {
+    const double* weights = m.Weights.data() + first;
+    for (int g = 0; g < Group; ++g) {
+      sum[g] = m.Delta * weights[g] + sum[g];
+      sum[g] = m.Delta * m.BiasWeight + sum[g];
+    }
+  }
+  for (int g = 0; g < Group; ++g) e[g] = sum[g];
+}
+
+}  // namespace
+
 void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
   ForwardFromInputs();
 
@@ -326,22 +348,15 @@ void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
     const int count = Layers[L].NeuronCount;
     const double* below = outputs_.data() + layerStart_[L - 1];
 
-    // Errors: towards the target in the output layer. In a hidden layer every neuron m above
-    // contributes, in m's order, Delta(m) * (its weight from j) and then Delta(m) * (its bias
-    // weight), as this system's rule has it. Sweeping m outside and j inside adds the same terms
-    // to each e[j] in the same order as a loop over m per neuron j.
+    // Errors: towards the target in the output layer; in a hidden layer see HiddenErrors.
     double* e = errors_.data();
     if (L == last) {
       for (int j = 0; j < count; ++j) e[j] = (j < targetCount ? target[j] : 0.0) - neurons[j].Output;
     } else {
-      for (int j = 0; j < count; ++j) e[j] = 0.0;
-      for (const ZELK_NEURON& above : Layers[L + 1].Neurons) {
-        const double* weights = above.Weights.data();
-        for (int j = 0; j < count; ++j) {
-          e[j] = above.Delta * weights[j] + e[j];
-          e[j] = above.Delta * above.BiasWeight + e[j];
-        }
-      }
+      const std::vector<ZELK_NEURON>& above = Layers[L + 1].Neurons;
+      int j = 0;
+      for (; j + 4 <= count; j += 4) HiddenErrors<4>(above, j, e + j);
+      for (; j < count; ++j) HiddenErrors<1>(above, j, e + j);
     }
 
     for (int j = 0; j < count; ++j) {
