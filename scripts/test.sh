@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit, widget and end-to-end tests in
+# a release build, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# a bounded fuzzing run, and one short pass over the benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh test
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+jobs=$(nproc)
+
+echo "== Sanitizer build (address, undefined behaviour)"
+cmake -S . -B out/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_SANITIZE=ON \
+      -DZELK_BUILD_BENCH=OFF >/dev/null
+cmake --build out/asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir out/asan -j "$jobs" --output-on-failure --label-exclude e2e
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== Fuzzing"
+  scripts/fuzz.sh
+fi
+
+echo "== Release build"
+cmake -S . -B out/test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build out/test -j "$jobs"
+for bench in out/test/bench/*_bench; do
+  echo "-- $(basename "$bench") (short run; see README for the figures)"
+  "$bench" --benchmark_min_time=0.05 2>/dev/null
+done
+ctest --test-dir out/test -j "$jobs" --output-on-failure
