@@ -363,16 +363,22 @@ void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
       ZELK_NEURON& neuron = neurons[j];
       const double o = neuron.Output;
       neuron.Delta = Gain * o * (1.0 - o) * e[j];  // the logistic function's derivative is o * (1 - o)
+      // Change = rate * Delta * input + previous change * momentum; rate * Delta comes first
+      // in that product anyway, so it is taken once.
+      const double rateDelta = LearningRate * neuron.Delta;
+      double* deltaWeights = neuron.DeltaWeights.data();
       for (int k = 0; k < neuron.InputCount; ++k) {
-        neuron.DeltaWeights[k] = LearningRate * neuron.Delta * below[k] + neuron.DeltaWeights[k] * Momentum;
+        deltaWeights[k] = rateDelta * below[k] + deltaWeights[k] * Momentum;
       }
-      neuron.BiasDeltaWeight = LearningRate * neuron.Delta * BiasInput + neuron.BiasDeltaWeight * Momentum;
+      neuron.BiasDeltaWeight = rateDelta * BiasInput + neuron.BiasDeltaWeight * Momentum;
     }
   }
 
   for (int L = 1; L < LayerCount; ++L) {
     for (ZELK_NEURON& neuron : Layers[L].Neurons) {
-      for (int k = 0; k < neuron.InputCount; ++k) neuron.Weights[k] = neuron.Weights[k] + neuron.DeltaWeights[k];
+      double* weights = neuron.Weights.data();
+      const double* deltaWeights = neuron.DeltaWeights.data();
+      for (int k = 0; k < neuron.InputCount; ++k) weights[k] = weights[k] + deltaWeights[k];
       neuron.BiasWeight = neuron.BiasWeight + neuron.BiasDeltaWeight;
     }
   }
