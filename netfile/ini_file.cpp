@@ -1,0 +1,268 @@
+#include "netfile/netfile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsBlankLine(std::string_view text) { return Trim(text).empty(); }
+
+// Names compare without regard to ASCII case and to blanks at their ends.
+std::string LookupName(std::string_view name) {
+  std::string lower(Trim(name));
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The name of a "[name]" line, or false when the line is not a section header.
+bool SectionName(std::string_view line, std::string_view& name) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return false;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return false;
+  name = line.substr(1, close - 1);
+  return true;
+}
+
+// Splits a "key=value" line, or returns false for a header, a comment or a line without "=".
+bool KeyAndValue(std::string_view line, std::string_view& key, std::string_view& value) {
+  const std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#' || trimmed.front() == '[') return false;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  key = line.substr(0, equals);
+  value = Trim(line.substr(equals + 1));
+  return true;
+}
+
+[[noreturn]] void UnableToWrite(const std::string& fileName) {
+  throw std::runtime_error("Unable to write to " + fileName);
+}
+
+bool WriteAll(int descriptor, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(descriptor, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a failure here does not undo the save, so it is not reported.
+void SyncDirectory(const std::string& directory) {
+  const int descriptor = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  (void)::fsync(descriptor);
+  ::close(descriptor);
+}
+
+// Replaces the file by `content` through a temporary file in the same directory (a rename is
+// atomic only within one file system). A symbolic link is followed, so the link stays a link.
+void ReplaceFile(const std::string& fileName, std::string_view content) {
+  if (fileName.empty() || fileName.find('\0') != std::string::npos) UnableToWrite(fileName);
+  std::string target = fileName;
+  struct stat status;
+  if (::lstat(fileName.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode)) UnableToWrite(fileName);  // never replace a directory or a device
+
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // A hidden name that shows which file it belongs to, short enough for any file system.
+  const std::string prefix = directory + "." + base.substr(0, 200) + ".";
+
+  std::string temporary;
+  int descriptor = -1;
+  const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (unsigned attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    const unsigned long long tag = (ticks + attempt) * 1000003ULL ^ static_cast<unsigned long long>(::getpid());
+    temporary = prefix + std::to_string(tag % 1000000007ULL) + ".tmp";
+    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) break;
+  }
+  if (descriptor < 0) UnableToWrite(fileName);
+
+  bool written = WriteAll(descriptor, content);
+  if (written && exists) {
+    // The new file takes the old one's permissions and, where allowed, its owner.
+    written = ::fchmod(descriptor, status.st_mode & 07777) == 0;
+    if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
+      if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) {
+        // Only a privileged user may give a file away; the content is saved all the same.
+      }
+    }
+  }
+  written = written && ::fsync(descriptor) == 0;
+  written = ::close(descriptor) == 0 && written;
+  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    UnableToWrite(fileName);
+  }
+  SyncDirectory(directory);
+}
+
+// Reads a regular file whole. Returns false for a file that exists but cannot be read or is not a
+// regular file (a FIFO would block, a device may never end); a missing file gives true and "".
+bool ReadWholeFile(const std::string& fileName, std::string& content) {
+  content.clear();
+  if (fileName.find('\0') != std::string::npos) return true;  // no such file can exist
+  const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
+  struct stat status;
+  bool readable = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (readable && status.st_size > 0) content.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[65536];
+  while (readable) {
+    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      readable = false;
+      break;
+    }
+    content.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(descriptor);
+  if (!readable) content.clear();
+  return readable;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  std::string content;
+  replaceable_ = ReadWholeFile(fileName_, content);
+  Parse(content);
+}
+
+IniFile::IniFile(std::string fileName, std::string_view content) : fileName_(std::move(fileName)) {
+  Parse(content);
+}
+
+void IniFile::Parse(std::string_view content) {
+  byteOrderMark_ = content.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+  if (byteOrderMark_) content.remove_prefix(ByteOrderMark.size());
+  const std::size_t firstBreak = content.find('\n');
+  newLine_ = firstBreak != std::string_view::npos && firstBreak > 0 && content[firstBreak - 1] == '\r'
+                 ? Ending::CrLf
+                 : Ending::Lf;
+  sections_.assign(1, Section{});
+  sectionIndex_.clear();
+  while (!content.empty()) {
+    const std::size_t lineBreak = content.find('\n');
+    if (lineBreak == std::string_view::npos) {
+      AddLine({std::string(content), Ending::None});
+      break;
+    }
+    const bool crlf = lineBreak > 0 && content[lineBreak - 1] == '\r';
+    AddLine({std::string(content.substr(0, crlf ? lineBreak - 1 : lineBreak)), crlf ? Ending::CrLf : Ending::Lf});
+    content.remove_prefix(lineBreak + 1);
+  }
+}
+
+void IniFile::AddLine(Line line) {
+  std::string_view name, key, value;
+  if (SectionName(line.text, name)) {
+    sectionIndex_.emplace(LookupName(name), sections_.size());
+    sections_.emplace_back();
+  } else if (KeyAndValue(line.text, key, value)) {
+    sections_.back().keys.emplace(LookupName(key), sections_.back().lines.size());
+  }
+  sections_.back().lines.push_back(std::move(line));
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view section) const {
+  const auto found = sectionIndex_.find(LookupName(section));
+  return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+  if (const Section* found = FindSection(section)) {
+    const auto line = found->keys.find(LookupName(key));
+    if (line != found->keys.end()) {
+      std::string_view name, value;
+      KeyAndValue(found->lines[line->second].text, name, value);
+      return std::string(value);
+    }
+  }
+  return std::string(defaultValue);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  std::string text(key);
+  text += '=';
+  text += value.substr(0, value.find_first_of("\r\n"));
+
+  const auto found = sectionIndex_.find(LookupName(section));
+  if (found == sectionIndex_.end()) {
+    std::string header(1, '[');
+    header += section;
+    header += ']';
+    AddLine({std::move(header), newLine_});
+    AddLine({std::move(text), newLine_});
+    return;
+  }
+  Section& target = sections_[found->second];
+  const std::string lookup = LookupName(key);
+  const auto line = target.keys.find(lookup);
+  if (line != target.keys.end()) {
+    target.lines[line->second].text = std::move(text);  // its own line break stays
+    return;
+  }
+  // After the last non-blank line: only blank lines move down, so no key's index changes.
+  std::size_t position = target.lines.size();
+  while (position > 1 && IsBlankLine(target.lines[position - 1].text)) --position;
+  target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(position), Line{std::move(text), newLine_});
+  target.keys.emplace(lookup, position);
+}
+
+std::string IniFile::Text() const {
+  const Line* last = nullptr;
+  for (const Section& section : sections_) {
+    if (!section.lines.empty()) last = &section.lines.back();
+  }
+  std::string text;
+  if (byteOrderMark_) text += ByteOrderMark;
+  for (const Section& section : sections_) {
+    for (const Line& line : section.lines) {
+      text += line.text;
+      const Ending ending = line.ending == Ending::None && &line != last ? newLine_ : line.ending;
+      if (ending == Ending::CrLf) text += "\r\n";
+      if (ending == Ending::Lf) text += '\n';
+    }
+  }
+  return text;
+}
+
+void IniFile::Save() const {
+  if (!replaceable_) UnableToWrite(fileName_);
+  ReplaceFile(fileName_, Text());
+}

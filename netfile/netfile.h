@@ -1,0 +1,106 @@
+// Network file: the INI file that holds one network (shape, outputs, weights and momentum terms)
+// and the "Name" text with the two game settings. Owns the INI layer (IniFile), the key layout
+// that ZELK_NETWORK::SaveToIni and LoadFromIni write and read, and the file-name and Name-text
+// steps of the window's Save and Load commands; the file dialogs are the window's.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "network/network.h"
+
+// The one section of a network file, and the title that field 0 of its "Name" text holds.
+inline constexpr char NetworkSection[] = "NEURON NETWORK";
+inline constexpr char NetworkTitle[] = "ZelkPing - test environment PingPong";
+
+// An INI file held in memory: section and key names match without regard to ASCII case, every
+// line that is not written to is kept byte for byte (comments, other sections, a UTF-8 byte-order
+// mark, each line's own "\n" or "\r\n"), and Save replaces the file on disk in one rename.
+// Lines are "[section]", "key=value" (blanks around names, "=" and values are ignored when
+// reading), comments starting with ";" or "#", and anything else, which is kept and ignored.
+// Where a section or a key appears twice, the first one counts.
+class IniFile {
+public:
+  // Reads the file. A missing file starts empty; so does one that exists but cannot be read or is
+  // not a regular file, which Save then refuses to replace.
+  explicit IniFile(std::string fileName);
+  // Parses `content` as the file's text without touching the disk; Save writes to `fileName`.
+  IniFile(std::string fileName, std::string_view content);
+
+  const std::string& FileName() const { return fileName_; }
+
+  // The value of `key` in `section` with blanks at both ends removed; `defaultValue` when the
+  // section or the key is missing. Values have no length limit.
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+  // Sets `key` in `section` to `value`: an existing key's line is replaced where it stands, a new
+  // key goes after the last non-blank line of its section, a missing section is added at the end.
+  // The value is cut at its first line break, which could not be read back as part of it. The
+  // caller's names are written as given; a section name holding "]" or a key holding "=" would not
+  // read back as itself.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  // The whole text as Save writes it. New lines end in "\n", or in "\r\n" when the file's first
+  // line does; a last line without a line break gets one only when a line is added after it.
+  std::string Text() const;
+
+  // Writes Text() to a temporary file in the file's directory and renames it over the file, so a
+  // reader sees the old file or the new one, never a mixture. Throws std::runtime_error with the
+  // message "Unable to write to " + file name on any failure, leaving the old file untouched.
+  void Save() const;
+
+private:
+  enum class Ending : unsigned char { None, Lf, CrLf };
+  struct Line {
+    std::string text;  // without its line break
+    Ending ending;
+  };
+  // The lines of one section, its "[name]" header first; keys maps a lower-case key name to the
+  // index of its first line. sections_[0] holds the lines before any header and has no name.
+  struct Section {
+    std::vector<Line> lines;
+    std::unordered_map<std::string, std::size_t> keys;
+  };
+
+  void Parse(std::string_view content);
+  void AddLine(Line line);
+  const Section* FindSection(std::string_view section) const;
+
+  std::string fileName_;
+  bool replaceable_ = true;  // false when an existing file could not be read
+  bool byteOrderMark_ = false;
+  Ending newLine_ = Ending::Lf;
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first section
+};
+
+// Writes the network into the file in memory, key by key in the network file's order: "Name",
+// "Type", "Network", then each neuron's output, weights and delta weights, and "NeuronBias" i
+// after every layer but the last. Keys that the network does not write stay as they were.
+void WriteNetwork(IniFile& file, const ZELK_NETWORK& network, const std::string& name, const std::string& type);
+
+// Rebuilds the network from the file in memory: the three texts as read (empty where missing),
+// Build on the shape, then every neuron's values as far as the file has them. Returns false, with
+// an empty network, when Build refused the shape.
+bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, std::string& type,
+                 std::string& shape);
+
+// The file name with its extension replaced by ".ini", or ".ini" appended when it has none: the
+// last of ".", "/", "\" and ":" decides ("net." gives "net.ini", "data.old/net" "data.old/net.ini").
+std::string ForceIniExtension(const std::string& fileName);
+
+// The two game settings that a network file's "Name" text carries.
+struct NameSettings {
+  bool gravity = false;
+  bool slowdown = false;
+};
+
+// The "Name" text: the title, then "1" or "0" for gravity and for slowdown, as fields joined by ";".
+std::string BuildNameText(bool gravity, bool slowdown);
+
+// The settings in fields 1 and 2 of a "Name" text, each on when its leading integer is not 0;
+// a missing or non-numeric field reads as off.
+NameSettings ReadNameSettings(const std::string& nameText);

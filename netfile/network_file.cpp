@@ -1,0 +1,154 @@
+#include "netfile/netfile.h"
+
+#include <charconv>
+
+#include "fields/fields.h"
+
+// Keys of a network file, per neuron j of layer i:
+//   "Neuron<i>-<j>"               Output
+//   "Neuron<i>-<j>_Weight"        layer 0: "Input"; later: the InputCount weights, then BiasWeight
+//   "Neuron<i>-<j>_DeltaWeight"   layer 0: "Input"; later: the InputCount delta weights, then
+//                                 BiasDeltaWeight
+// and "NeuronBias<i>" = "-1" after every layer but the last. Lists are joined by ",".
+
+namespace {
+
+constexpr char NameKey[] = "Name";
+constexpr char TypeKey[] = "Type";
+constexpr char ShapeKey[] = "Network";
+constexpr char InputWord[] = "Input";
+
+std::string IntegerText(int value) {
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)error;  // an int always fits
+  return std::string(digits, end);
+}
+
+std::string NeuronKey(int layer, int neuron) { return "Neuron" + IntegerText(layer) + "-" + IntegerText(neuron); }
+
+// The values joined by ",", then "," and the bias value. A neuron without inputs therefore gets
+// "," and its bias value, which reads back as an empty first item (see ReadItemList).
+std::string ItemList(const std::vector<double>& values, int count, double bias) {
+  std::string list;
+  for (int k = 0; k < count; ++k) {
+    if (k > 0) list += ',';
+    list += FloatToText(values[static_cast<std::size_t>(k)]);
+  }
+  list += ',';
+  list += FloatToText(bias);
+  return list;
+}
+
+// Reads the items of a list into values[0 .. count-1] and then bias. A cursor walks the text: an
+// item is the number at the cursor (0 when there is none); the cursor then moves past the next
+// ",", or stays at the end of the text, where every later item reads 0, or, when no "," follows,
+// is exhausted and the remaining targets keep their values. So a short list leaves the built
+// values in place, an empty item or a trailing "," reads 0, and items beyond count + 1 are ignored.
+void ReadItemList(std::string_view list, std::vector<double>& values, int count, double& bias) {
+  std::size_t cursor = 0;
+  for (int k = 0; k <= count; ++k) {
+    double& target = k < count ? values[static_cast<std::size_t>(k)] : bias;
+    target = ReadFloat(list.substr(cursor));
+    if (cursor == list.size()) continue;
+    const std::size_t comma = list.find(',', cursor);
+    if (comma == std::string_view::npos) return;
+    cursor = comma + 1;
+  }
+}
+
+}  // namespace
+
+void WriteNetwork(IniFile& file, const ZELK_NETWORK& network, const std::string& name, const std::string& type) {
+  file.WriteString(NetworkSection, NameKey, name);
+  file.WriteString(NetworkSection, TypeKey, type);
+  std::string shape;
+  for (int i = 0; i < network.LayerCount; ++i) {
+    if (i > 0) shape += '-';
+    shape += IntegerText(network.Layers[i].NeuronCount);
+  }
+  file.WriteString(NetworkSection, ShapeKey, shape);
+
+  for (int i = 0; i < network.LayerCount; ++i) {
+    const ZELK_LAYER& layer = network.Layers[i];
+    for (int j = 0; j < layer.NeuronCount; ++j) {
+      const ZELK_NEURON& neuron = layer.Neurons[j];
+      const std::string key = NeuronKey(i, j);
+      file.WriteString(NetworkSection, key, FloatToText(neuron.Output));
+      if (i == 0) {
+        file.WriteString(NetworkSection, key + "_Weight", InputWord);
+        file.WriteString(NetworkSection, key + "_DeltaWeight", InputWord);
+      } else {
+        file.WriteString(NetworkSection, key + "_Weight", ItemList(neuron.Weights, neuron.InputCount, neuron.BiasWeight));
+        file.WriteString(NetworkSection, key + "_DeltaWeight",
+                         ItemList(neuron.DeltaWeights, neuron.InputCount, neuron.BiasDeltaWeight));
+      }
+    }
+    // Records the constant bias input -1 that this layer feeds into the next; never read.
+    if (i < network.LayerCount - 1) file.WriteString(NetworkSection, "NeuronBias" + IntegerText(i), "-1");
+  }
+}
+
+bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, std::string& type,
+                 std::string& shape) {
+  name = file.ReadString(NetworkSection, NameKey, "");
+  type = file.ReadString(NetworkSection, TypeKey, "");
+  shape = file.ReadString(NetworkSection, ShapeKey, "");
+  // Build bounds the network, and with it all the reading below, whatever the file holds.
+  if (!network.Build(shape)) return false;
+
+  for (int i = 0; i < network.LayerCount; ++i) {
+    ZELK_LAYER& layer = network.Layers[i];
+    for (int j = 0; j < layer.NeuronCount; ++j) {
+      ZELK_NEURON& neuron = layer.Neurons[j];
+      const std::string key = NeuronKey(i, j);
+      neuron.Output = ReadFloat(file.ReadString(NetworkSection, key, ""));
+      if (i == 0) {
+        // An input neuron's one weight is never used; it is fixed rather than read ("Input").
+        for (double& weight : neuron.Weights) weight = 1.0;
+        for (double& deltaWeight : neuron.DeltaWeights) deltaWeight = 0.0;
+        continue;
+      }
+      ReadItemList(file.ReadString(NetworkSection, key + "_Weight", ""), neuron.Weights, neuron.InputCount,
+                   neuron.BiasWeight);
+      ReadItemList(file.ReadString(NetworkSection, key + "_DeltaWeight", ""), neuron.DeltaWeights,
+                   neuron.InputCount, neuron.BiasDeltaWeight);
+    }
+  }
+  return true;
+}
+
+void ZELK_NETWORK::SaveToIni(const std::string& fileName, const std::string& name, const std::string& type) {
+  IniFile file(fileName);
+  WriteNetwork(file, *this, name, type);
+  file.Save();
+}
+
+bool ZELK_NETWORK::LoadFromIni(const std::string& fileName, std::string& name, std::string& type,
+                               std::string& shape) {
+  return ReadNetwork(IniFile(fileName), *this, name, type, shape);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file-name and Name-text steps of the window's Save and Load commands.
+
+std::string ForceIniExtension(const std::string& fileName) {
+  const std::size_t last = fileName.find_last_of("./\\:");
+  if (last != std::string::npos && fileName[last] == '.') return fileName.substr(0, last) + ".ini";
+  return fileName + ".ini";
+}
+
+std::string BuildNameText(bool gravity, bool slowdown) {
+  std::string text;
+  SetField(text, ';', NetworkTitle, 0, '"');
+  SetField(text, ';', gravity ? "1" : "0", 1, '"');
+  SetField(text, ';', slowdown ? "1" : "0", 2, '"');
+  return text;
+}
+
+NameSettings ReadNameSettings(const std::string& nameText) {
+  std::string gravity, slowdown;
+  GetField(nameText, ';', gravity, 1, '"');
+  GetField(nameText, ';', slowdown, 2, '"');
+  return {ReadInteger(gravity) != 0, ReadInteger(slowdown) != 0};
+}
