@@ -1,0 +1,349 @@
+#include <cmath>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "netfile/netfile.h"
+#include "tests/netfile/temporary_files.h"
+#include "tests/support/cases.h"
+
+namespace {
+
+// The lines of a network file, one entry per line.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Loads a network file from the given lines of the network section.
+struct Loaded {
+  ZELK_NETWORK network;
+  std::string name, type, shape;
+  bool built = false;
+};
+void Load(const std::string& text, Loaded& loaded) {
+  TemporaryDirectory directory;
+  WriteFileText(directory.Path("net.ini"), text);
+  loaded.built = loaded.network.LoadFromIni(directory.Path("net.ini"), loaded.name, loaded.type, loaded.shape);
+}
+
+TEST(SaveToIni, Writes221NetworkExactlyInKeyOrder) {
+  ZELK_NETWORK network;
+  BuildFixture221(network);
+  const double outputs[3][2] = {{0.25, 0.5}, {0.62, 0.4}, {0.55, 0.0}};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < network.Layers[i].NeuronCount; ++j) network.Layers[i].Neurons[j].Output = outputs[i][j];
+  }
+  network.Layers[1].Neurons[0].DeltaWeights = {0.001, 0.0};
+  network.Layers[1].Neurons[0].BiasDeltaWeight = -0.0005;
+
+  TemporaryDirectory directory;
+  network.SaveToIni(directory.Path("net.ini"), BuildNameText(true, false), "");
+
+  EXPECT_EQ(ReadFileText(directory.Path("net.ini")), Joined({
+                                                         "[NEURON NETWORK]",
+                                                         "Name=ZelkPing - test environment PingPong;1;0",
+                                                         "Type=",
+                                                         "Network=2-2-1",
+                                                         "Neuron0-0=0.25",
+                                                         "Neuron0-0_Weight=Input",
+                                                         "Neuron0-0_DeltaWeight=Input",
+                                                         "Neuron0-1=0.5",
+                                                         "Neuron0-1_Weight=Input",
+                                                         "Neuron0-1_DeltaWeight=Input",
+                                                         "NeuronBias0=-1",
+                                                         "Neuron1-0=0.62",
+                                                         "Neuron1-0_Weight=0.5,-0.25,0.125",
+                                                         "Neuron1-0_DeltaWeight=0.001,0,-0.0005",
+                                                         "Neuron1-1=0.4",
+                                                         "Neuron1-1_Weight=-0.75,0.375,0.002",
+                                                         "Neuron1-1_DeltaWeight=0,0,0",
+                                                         "NeuronBias1=-1",
+                                                         "Neuron2-0=0.55",
+                                                         "Neuron2-0_Weight=1.5,-2,0.3",
+                                                         "Neuron2-0_DeltaWeight=0,0,0",
+                                                     }));
+}
+
+TEST(SaveToIni, OneLayerAndEmptyNetworks) {
+  TemporaryDirectory directory;
+  ZELK_NETWORK network;
+  network.Build("5");
+  network.SaveToIni(directory.Path("one.ini"), "n", "t");
+  const std::vector<std::string> lines = Lines(ReadFileText(directory.Path("one.ini")));
+  ASSERT_EQ(lines.size(), 1u + 3u + 3u * 5u);  // the header, 3 keys and 3 per neuron, no NeuronBias
+  for (int j = 0; j < 5; ++j) {
+    const std::string key = "Neuron0-" + std::to_string(j);
+    EXPECT_EQ(lines[4 + 3 * j], key + "=0");
+    EXPECT_EQ(lines[5 + 3 * j], key + "_Weight=Input");
+    EXPECT_EQ(lines[6 + 3 * j], key + "_DeltaWeight=Input");
+  }
+
+  network.Build("");
+  network.SaveToIni(directory.Path("empty.ini"), "n", "");
+  EXPECT_EQ(ReadFileText(directory.Path("empty.ini")), "[NEURON NETWORK]\nName=n\nType=\nNetwork=\n");
+  Loaded loaded;
+  loaded.network.Build("2-2");
+  Load(ReadFileText(directory.Path("empty.ini")), loaded);
+  EXPECT_TRUE(loaded.built);
+  EXPECT_EQ(loaded.network.LayerCount, 0);
+  EXPECT_EQ(loaded.name, "n");
+}
+
+TEST(LoadFromIni, AFileWithoutTheSectionGivesAnEmptyNetworkAndNoSettings) {
+  for (const char* text : {"", "[OTHER]\nName=x;1;1\nNetwork=2-1\n"}) {
+    SCOPED_TRACE(text);
+    Loaded loaded;
+    loaded.network.Build("5-3-10-1");
+    Load(text, loaded);
+    EXPECT_TRUE(loaded.built);
+    EXPECT_EQ(loaded.network.LayerCount, 0);
+    EXPECT_EQ(loaded.name + loaded.type + loaded.shape, "");
+    EXPECT_FALSE(ReadNameSettings(loaded.name).gravity);
+    EXPECT_FALSE(ReadNameSettings(loaded.name).slowdown);
+  }
+  Loaded missing;
+  missing.network.LoadFromIni("/nonexistent/net.ini", missing.name, missing.type, missing.shape);
+  EXPECT_EQ(missing.network.LayerCount, 0);
+}
+
+// The item-list rules, on neuron 0 of layer 1 of a 5-1 network. A fixed seed makes the load's
+// Build give the same random values as a reference build, so "kept" values can be checked.
+TEST(LoadFromIni, ReadsItemListsByTheCursorRules) {
+  constexpr double Kept = 1e300;  // marks a target that keeps its built value
+  struct Case {
+    const char* name;
+    const char* line;  // the "_Weight" line, or nullptr for a missing key
+    std::vector<double> weights;  // five weights, then the bias weight
+  } cases[] = {
+      {"short list", "0.1,0.2", {0.1, 0.2, Kept, Kept, Kept, Kept}},
+      {"long list", "0.1,0.2,0.3,0.4,0.5,0.6,0.7", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}},
+      {"trailing comma", "0.1,", {0.1, 0, 0, 0, 0, 0}},
+      {"empty value", "", {0, 0, 0, 0, 0, 0}},
+      {"missing key", nullptr, {0, 0, 0, 0, 0, 0}},
+      {"blanks, words and empty items", "0.1 , x,,1e-3", {0.1, 0, 0, 0.001, Kept, Kept}},
+      {"number prefixes", "-2.5e1abc,+.5;7", {-25, 0.5, Kept, Kept, Kept, Kept}},
+  };
+  FixRandomWeightSeed(11);
+  ZELK_NETWORK reference;
+  reference.Build("5-1");
+  const ZELK_NEURON& built = reference.Layers[1].Neurons[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "[NEURON NETWORK]\nNetwork=5-1\nNeuron1-0=0.75abc\n";
+    if (c.line != nullptr) text += std::string("Neuron1-0_Weight=") + c.line + "\nNeuron1-0_DeltaWeight=" + c.line + "\n";
+    Loaded loaded;
+    Load(text, loaded);
+    const ZELK_NEURON& neuron = loaded.network.Layers[1].Neurons[0];
+    EXPECT_EQ(neuron.Output, 0.75);
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      const bool kept = c.weights[k] == Kept;
+      const double weight = k < 5 ? neuron.Weights[k] : neuron.BiasWeight;
+      const double deltaWeight = k < 5 ? neuron.DeltaWeights[k] : neuron.BiasDeltaWeight;
+      EXPECT_EQ(weight, kept ? (k < 5 ? built.Weights[k] : built.BiasWeight) : c.weights[k]);
+      EXPECT_EQ(deltaWeight, kept ? 0.0 : c.weights[k]);  // built delta weights are 0
+    }
+  }
+  FixRandomWeightSeed(std::nullopt);
+}
+
+TEST(LoadFromIni, InputNeuronsGetWeightOneAndNoMomentumWhateverTheFileSays) {
+  FixRandomWeightSeed(5);
+  ZELK_NETWORK reference;
+  reference.Build("2-1");
+  Loaded loaded;
+  Load("[NEURON NETWORK]\nNetwork=2-1\nNeuron0-0=0.3\nNeuron0-0_Weight=5,6,7\nNeuron0-0_DeltaWeight=3\n"
+       "Neuron0-1_Weight=\n",
+       loaded);
+  FixRandomWeightSeed(std::nullopt);
+  for (int j = 0; j < 2; ++j) {
+    SCOPED_TRACE(j);
+    const ZELK_NEURON& neuron = loaded.network.Layers[0].Neurons[j];
+    EXPECT_EQ(neuron.Weights, std::vector<double>{1.0});
+    EXPECT_EQ(neuron.DeltaWeights, std::vector<double>{0.0});
+    EXPECT_EQ(neuron.BiasWeight, reference.Layers[0].Neurons[j].BiasWeight);
+    EXPECT_EQ(neuron.BiasDeltaWeight, 0.0);
+  }
+  EXPECT_EQ(loaded.network.Layers[0].Neurons[0].Output, 0.3);
+}
+
+TEST(NetworkFile, ANeuronWithoutInputsLosesItsBiasWeight) {
+  ZELK_NETWORK network;
+  network.Build("5-0-1");
+  ZELK_NEURON& last = network.Layers[2].Neurons[0];
+  last.BiasWeight = 0.25;
+  last.BiasDeltaWeight = 0.125;
+  TemporaryDirectory directory;
+  network.SaveToIni(directory.Path("net.ini"), "", "");
+  const std::string text = ReadFileText(directory.Path("net.ini"));
+  EXPECT_NE(text.find("\nNetwork=5-0-1\n"), std::string::npos);
+  EXPECT_NE(text.find("\nNeuron2-0_Weight=,0.25\nNeuron2-0_DeltaWeight=,0.125\n"), std::string::npos);
+
+  Loaded loaded;
+  Load(text, loaded);
+  ASSERT_EQ(loaded.network.LayerCount, 3);
+  EXPECT_EQ(loaded.network.Layers[2].Neurons[0].BiasWeight, 0.0);
+  EXPECT_EQ(loaded.network.Layers[2].Neurons[0].BiasDeltaWeight, 0.0);
+}
+
+TEST(NetworkFile, ASmallerNetworkSavedOverALargerOneLeavesItsKeysAndOtherSections) {
+  TemporaryDirectory directory;
+  const std::string path = directory.Path("net.ini");
+  WriteFileText(path, "; my networks\n[OTHER]\nkeep=me\n\n");
+  ZELK_NETWORK large, small;
+  large.Build("5-3-10-1");
+  large.SaveToIni(path, "large", "");
+  small.Build("5-2-1");
+  small.Layers[2].Neurons[0].Output = 0.5;
+  small.SaveToIni(path, "small", "");
+
+  const std::string text = ReadFileText(path);
+  EXPECT_EQ(text.rfind("; my networks\n[OTHER]\nkeep=me\n\n[NEURON NETWORK]\nName=small\nType=\nNetwork=5-2-1\n", 0), 0u);
+  EXPECT_NE(text.find("\nNeuron3-0_DeltaWeight="), std::string::npos);  // layer 3 of the large network
+  EXPECT_NE(text.find("\nNeuron1-2="), std::string::npos);              // its third hidden neuron
+  EXPECT_NE(text.find("\nNeuronBias2=-1"), std::string::npos);
+  EXPECT_NE(text.find("\nNeuron2-0=0.5\n"), std::string::npos);         // replaced where it stood
+
+  Loaded loaded;
+  Load(text, loaded);
+  ASSERT_EQ(loaded.network.LayerCount, 3);
+  EXPECT_EQ(loaded.shape, "5-2-1");
+  EXPECT_EQ(loaded.network.Layers[1].NeuronCount, 2);
+  EXPECT_EQ(loaded.network.Layers[2].Neurons[0].Weights, small.Layers[2].Neurons[0].Weights);
+  EXPECT_EQ(loaded.network.Layers[2].Neurons[0].Output, 0.5);
+}
+
+TEST(LoadFromIni, ARefusedShapeLoadsAsAnEmptyNetworkAndSaysSo) {
+  Loaded loaded;
+  loaded.network.Build("2-1");
+  Load("[NEURON NETWORK]\nName=x;1;1\nNetwork=100000-100000-100000\nNeuron0-0=1\n", loaded);
+  EXPECT_FALSE(loaded.built);
+  EXPECT_EQ(loaded.network.LayerCount, 0);
+  EXPECT_EQ(loaded.shape, "100000-100000-100000");
+  EXPECT_EQ(loaded.name, "x;1;1");
+}
+
+TEST(SaveToIni, AFailedWriteNamesTheFileAndLeavesTheOldFileAsItWas) {
+  TemporaryDirectory directory;
+  WriteFileText(directory.Path("plain"), "");
+  ZELK_NETWORK network;
+  network.Build("5-3-10-1");
+  const std::string unreachable = directory.Path("plain/net.ini");
+  try {
+    network.SaveToIni(unreachable, "n", "");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + unreachable);
+  }
+
+  // A write that fails half-way, as on a full disk: the file size limit stops the new content
+  // after 100 bytes (even for root; the signal it raises is ignored so that write reports it).
+  const std::string path = directory.Path("net.ini");
+  ZELK_NETWORK old;
+  old.Build("2-1");
+  old.SaveToIni(path, "old", "");
+  const std::string before = ReadFileText(path);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{100, limit.rlim_max};
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    network.SaveToIni(path, "new", "");
+  } catch (const std::runtime_error& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(message, "Unable to write to " + path);
+  EXPECT_EQ(ReadFileText(path), before);
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"net.ini", "plain"}));  // no temporary file left
+}
+
+// Random networks of several shapes: outputs, weights and momentum terms over many magnitudes.
+void Randomize(ZELK_NETWORK& network, std::mt19937& random) {
+  std::normal_distribution<double> mantissa(0.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-12, 6);
+  auto value = [&] { return mantissa(random) * std::pow(10.0, exponent(random)); };
+  for (int i = 0; i < network.LayerCount; ++i) {
+    for (ZELK_NEURON& neuron : network.Layers[i].Neurons) {
+      neuron.Output = value();
+      neuron.Delta = value();
+      if (i == 0) continue;
+      for (double& weight : neuron.Weights) weight = value();
+      for (double& deltaWeight : neuron.DeltaWeights) deltaWeight = value();
+      neuron.BiasWeight = value();
+      neuron.BiasDeltaWeight = value();
+    }
+  }
+}
+
+TEST(NetworkFile, RoundTripKeepsTenDigitsAndASecondSaveGivesTheSameFile) {
+  const char* shapes[] = {"1", "2-2-1", "5-3-10-1", "3-7-2", "1-1-1-1-1", "20-1", "5-0"};
+  std::mt19937 random(2024);
+  TemporaryDirectory directory;
+  for (const char* shape : shapes) {
+    SCOPED_TRACE(shape);
+    ZELK_NETWORK original;
+    original.Build(shape);
+    Randomize(original, random);
+    const std::string first = directory.Path("first.ini"), second = directory.Path("second.ini");
+    original.SaveToIni(first, BuildNameText(false, true), "type");
+
+    ZELK_NETWORK loaded;
+    loaded.Build("4-4");
+    std::string name, type, loadedShape;
+    ASSERT_TRUE(loaded.LoadFromIni(first, name, type, loadedShape));
+    EXPECT_EQ(name, BuildNameText(false, true));
+    EXPECT_EQ(type, "type");
+    ASSERT_EQ(loaded.LayerCount, original.LayerCount);
+    EXPECT_EQ(loaded.SynapseCount, original.SynapseCount);
+    for (int i = 0; i < original.LayerCount; ++i) {
+      ASSERT_EQ(loaded.Layers[i].NeuronCount, original.Layers[i].NeuronCount);
+      for (int j = 0; j < original.Layers[i].NeuronCount; ++j) {
+        const ZELK_NEURON& a = original.Layers[i].Neurons[j];
+        const ZELK_NEURON& b = loaded.Layers[i].Neurons[j];
+        ASSERT_EQ(b.InputCount, a.InputCount);
+        EXPECT_EQ(FloatToText(b.Output), FloatToText(a.Output));
+        EXPECT_EQ(b.Delta, 0.0);
+        if (i == 0) {
+          EXPECT_EQ(b.Weights, std::vector<double>{1.0});
+          continue;
+        }
+        for (int k = 0; k < a.InputCount; ++k) {
+          EXPECT_EQ(FloatToText(b.Weights[k]), FloatToText(a.Weights[k]));
+          EXPECT_EQ(FloatToText(b.DeltaWeights[k]), FloatToText(a.DeltaWeights[k]));
+        }
+        EXPECT_EQ(FloatToText(b.BiasWeight), FloatToText(a.BiasWeight));
+        EXPECT_EQ(FloatToText(b.BiasDeltaWeight), FloatToText(a.BiasDeltaWeight));
+      }
+    }
+    loaded.SaveToIni(second, name, type);
+    EXPECT_EQ(ReadFileText(second), ReadFileText(first));
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+  }
+}
+
+}  // namespace
