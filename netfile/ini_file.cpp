@@ -219,7 +219,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::string text(key);
   text += '=';
-  text += value.substr(0, value.find_first_of("\r\n"));
+  text += value.substr(0, value.find('\n'));  // a lone "\r" is no line break here
 
   const auto found = sectionIndex_.find(LookupName(section));
   if (found == sectionIndex_.end()) {

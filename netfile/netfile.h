@@ -38,7 +38,7 @@ public:
 
   // Sets `key` in `section` to `value`: an existing key's line is replaced where it stands, a new
   // key goes after the last non-blank line of its section, a missing section is added at the end.
-  // The value is cut at its first line break, which could not be read back as part of it. The
+  // The value is cut at its first "\n", which could not be read back as part of it. The
   // caller's names are written as given; a section name holding "]" or a key holding "=" would not
   // read back as itself.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
