@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "netfile/netfile.h"
@@ -58,6 +60,7 @@ TEST(IniFile, WritesKeysWhereTheyBelongAndKeepsEverythingElse) {
       {"first of two equal sections", "[S]\na=1\n[s]\na=5\n", "S", "a", "2", "[S]\na=2\n[s]\na=5\n"},
       {"keys before any section belong to none", "a=1\n", "S", "a", "2", "a=1\n[S]\na=2\n"},
       {"value cut at a line break", "", "S", "a", "x\ny=1", "[S]\na=x\n"},
+      {"a lone CR is no line break", "", "S", "a", "x\ry", "[S]\na=x\ry\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,15 +113,18 @@ TEST(IniFile, SaveFailsWithTheFileNameAndLeavesNothingBehind) {
   TemporaryDirectory directory;
   WriteFileText(directory.Path("plain"), "not a directory");
   std::filesystem::create_directory(directory.Path("folder.ini"));
+  ASSERT_EQ(::mkfifo(directory.Path("pipe.ini").c_str(), 0600), 0);
   const std::string cases[] = {
       directory.Path("plain/net.ini"),     // its directory is a regular file
       directory.Path("missing/net.ini"),   // its directory does not exist
       directory.Path("folder.ini"),        // a directory stands where the file would go
+      directory.Path("pipe.ini"),          // so does a FIFO, which reading must not wait for
       "",
   };
   for (const std::string& fileName : cases) {
     SCOPED_TRACE(fileName);
     IniFile file(fileName);
+    EXPECT_EQ(file.ReadString("S", "a", "none"), "none");
     file.WriteString("S", "a", "1");
     try {
       file.Save();
@@ -128,7 +134,8 @@ TEST(IniFile, SaveFailsWithTheFileNameAndLeavesNothingBehind) {
     }
   }
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("folder.ini")));
-  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"folder.ini", "plain"}));
+  EXPECT_TRUE(std::filesystem::is_fifo(directory.Path("pipe.ini")));
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"folder.ini", "pipe.ini", "plain"}));
 }
 
 }  // namespace

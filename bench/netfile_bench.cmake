@@ -1,0 +1,2 @@
+zelk_add_bench(netfile_bench netfile_bench.cpp)
+target_link_libraries(netfile_bench PRIVATE zelk_netfile)
