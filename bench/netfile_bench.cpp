@@ -3,16 +3,24 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include "netfile/netfile.h"
 
 namespace {
 
+// A directory of this run's own, removed with its files when the run ends.
 std::string BenchDirectory() {
+  static char pattern[] = "/tmp/zelk-netfile-bench-XXXXXX";
   static const std::string directory = [] {
-    char pattern[] = "/tmp/zelk-netfile-bench-XXXXXX";
-    return std::string(::mkdtemp(pattern) != nullptr ? pattern : "/tmp");
+    if (::mkdtemp(pattern) == nullptr) std::abort();
+    std::atexit([] {
+      for (const char* name : {"/save.ini", "/load.ini"}) ::unlink((std::string(pattern) + name).c_str());
+      ::rmdir(pattern);
+    });
+    return std::string(pattern);
   }();
   return directory;
 }

@@ -19,12 +19,16 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-// One file in a directory of this run's own, rewritten for every input.
+// One file in a directory of this run's own, rewritten for every input; both go when the run ends.
 const std::string& FuzzFile() {
+  static char directory[] = "/tmp/zelk-netfile-fuzz-XXXXXX";
   static const std::string path = [] {
-    char pattern[] = "/tmp/zelk-netfile-fuzz-XXXXXX";
-    Check(::mkdtemp(pattern) != nullptr);
-    return std::string(pattern) + "/net.ini";
+    Check(::mkdtemp(directory) != nullptr);
+    std::atexit([] {
+      ::unlink((std::string(directory) + "/net.ini").c_str());
+      ::rmdir(directory);
+    });
+    return std::string(directory) + "/net.ini";
   }();
   return path;
 }

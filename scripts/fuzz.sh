@@ -3,11 +3,12 @@
 # out/fuzz and runs each for a bounded time on a working copy of its seed corpus in fuzz/corpus/
 # (new inputs go to out/fuzz/corpus/, never into the repo). Exits non-zero when a target finds a
 # crash, a sanitizer error, a leak, a slow input or one that needs too much memory; the input is
-# then in out/fuzz/artifacts/. ZELK_FUZZ_SECONDS sets the time per target (default 25).
+# then in out/fuzz/artifacts/. ZELK_FUZZ_SECONDS sets the time per target (default 22, so that
+# building and both runs stay near a minute).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${ZELK_FUZZ_SECONDS:-25}"
+seconds="${ZELK_FUZZ_SECONDS:-22}"
 targets=(netfile fields)
 
 cmake -S . -B out/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
