@@ -1,0 +1,198 @@
+// The pong game, headless: the playfield's geometry, the simulation state, the serve, the game tick
+// and the imitation learning that trains the network on the player's moves. Owns a small model of
+// the window's controls that the game reads and writes (check boxes, labels, panels, pattern lists);
+// the window shows that model, forwards clicks and keys into it and owns the network and commands.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "network/network.h"
+
+// ---- Playfield geometry, in pixels: origin at the top left, y downwards --------------------------
+
+constexpr int FieldWidth = 809;
+constexpr int FieldHeight = 537;
+constexpr int NetBatLeft = 8;          // the network's bat (left) never leaves this x
+constexpr int NetBatWidth = 16;
+constexpr int NetBatHeight = 74;
+constexpr int PlayerBatLeft = 784;     // the player's bat (right) never leaves this x
+constexpr int PlayerBatWidth = 16;
+constexpr int PlayerBatHeight = 74;
+constexpr int BallWidth = 8;
+constexpr int BallHeight = 8;
+constexpr int ArchiveLimit = 10000;    // archived pattern pairs kept between learning passes
+
+// ---- The window's controls, as far as the game uses them -----------------------------------------
+
+// A check box. Changing its state from code runs its click reaction at once, nested, exactly as a
+// user's click does; setting the state it already has runs nothing. A user's click is
+// SetChecked(!Checked()).
+class CheckBox {
+public:
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);  // on a change of state runs OnClick (if set) before returning
+
+  std::function<void()> OnClick;  // the click reaction; empty for none
+
+private:
+  bool checked_ = false;
+};
+
+// A label: its caption, and a request to repaint it at once (the window sets the hook).
+struct Label {
+  explicit Label(std::string caption = "") : Caption(std::move(caption)) {}
+
+  std::string Caption;
+  std::function<void()> OnRepaint;  // empty: repainting does nothing
+  void Repaint() const;             // runs OnRepaint if set
+};
+
+// A panel of the playfield: position relative to the playfield, size, visibility.
+struct Panel {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Visible = false;
+};
+
+// An ordered list of texts (a hidden list box of the window). Bad indexes are never errors.
+// A list made with keepValues also reads every text it takes as a pattern, once, and keeps the
+// numbers beside it, so that a learning pass does not read the texts again.
+class TextList {
+public:
+  explicit TextList(bool keepValues = false);
+
+  void Append(std::string_view text);         // at the end
+  const std::string& Entry(int index) const;  // "" outside 0 .. Count()-1; valid until a change
+  int Count() const;
+  void DeleteFirst();                         // does nothing on an empty list
+  void Clear();
+
+  // Entry `index` read as a pattern exactly as LearnText reads it: the number at the start of
+  // field 0, 1, ... (0.0 for an empty or non-numeric field). Fields past the span read 0.0, as a
+  // missing field does. Empty outside the list and for a list made without keepValues.
+  std::span<const double> Values(int index) const;
+
+private:
+  struct Item {
+    std::string text;
+    std::size_t firstValue;  // its values in values_
+    std::size_t valueCount;
+  };
+  void RemoveDeleted();
+
+  bool keepValues_;
+  std::vector<Item> items_;       // the entries from deletedItems_ on, in order
+  std::vector<double> values_;    // the entries' values, in the same order
+  std::size_t deletedItems_ = 0;  // deleted from the front, kept until they are half the list
+  std::size_t deletedValues_ = 0;
+};
+
+// The arrow keys: per call, whether the key is down now or was pressed since the previous call.
+class KeySource {
+public:
+  virtual ~KeySource() = default;
+  virtual bool UpPressed() = 0;
+  virtual bool DownPressed() = 0;
+};
+
+// ---- The game --------------------------------------------------------------------------------------
+
+// The simulation state. Positions are centres, velocities pixels per tick.
+struct GameState {
+  double BallX = 0.0;
+  double BallY = 0.0;
+  double BallVX = 0.0;         // > 0 towards the player's (right) bat
+  double BallVY = 0.0;         // > 0 downwards
+  double Speed = 8.0;          // the ball's x speed after a serve or return; one bat step
+  double BatNetY = 0.0;        // centre of the network's bat
+  double BatPlayerY = 0.0;     // centre of the player's bat
+  int ServeSide = 0;           // 0: the network's bat serves next; other values: the player's
+  double FollowOffset = 0.0;   // aim offset of the automatic opponent (whole numbers)
+  int RecordIdle = 1;          // 1: the next tick without a move may be recorded
+};
+
+// What the ticks did, for a trainer that runs the game without a window; the game only counts.
+struct GameStatistics {
+  std::int64_t Ticks = 0;
+  std::int64_t PlayerReturns = 0;   // returns by the player's (right) bat
+  std::int64_t NetworkReturns = 0;  // returns by the network's (left) bat
+  std::int64_t PlayerPoints = 0;
+  std::int64_t NetworkPoints = 0;
+  std::int64_t LearningPasses = 0;
+  std::int64_t LearningSteps = 0;   // archived patterns gone through, as the counter counts them
+};
+
+// The pong game with the network steering the left bat and learning from the right one. Holds the
+// controls with the window's names; the network is the caller's and must outlive the game.
+class Game {
+public:
+  explicit Game(ZELK_NETWORK& network);  // controls as the window starts; random source from the clock
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  void SeedRandom(std::uint32_t seed);  // restarts RandomBelow's sequence: same seed, same game
+  static std::uint32_t CalendarSeconds();  // the calendar time in seconds, the usual seed
+  int RandomBelow(int n);  // 0 <= r < n, about uniform; 0 and nothing drawn for n <= 0
+
+  void Serve();       // snaps the bats to their drawn positions and starts the ball from ServeSide's bat
+  void TimerTimer();  // one game tick
+
+  // The situation as a pattern text of five values: the network's view for mirror 0, the
+  // player's (x mirrored, the player's bat) for any other value. Negative values are quoted.
+  std::string InputPattern(int mirror) const;
+  // The pattern reflected about the horizontal centre line (values 2, 4 and 5 become 1 - value),
+  // computed from the text's numbers; unreadable fields read 0.
+  std::string MirrorPattern(const std::string& pattern) const;
+  // Records the player's-view pattern and its mirror with their targets, while the ball comes
+  // towards the player and learning is on; of a run of ticks without a move only the first.
+  void RecordPattern(std::string_view target);
+  // Archives the pending patterns, learns every archived pattern once, counts them in
+  // LabelCelkem (a caption without a leading number counts from 0) and trims the archive.
+  void LearnFromArchive();
+  void ClearPending();  // empties the pending patterns; the next idle tick may be recorded
+
+  // Helpers for the window's commands.
+  void ResetScores();       // both scores "0"
+  void ClearAllPatterns();  // empties ListBoxInput, ListBoxOutput, ListBoxInputArchiv, ListBoxOutputArchiv
+
+  // Options (read by the tick when it needs them) and the request to start learning afresh.
+  CheckBox CheckBoxGravity, CheckBoxSlow, CheckBoxUceni, CheckBoxPing, CheckBoxSledovat, CheckBoxStart;
+  Label LabelPlay{"0"};        // the network's score
+  Label LabelManual{"0"};      // the player's score
+  Label LabelCelkem{"0"};      // learned-patterns counter, then " (archív vzorů N)"
+  Label LabelVelx{"vXball"};   // the ball's velocity and the network's step of the last tick
+  Label LabelVely{"vYball"};
+  Label LabelY{"dYbat"};
+  Panel PanelPlay{NetBatLeft, 8, NetBatWidth, NetBatHeight, false};            // the network's bat
+  Panel PanelManual{PlayerBatLeft, 8, PlayerBatWidth, PlayerBatHeight, false};  // the player's bat
+  Panel PanelPoint{48, 16, BallWidth, BallHeight, false};                      // the ball
+  TextList ListBoxInput, ListBoxOutput;  // pending patterns and their targets
+  TextList ListBoxInputArchiv{true}, ListBoxOutputArchiv{true};  // the archive, oldest first
+
+  GameState State;
+  GameStatistics Statistics;
+  KeySource* Keys = nullptr;    // the arrow keys; none pressed while null
+  char DecimalSeparator = '.';  // for the velocity and step labels only
+
+private:
+  void AppendPattern(std::string& text, int mirror) const;
+  void LearnArchived(int index, int keep);
+
+  ZELK_NETWORK& network_;
+  std::mt19937 random_;
+  ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
+  std::string networkInput_, networkOutput_;  // reused by every tick
+};
+
+// A number as the velocity labels show it: up to 15 significant digits, no trailing zeros, fixed
+// notation unless below 0.0001 or beyond 15 integer digits, then "1.5E-7" style.
+std::string FloatToGeneralText(double value, char decimalSeparator);

@@ -1,0 +1,162 @@
+// Imitation learning: the pattern texts, the pending patterns of the ball's current approach, and
+// the archive that the network learns from at every return of the player's bat.
+#include "game/game.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "fields/fields.h"
+
+namespace {
+
+constexpr char Delimiter = '-';
+constexpr char Quote = '"';
+constexpr std::string_view TargetNone = "0.5";
+
+// One value of a pattern text: FloatToFixedText's nine decimals in QuoteField's quoted form, so
+// that a negative value reads back as itself. (Unquoted, its sign, which is also the delimiter,
+// would read as an empty field and shift the fields after it.) Such a number never holds a quote
+// and holds the delimiter only as its sign, so the quoted form is: quoted exactly when it starts
+// with "-". Written straight into the text, as this runs five times in every tick.
+void AppendValue(std::string& text, bool first, double value) {
+  char digits[400];  // "%0.9f" of the largest double has 309 integer digits
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 9);
+  const std::string_view number(digits, static_cast<std::size_t>(result.ptr - digits));
+  if (!first) text += Delimiter;
+  if (number.front() == Delimiter) text += Quote;
+  text += number;
+  if (number.front() == Delimiter) text += Quote;
+}
+
+// `values` for a network input or target of `count` numbers; a value past the span reads 0.0.
+void FillVector(ZELK_DATA& vector, std::span<const double> values, int count) {
+  vector.Resize(count);  // keeps its memory when the size repeats
+  for (int i = 0; i < vector.Count; ++i) {
+    vector.Values[static_cast<std::size_t>(i)] = static_cast<std::size_t>(i) < values.size() ? values[i] : 0.0;
+  }
+}
+
+void AppendInteger(std::string& text, std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
+}  // namespace
+
+void Game::AppendPattern(std::string& text, int mirror) const {
+  const GameState& s = State;
+  const double width = FieldWidth;
+  const double height = FieldHeight;
+  AppendValue(text, true, mirror == 0 ? s.BallX / width : 1.0 - s.BallX / width);
+  AppendValue(text, false, s.BallY / height);
+  AppendValue(text, false, std::abs(s.BallVX) / s.Speed);
+  AppendValue(text, false, (s.Speed * 0.5 + s.BallVY) / s.Speed);
+  AppendValue(text, false, (mirror == 0 ? s.BatNetY : s.BatPlayerY) / height);
+}
+
+std::string Game::InputPattern(int mirror) const {
+  std::string text;
+  AppendPattern(text, mirror);
+  return text;
+}
+
+std::string Game::MirrorPattern(const std::string& pattern) const {
+  // Fields as GetField gives them, read as numbers (see the tick's reading of the output).
+  FieldWalker fields(std::string_view(pattern.c_str(), std::strlen(pattern.c_str())), Delimiter, Quote);
+  double f[5];
+  for (double& value : f) value = ReadFloat(fields.Next());
+  std::string text;
+  AppendValue(text, true, f[0]);
+  AppendValue(text, false, 1.0 - f[1]);
+  AppendValue(text, false, f[2]);
+  AppendValue(text, false, 1.0 - f[3]);
+  AppendValue(text, false, 1.0 - f[4]);
+  return text;
+}
+
+void Game::RecordPattern(std::string_view target) {
+  GameState& s = State;
+  if (!(s.BallVX > 0) || target.empty() || !CheckBoxUceni.Checked()) return;
+  if (target != TargetNone || s.RecordIdle == 1) {
+    const std::string pattern = InputPattern(1);
+    ListBoxInput.Append(pattern);
+    ListBoxOutput.Append(target);
+    ListBoxInput.Append(MirrorPattern(pattern));
+    std::string mirroredTarget;
+    AppendValue(mirroredTarget, true, 1.0 - ReadFloat(target));
+    ListBoxOutput.Append(mirroredTarget);
+  }
+  // Of a run of ticks without a move only the first is recorded.
+  s.RecordIdle = target != TargetNone ? 1 : 0;
+}
+
+void Game::LearnFromArchive() {
+  ++Statistics.LearningPasses;
+
+  // 1. Archive the pending patterns (ClearPending empties them afterwards).
+  for (int i = 0; i < ListBoxInput.Count(); ++i) {
+    ListBoxInputArchiv.Append(ListBoxInput.Entry(i));
+    ListBoxOutputArchiv.Append(ListBoxOutput.Entry(i));
+  }
+
+  // 2. Learn every archived pattern once, oldest first. A ticked CheckBoxStart makes the first
+  // step start from new random weights; unticking it runs its click reaction.
+  for (int i = 0; i < ListBoxInputArchiv.Count(); ++i) {
+    LearnArchived(i, CheckBoxStart.Checked() ? 0 : 1);
+    CheckBoxStart.SetChecked(false);
+    ++Statistics.LearningSteps;
+  }
+
+  // 3. Count the steps of this pass into the counter, in 64 bits.
+  const std::int64_t learned = ReadInteger(LabelCelkem.Caption);
+  const std::int64_t archived = ListBoxInputArchiv.Count();
+  const std::int64_t total = learned <= std::numeric_limits<std::int64_t>::max() - archived
+                                 ? learned + archived
+                                 : std::numeric_limits<std::int64_t>::max();
+  LabelCelkem.Caption.clear();
+  AppendInteger(LabelCelkem.Caption, total);
+
+  // 4. Trim the archive, oldest first.
+  while (ListBoxInputArchiv.Count() > ArchiveLimit) {
+    ListBoxInputArchiv.DeleteFirst();
+    ListBoxOutputArchiv.DeleteFirst();
+  }
+
+  // 5. Show the archive's size.
+  LabelCelkem.Caption += " (archív vzorů ";
+  AppendInteger(LabelCelkem.Caption, ListBoxInputArchiv.Count());
+  LabelCelkem.Caption += ")";
+}
+
+// One learning step on archived pattern `index`, from the numbers the archive read from its texts:
+// exactly LearnText on the two texts. An empty network does nothing; otherwise the vectors get
+// the sizes of the input and output layers, fields the text lacks reading 0.0.
+void Game::LearnArchived(int index, int keep) {
+  if (network_.LayerCount == 0) return;
+  FillVector(learnInput_, ListBoxInputArchiv.Values(index), network_.Layers[0].NeuronCount);
+  FillVector(learnTarget_, ListBoxOutputArchiv.Values(index),
+             network_.Layers[static_cast<std::size_t>(network_.LayerCount - 1)].NeuronCount);
+  network_.Learn(learnInput_, learnTarget_, keep);
+}
+
+void Game::ClearPending() {
+  ListBoxInput.Clear();
+  ListBoxOutput.Clear();
+  State.RecordIdle = 1;
+}
+
+void Game::ResetScores() {
+  LabelPlay.Caption = std::string("0");
+  LabelManual.Caption = std::string("0");
+}
+
+void Game::ClearAllPatterns() {
+  ListBoxInput.Clear();
+  ListBoxOutput.Clear();
+  ListBoxInputArchiv.Clear();
+  ListBoxOutputArchiv.Clear();
+}

@@ -1,0 +1,282 @@
+// The playfield: the random source, the serve and the game tick.
+#include "game/game.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "fields/fields.h"
+
+namespace {
+
+// The tick's constants.
+constexpr double Gravity = 0.05;          // added to BallVY every tick with gravity on
+constexpr double MaxFallSpeed = 4.0;      // a faster fall is cut to this; rising is not limited
+constexpr double SlowdownFactor = 0.995;  // BallVX is multiplied by this every tick with slowdown on
+constexpr int AimMargin = 6;              // the opponent's offsets span the bat's height less this
+constexpr double NeutralOutput = 0.5;     // the network output that leaves its bat still
+
+constexpr std::string_view TargetUp = "0.0";
+constexpr std::string_view TargetNone = "0.5";
+constexpr std::string_view TargetDown = "1.0";
+
+// Truncation toward zero, as every conversion of a double to an integer in the game. A value
+// outside the int range (not reached in play) is clamped instead of being undefined behaviour.
+int Truncate(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
+// A score caption plus one point; the caption is read as the integer at its start.
+std::string AddPoint(const std::string& caption) {
+  const std::int64_t score = ReadInteger(caption);
+  const std::int64_t next = score < std::numeric_limits<std::int64_t>::max() ? score + 1 : score;
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, next);
+  return std::string(digits, result.ptr);
+}
+
+// Appends the label form of a number (see FloatToGeneralText).
+void AppendGeneralText(std::string& text, double value, char decimalSeparator) {
+  char buffer[64];
+  // Like printf "%.15g": scientific exactly when the exponent is below -4 or at least 15.
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = digits.find('e');
+  for (char c : digits.substr(0, e)) text += c == '.' ? decimalSeparator : c;
+  if (e == std::string_view::npos) return;
+  // "e-07" becomes "E-7" and "e+20" becomes "E20".
+  text += 'E';
+  std::size_t i = e + 1;
+  if (digits[i] == '-') text += '-';
+  if (digits[i] == '-' || digits[i] == '+') ++i;
+  while (i + 1 < digits.size() && digits[i] == '0') ++i;
+  text += digits.substr(i);
+}
+
+void SetLabelNumber(Label& label, std::string_view prefix, double value, char decimalSeparator) {
+  label.Caption.assign(prefix);  // keeps the caption's memory from tick to tick
+  AppendGeneralText(label.Caption, value, decimalSeparator);
+}
+
+}  // namespace
+
+std::string FloatToGeneralText(double value, char decimalSeparator) {
+  std::string text;
+  AppendGeneralText(text, value, decimalSeparator);
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Game::Game(ZELK_NETWORK& network) : network_(network) { SeedRandom(CalendarSeconds()); }
+
+void Game::SeedRandom(std::uint32_t seed) { random_.seed(seed); }
+
+std::uint32_t Game::CalendarSeconds() {
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+}
+
+// The generator's raw output modulo n: its values are fixed by the standard, so a seed repeats the
+// same game with any standard library; with n at most 68 the modulo's bias is negligible.
+int Game::RandomBelow(int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(random_() % static_cast<std::uint32_t>(n));
+}
+
+void Game::Serve() {
+  GameState& s = State;
+  // The bats' centres follow their drawn (whole-pixel) positions.
+  s.BatNetY = PanelPlay.Top + NetBatHeight * 0.5;
+  s.BatPlayerY = PanelManual.Top + PlayerBatHeight * 0.5;
+
+  if (s.ServeSide == 0) {
+    s.BallX = NetBatLeft + NetBatWidth;  // on the network bat's face
+    s.BallVX = s.Speed;
+    s.BallY = s.BatNetY;
+  } else {
+    s.BallX = PlayerBatLeft - BallWidth;  // one ball width in front of the player's bat
+    s.BallVX = -s.Speed;
+    s.BallY = s.BatPlayerY;
+  }
+
+  if (CheckBoxGravity.Checked()) {
+    s.BallVY = -RandomBelow(Truncate(s.Speed * 0.5 + 1.0));  // level or upwards
+  } else {
+    s.BallVY = RandomBelow(Truncate(s.Speed + 1.0)) - s.Speed * 0.5;
+  }
+
+  PanelPoint.Left = Truncate(s.BallX - BallWidth * 0.5);
+  PanelPoint.Top = Truncate(s.BallY - BallHeight * 0.5);
+  PanelPoint.Visible = true;
+  PanelPlay.Visible = true;
+  PanelManual.Visible = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One tick. The numbered steps run in this order; each sees what the steps before it left.
+
+void Game::TimerTimer() {
+  GameState& s = State;
+  ++Statistics.Ticks;
+
+  // 1. Motion.
+  s.BallX = s.BallX + s.BallVX;
+  s.BallY = s.BallY + s.BallVY;
+
+  // 2. Gravity.
+  if (CheckBoxGravity.Checked()) {
+    s.BallVY = s.BallVY + Gravity;
+    if (s.BallVY > MaxFallSpeed) s.BallVY = MaxFallSpeed;
+  }
+
+  // 3. Slowdown.
+  if (CheckBoxSlow.Checked()) s.BallVX = s.BallVX * SlowdownFactor;
+
+  // 4. Return by the player's bat: the ball's centre past the bat's face (strictly) and within its
+  // span (ends included), however far behind the face.
+  if (s.BallX > PlayerBatLeft && s.BatPlayerY - PlayerBatHeight * 0.5 <= s.BallY &&
+      s.BallY <= s.BatPlayerY + PlayerBatHeight * 0.5) {
+    ++Statistics.PlayerReturns;
+    s.BallVX = -s.Speed;
+    if (CheckBoxGravity.Checked()) {
+      // -4 from the bat's top end, -2 from its centre, 0 from its bottom end.
+      s.BallVY = -((s.BatPlayerY - s.BallY) + PlayerBatHeight * 0.5) / PlayerBatHeight * s.Speed * 0.5;
+    } else {
+      // -4 from the top end, 0 from the centre, +4 from the bottom end.
+      s.BallVY = (s.BallY - s.BatPlayerY) / PlayerBatHeight * s.Speed;
+    }
+    if (CheckBoxUceni.Checked()) LearnFromArchive();
+    ClearPending();
+  }
+
+  // 5. Return by the network's bat. Under gravity the whole height of the player's bat is added
+  // (not half the own bat's), so these returns go up at -6, -4 and -2 from top end, centre, bottom.
+  if (s.BallX < NetBatLeft + NetBatWidth && s.BatNetY - NetBatHeight * 0.5 <= s.BallY &&
+      s.BallY <= s.BatNetY + NetBatHeight * 0.5) {
+    ++Statistics.NetworkReturns;
+    s.BallVX = s.Speed;
+    if (CheckBoxGravity.Checked()) {
+      s.BallVY = -((s.BatNetY - s.BallY) + PlayerBatHeight) / NetBatHeight * s.Speed * 0.5;
+    } else {
+      s.BallVY = (s.BallY - s.BatNetY) / NetBatHeight * s.Speed;
+    }
+    ClearPending();
+  }
+
+  // 6. Point for the player: the ball passed the network's bat.
+  if (s.BallX < 0) {
+    ++Statistics.PlayerPoints;
+    s.ServeSide = (s.ServeSide + 1) % 2;
+    if (!CheckBoxPing.Checked()) s.ServeSide = 0;
+    Serve();
+    LabelManual.Caption = AddPoint(LabelManual.Caption);
+    LabelManual.Repaint();
+    ClearPending();
+  }
+
+  // 7. Point for the network, tested on the ball as step 6 left it.
+  if (s.BallX > FieldWidth) {
+    ++Statistics.NetworkPoints;
+    s.ServeSide = (s.ServeSide + 1) % 2;
+    if (!CheckBoxPing.Checked()) s.ServeSide = 0;
+    Serve();
+    LabelPlay.Caption = AddPoint(LabelPlay.Caption);
+    LabelPlay.Repaint();
+    ClearPending();
+  }
+
+  // 8, 9. The walls. The ball is not moved back inside, so a wall only ever turns BallVY towards
+  // the field: reversing it whatever its direction would turn a ball that is already on its way
+  // back (gravity turned it, or a bat returned it near the edge) out again, and it would stay
+  // stuck beyond the edge. A contact still lets the next idle tick be recorded.
+  if (s.BallY - BallHeight * 0.5 < 0) {
+    if (s.BallVY < 0) s.BallVY = -s.BallVY;
+    s.RecordIdle = 1;
+  }
+  if (s.BallY + BallHeight * 0.5 > FieldHeight) {
+    if (s.BallVY > 0) s.BallVY = -s.BallVY;
+    s.RecordIdle = 1;
+  }
+
+  // 10. Draw the ball.
+  PanelPoint.Left = Truncate(s.BallX - BallWidth * 0.5);
+  PanelPoint.Top = Truncate(s.BallY - BallHeight * 0.5);
+
+  // 11. Show the velocities.
+  SetLabelNumber(LabelVelx, "vXball ", s.BallVX, DecimalSeparator);
+  SetLabelNumber(LabelVely, "vYball ", s.BallVY, DecimalSeparator);
+
+  // 12. Keys: each queried once per tick. Both pressed: the bat stays and the target is "1.0".
+  std::string_view target = TargetNone;
+  const bool up = Keys != nullptr && Keys->UpPressed();
+  const bool down = Keys != nullptr && Keys->DownPressed();
+  if (up) {
+    s.BatPlayerY = s.BatPlayerY - s.Speed;
+    target = TargetUp;
+  }
+  if (down) {
+    s.BatPlayerY = s.BatPlayerY + s.Speed;
+    target = TargetDown;
+  }
+
+  // 13. Automatic opponent, after the keys.
+  if (CheckBoxSledovat.Checked()) {
+    if (s.BallVX > 0) {
+      // Where the ball's centre reaches the field's right edge on a straight line, reflected once
+      // at each wall at most.
+      const double t = (FieldWidth - s.BallX) / s.BallVX;
+      double p = t * s.BallVY + s.BallY;
+      if (p < 0) p = -p;
+      if (p > FieldHeight) p = FieldHeight - (p - FieldHeight);
+      p = s.FollowOffset + p;
+      if (p < s.BatPlayerY) {
+        s.BatPlayerY = s.BatPlayerY - s.Speed;
+        target = TargetUp;
+      }
+      // Compared with the centre that may have just moved up: an aim point less than one step
+      // above the centre sends the bat up and back down, with "1.0".
+      if (p > s.BatPlayerY) {
+        s.BatPlayerY = s.BatPlayerY + s.Speed;
+        target = TargetDown;
+      }
+    } else {
+      // A new aim offset in every tick the ball moves away; the last one holds for the approach.
+      s.FollowOffset = RandomBelow(PlayerBatHeight - AimMargin) - (PlayerBatHeight - AimMargin) / 2;
+    }
+  }
+
+  // 14. Keep the player's bat on the field; a move cut off at an edge counts as no move.
+  if (s.BatPlayerY - PlayerBatHeight * 0.5 < 0) {
+    s.BatPlayerY = PlayerBatHeight * 0.5;
+    target = TargetNone;
+  }
+  if (s.BatPlayerY + PlayerBatHeight * 0.5 > FieldHeight) {
+    s.BatPlayerY = FieldHeight - PlayerBatHeight * 0.5;
+    target = TargetNone;
+  }
+
+  // 15. Draw the player's bat.
+  PanelManual.Top = Truncate(s.BatPlayerY - PlayerBatHeight * 0.5);
+
+  // 16. The network's bat follows the network's first output, 0.5 meaning stay. Field 0 of the
+  // output text is read as GetField and ReadFloat would: the walker's view differs from GetField's
+  // value only in doubled quotes, where the number has ended anyway.
+  networkInput_.clear();
+  AppendPattern(networkInput_, 0);
+  network_.ComputeText(networkInput_, networkOutput_);
+  const double output = ReadFloat(FieldWalker(networkOutput_, '-', '"').Next());
+  const double step = (output - NeutralOutput) * s.Speed * 2.0;
+  s.BatNetY = step + s.BatNetY;
+  if (s.BatNetY - NetBatHeight * 0.5 < 0) s.BatNetY = NetBatHeight * 0.5;
+  if (s.BatNetY + NetBatHeight * 0.5 > FieldHeight) s.BatNetY = FieldHeight - NetBatHeight * 0.5;
+  PanelPlay.Top = Truncate(s.BatNetY - NetBatHeight * 0.5);
+  SetLabelNumber(LabelY, "dYbat ", step, DecimalSeparator);  // the step before clamping
+
+  // 17. Recording, after both bats have moved.
+  RecordPattern(target);
+}
