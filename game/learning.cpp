@@ -150,8 +150,8 @@ void Game::ClearPending() {
 }
 
 void Game::ResetScores() {
-  LabelPlay.Caption = std::string("0");
-  LabelManual.Caption = std::string("0");
+  LabelPlay.Caption = "0";
+  LabelManual.Caption = "0";
 }
 
 void Game::ClearAllPatterns() {

@@ -149,7 +149,7 @@ TEST_F(TickTest, ScoresOnlyPastTheEdges) {
 
 TEST_F(TickTest, ScoreCaptionsAreReadBackAsNumbers) {
   game.LabelManual.Caption = "41";
-  game.LabelPlay.Caption = std::string("?");
+  game.LabelPlay.Caption = "?";
   PlaceBats(450, 450);
   BallArrives(-1, 100, -8, 0);
   game.TimerTimer();
