@@ -1,0 +1,154 @@
+// The application: the main window TFormBase, which shows the game's controls and forwards the
+// user's clicks and keys into them, the window's commands (build, save, load, new learning, fast
+// cycle, score reset), and the module's global objects. The only code that includes Qt; the
+// rules of the game, the network and its file live below it and are only called from here.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+
+#include "game/game.h"
+#include "network/network.h"
+
+class TFormBase;
+
+// ---- The module's global objects: alive from before the window until after it is gone ----------
+
+extern ZELK_NETWORK Network;     // the one network that the game plays and learns with
+extern std::string LoadedName;   // "Name" value of the network file loaded last
+extern std::string LoadedType;   // "Type" value of the network file loaded last
+extern std::string AppDir;       // directory of the program file; where the file dialogs start
+extern TFormBase* FormBase;      // the main window while it exists
+
+// ---- What the window needs of the desktop, behind interfaces that tests replace ----------------
+
+// The modal dialogs. Each returns the chosen file, or an empty text when the user cancelled.
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+  virtual QString OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& directory, const QString& fileName) = 0;
+  virtual void ShowError(QWidget* parent, const QString& message) = 0;
+};
+
+// Qt's file dialogs (filter "Soubory INI (*.ini)"; save: no overwrite prompt; open: the file must
+// exist) and a critical message box.
+class QtDialogs : public Dialogs {
+public:
+  QString OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) override;
+  QString SaveFileName(QWidget* parent, const QString& directory, const QString& fileName) override;
+  void ShowError(QWidget* parent, const QString& message) override;
+};
+
+// The Up and Down keys for the whole application, whatever has the focus: "down now or pressed
+// since the last query". Install with qApp->installEventFilter. Up and Down are taken from the
+// widgets, so that they steer the bat instead of moving the focus.
+class KeyTracker : public QObject, public KeySource {
+  Q_OBJECT
+public:
+  bool UpPressed() override;
+  bool DownPressed() override;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  struct Key {
+    bool down = false;
+    bool latched = false;  // pressed since the last query
+  };
+  bool Query(Key& key);
+  Key up_, down_;
+};
+
+// A label that reports a click (the score labels).
+class ClickLabel : public QLabel {
+  Q_OBJECT
+public:
+  using QLabel::QLabel;
+signals:
+  void clicked();
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Makes tooltips appear 20 ms after the mouse comes to rest (the application's hint pause).
+void SetHintPause(int milliseconds);
+
+// ---- The main window --------------------------------------------------------------------------
+
+class TFormBase : public QWidget {
+  Q_OBJECT
+public:
+  // Creates every control, then runs FormCreate: the default network and the first serve.
+  TFormBase(Dialogs& dialogs, KeySource& keys, QWidget* parent = nullptr);
+
+  // The commands, as the controls run them; public so that tests can call them too.
+  void FormCreate();
+  void ButtonBuildClick();
+  void BitBtnSaveClick();
+  void BitBtnLoadClick();
+  void CheckBoxStartClick();
+  void CheckBoxRychleClick();
+  void TimerTimer();
+  void TimerRTimer();
+  void ButtonNaucitClick();
+  void LabelPlayClick();
+  void LabelManualClick();
+
+  void ShowGame();  // copies the game's controls into the widgets; every command ends with it
+
+  Game game;  // the playfield, the options and the pattern lists
+
+  // The controls, named as in the layout.
+  QLabel* Label1;
+  QLabel* ImageIkona;
+  QLabel* LabelSynapse;
+  QLabel* LabelY;
+  QLabel* Label3;
+  QLabel* LabelCelkem;
+  QLabel* LabelVelx;
+  QLabel* LabelVely;
+  QLineEdit* EditNet;
+  QPushButton* ButtonBuild;
+  QPushButton* BitBtnSave;
+  QWidget* Panel;
+  QCheckBox* CheckBoxStart;
+  QPushButton* BitBtnLoad;
+  QCheckBox* CheckBoxUceni;
+  QCheckBox* CheckBoxPing;
+  QCheckBox* CheckBoxSledovat;
+  QPushButton* ButtonNaucit;
+  QCheckBox* CheckBoxRychle;
+  QCheckBox* CheckBoxGravity;
+  QCheckBox* CheckBoxSlow;
+  ClickLabel* LabelManual;
+  ClickLabel* LabelPlay;
+  QWidget* PanelPlay;
+  QWidget* PanelManual;
+  QWidget* PanelPoint;
+  QTimer* Timer;
+  QTimer* TimerR;
+
+  // The file dialogs' state: where they start and the file they propose.
+  QString OpenDialogDirectory, SaveDialogDirectory;
+  QString OpenDialogFileName, SaveDialogFileName;
+
+private:
+  void CreateControls();
+  void ConnectCommands();
+  void ShowLabel(QLabel* label, const std::string& caption);
+  void ShowSynapses();
+  void ReportRefusedShape(const std::string& shape);
+
+  Dialogs& dialogs_;
+};

@@ -1,0 +1,396 @@
+// The main window: its controls as the layout places them, the game timers, and the commands.
+// The game's own state (bats, ball, scores, options, pattern lists) lives in `game`; the widgets
+// show it (ShowGame) and hand the user's clicks back to it.
+#include "app/app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QLocale>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <exception>
+
+#include "netfile/netfile.h"
+
+namespace {
+
+constexpr int ClientWidth = 824;
+constexpr int ClientHeight = 648;
+const char DefaultShape[] = "5-3-10-1";
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                  const QString& hint = QString()) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  label->setToolTip(hint);
+  return label;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                        const QString& hint) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(geometry);
+  box->setToolTip(hint);
+  return box;
+}
+
+QWidget* MakePanel(QWidget* parent, const char* name, QRect geometry, const QColor& colour,
+                   const QString& hint = QString()) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setGeometry(geometry);
+  panel->setAutoFillBackground(true);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, colour);
+  panel->setPalette(palette);
+  panel->setToolTip(hint);
+  return panel;
+}
+
+ClickLabel* MakeScoreLabel(QWidget* parent, const char* name, QRect geometry, Qt::Alignment alignment) {
+  auto* label = new ClickLabel(QStringLiteral("0"), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  label->setAlignment(alignment | Qt::AlignTop);
+  QFont font = label->font();
+  font.setPixelSize(32);
+  font.setBold(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::gray);
+  label->setPalette(palette);
+  return label;
+}
+
+void ShowPanel(QWidget* widget, const Panel& panel) {
+  const QRect geometry(panel.Left, panel.Top, panel.Width, panel.Height);
+  if (widget->geometry() != geometry) widget->setGeometry(geometry);
+  if (widget->isVisibleTo(widget->parentWidget()) != panel.Visible) widget->setVisible(panel.Visible);
+}
+
+void ShowCheckBox(QCheckBox* widget, const CheckBox& box) {
+  if (widget->isChecked() == box.Checked()) return;
+  const QSignalBlocker blocker(widget);  // showing the state is not a click
+  widget->setChecked(box.Checked());
+}
+
+}  // namespace
+
+TFormBase::TFormBase(Dialogs& dialogs, KeySource& keys, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      game(Network),
+      dialogs_(dialogs) {
+  game.Keys = &keys;
+  CreateControls();
+  ConnectCommands();
+  FormCreate();
+}
+
+// The layout: every control at its place, with its caption, hint and look, in creation order.
+void TFormBase::CreateControls() {
+  setObjectName(QStringLiteral("FormBase"));
+  setWindowTitle(QStringLiteral("ZelkPing"));
+  setWindowIcon(QIcon(QStringLiteral(":/res/zelk.png")));
+  setFixedSize(ClientWidth, ClientHeight);
+  // MS Sans Serif, 11 pixels, where it exists; elsewhere a condensed sans serif a pixel smaller,
+  // whose captions fit the layout's sizes as the narrow MS Sans Serif's do.
+  QFont windowFont(QStringLiteral("MS Sans Serif"));
+  windowFont.setPixelSize(11);
+  if (QFontInfo(windowFont).family() != windowFont.family()) {
+    windowFont.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    windowFont.setPixelSize(10);
+  }
+  setFont(windowFont);
+
+  Label1 = MakeLabel(this, "Label1",
+                     QStringLiteral("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, "
+                                    "vYball, Ybat a 1 výstup dYbat)"),
+                     {8, 8, 460, 13});
+  ImageIkona = MakeLabel(this, "ImageIkona", QString(), {8, 56, 33, 33}, QStringLiteral("Zelk"));
+  ImageIkona->setPixmap(QPixmap(QStringLiteral(":/res/zelk.png")));
+  ImageIkona->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LabelSynapse = MakeLabel(this, "LabelSynapse", QStringLiteral("Synapse 0"), {472, 8, 50, 13});
+  LabelSynapse->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LabelY = MakeLabel(this, "LabelY", QStringLiteral("dYbat"), {352, 52, 28, 13}, QStringLiteral("Pohyb pálky v ose Y"));
+  Label3 = MakeLabel(this, "Label3", QStringLiteral("Celkem naučených vzorů"), {48, 80, 120, 13});
+  LabelCelkem = MakeLabel(this, "LabelCelkem", QStringLiteral("0"), {176, 80, 6, 13},
+                          QStringLiteral("Počet naučených vzorků"));
+  LabelVelx = MakeLabel(this, "LabelVelx", QStringLiteral("vXball"), {352, 72, 29, 13},
+                        QStringLiteral("Pohyb míče v ose X"));
+  LabelVely = MakeLabel(this, "LabelVely", QStringLiteral("vYball"), {352, 88, 29, 13},
+                        QStringLiteral("Pohyb míče v ose Y"));
+
+  EditNet = new QLineEdit(this);
+  EditNet->setObjectName(QStringLiteral("EditNet"));
+  EditNet->setGeometry(8, 24, 513, 21);
+  QFont bold = EditNet->font();
+  bold.setBold(true);
+  EditNet->setFont(bold);
+
+  ButtonBuild = new QPushButton(QStringLiteral("Vytvořit síť"), this);
+  ButtonBuild->setObjectName(QStringLiteral("ButtonBuild"));
+  ButtonBuild->setGeometry(528, 24, 89, 21);
+  ButtonBuild->setToolTip(QStringLiteral("Vytvoří novou neuronovou síť"));
+
+  BitBtnSave = new QPushButton(QIcon(QStringLiteral(":/res/save.png")), QString(), this);
+  BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
+  BitBtnSave->setGeometry(576, 56, 41, 21);
+  BitBtnSave->setIconSize(QSize(14, 14));
+  BitBtnSave->setToolTip(QStringLiteral("Uložit"));
+
+  Panel = MakePanel(this, "Panel", {8, 104, 809, 537}, Qt::black);
+
+  CheckBoxStart = MakeCheckBox(this, "CheckBoxStart", QStringLiteral("Start nového učení"), {48, 56, 113, 17},
+                               QStringLiteral("Začít nové učení - rozhodit váhy"));
+
+  BitBtnLoad = new QPushButton(QIcon(QStringLiteral(":/res/open.png")), QString(), this);
+  BitBtnLoad->setObjectName(QStringLiteral("BitBtnLoad"));
+  BitBtnLoad->setGeometry(528, 56, 41, 21);
+  BitBtnLoad->setIconSize(QSize(16, 16));
+  BitBtnLoad->setToolTip(QStringLiteral("Načíst"));
+
+  // The four pattern lists are never shown; they are plain lists in `game`.
+  CheckBoxUceni = MakeCheckBox(this, "CheckBoxUceni", QStringLiteral("Učení"), {176, 56, 57, 17},
+                               QStringLiteral("Zapnutý proces učení"));
+  CheckBoxPing = MakeCheckBox(this, "CheckBoxPing", QStringLiteral("PingPong"), {248, 56, 73, 17},
+                              QStringLiteral("Oboustranné podání"));
+  CheckBoxSledovat = MakeCheckBox(this, "CheckBoxSledovat", QStringLiteral("Sledovat míč"), {736, 80, 85, 17},
+                                  QStringLiteral("Automatická pálka - uměný protivník"));
+
+  ButtonNaucit = new QPushButton(QStringLiteral("1000 cyklů"), this);
+  ButtonNaucit->setObjectName(QStringLiteral("ButtonNaucit"));
+  ButtonNaucit->setGeometry(728, 24, 83, 21);
+  ButtonNaucit->hide();
+
+  CheckBoxRychle = MakeCheckBox(this, "CheckBoxRychle", QStringLiteral("Rychlocyklus"), {736, 56, 89, 17},
+                                QStringLiteral("Zapnout rychlý režim"));
+  CheckBoxGravity = MakeCheckBox(this, "CheckBoxGravity", QStringLiteral("Gravitace"), {632, 56, 73, 17},
+                                 QStringLiteral("Zapnout gravitaci"));
+  CheckBoxSlow = MakeCheckBox(this, "CheckBoxSlow", QStringLiteral("Zpomalení míče"), {632, 80, 97, 17},
+                              QStringLiteral("Zapnout zpomalování míče"));
+
+  // The playfield, in creation order: later controls are drawn above earlier ones, so the ball
+  // passes over the bats and both over the scores.
+  LabelManual = MakeScoreLabel(Panel, "LabelManual", {656, 8, 20, 37}, Qt::AlignRight);
+  LabelPlay = MakeScoreLabel(Panel, "LabelPlay", {112, 8, 20, 37}, Qt::AlignLeft);
+  PanelPlay = MakePanel(Panel, "PanelPlay", {8, 8, 16, 74}, Qt::magenta, QStringLiteral("Pálka neuronové sítě"));
+  PanelManual = MakePanel(Panel, "PanelManual", {784, 8, 16, 74}, Qt::cyan, QStringLiteral("Pálka hráče"));
+  PanelPoint = MakePanel(Panel, "PanelPoint", {48, 16, 8, 8}, Qt::white, QStringLiteral("Míč"));
+  PanelPlay->hide();
+  PanelManual->hide();
+  PanelPoint->hide();
+
+  Timer = new QTimer(this);
+  Timer->setObjectName(QStringLiteral("Timer"));
+  Timer->setInterval(25);
+  Timer->setTimerType(Qt::PreciseTimer);
+  TimerR = new QTimer(this);
+  TimerR->setObjectName(QStringLiteral("TimerR"));
+  TimerR->setInterval(1000);
+
+  // Only the controls that take the focus, in the layout's tab order.
+  QWidget* const tabOrder[] = {EditNet,       ButtonBuild,  BitBtnSave,      BitBtnLoad,
+                               CheckBoxStart, CheckBoxUceni, CheckBoxPing,   CheckBoxGravity,
+                               CheckBoxSlow,  CheckBoxRychle, CheckBoxSledovat};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()).topLeft());
+}
+
+void TFormBase::ConnectCommands() {
+  connect(ButtonBuild, &QPushButton::clicked, this, &TFormBase::ButtonBuildClick);
+  connect(BitBtnSave, &QPushButton::clicked, this, &TFormBase::BitBtnSaveClick);
+  connect(BitBtnLoad, &QPushButton::clicked, this, &TFormBase::BitBtnLoadClick);
+  connect(ButtonNaucit, &QPushButton::clicked, this, &TFormBase::ButtonNaucitClick);
+  connect(LabelPlay, &ClickLabel::clicked, this, &TFormBase::LabelPlayClick);
+  connect(LabelManual, &ClickLabel::clicked, this, &TFormBase::LabelManualClick);
+  connect(Timer, &QTimer::timeout, this, &TFormBase::TimerTimer);
+  connect(TimerR, &QTimer::timeout, this, &TFormBase::TimerRTimer);
+  connect(CheckBoxRychle, &QCheckBox::toggled, this, &TFormBase::CheckBoxRychleClick);
+
+  // The game's check boxes hold the options; a click on the widget changes the game's box, whose
+  // reaction (only "Start nového učení" has one) runs at once, nested in the change.
+  const std::pair<QCheckBox*, CheckBox*> boxes[] = {
+      {CheckBoxStart, &game.CheckBoxStart}, {CheckBoxUceni, &game.CheckBoxUceni},
+      {CheckBoxPing, &game.CheckBoxPing},   {CheckBoxSledovat, &game.CheckBoxSledovat},
+      {CheckBoxGravity, &game.CheckBoxGravity}, {CheckBoxSlow, &game.CheckBoxSlow}};
+  for (auto [widget, box] : boxes) {
+    connect(widget, &QCheckBox::toggled, this, [this, box = box](bool checked) {
+      box->SetChecked(checked);
+      ShowGame();
+    });
+  }
+  game.CheckBoxStart.OnClick = [this] { CheckBoxStartClick(); };
+
+  // A point repaints its score at once, also in the middle of a burst of ticks.
+  game.LabelPlay.OnRepaint = [this] {
+    ShowLabel(LabelPlay, game.LabelPlay.Caption);
+    LabelPlay->repaint();
+  };
+  game.LabelManual.OnRepaint = [this] {
+    ShowLabel(LabelManual, game.LabelManual.Caption);
+    LabelManual->repaint();
+  };
+}
+
+// The window's creation: the game's random source, the tooltip delay, where the file dialogs
+// start, the default network, and the first serve. The game timer starts afterwards.
+void TFormBase::FormCreate() {
+  game.SeedRandom(Game::CalendarSeconds());
+  SetHintPause(20);
+  AppDir = QCoreApplication::applicationDirPath().toStdString();
+  OpenDialogDirectory = Text(AppDir);
+  SaveDialogDirectory = Text(AppDir);
+  const QString separator = QLocale::system().decimalPoint();
+  game.DecimalSeparator = separator.size() == 1 && separator[0].unicode() < 128 ? separator[0].toLatin1() : '.';
+  EditNet->setText(QString::fromLatin1(DefaultShape));
+  ButtonBuildClick();
+  game.Serve();
+  ShowGame();
+  Timer->start();
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+void TFormBase::ButtonBuildClick() {
+  const std::string shape = EditNet->text().toStdString();
+  const bool built = Network.Build(shape);
+  game.CheckBoxStart.SetChecked(true);  // a new network starts a new learning
+  ShowSynapses();
+  game.LabelCelkem.Caption = "0";
+  game.ClearAllPatterns();
+  ShowGame();
+  if (!built) ReportRefusedShape(shape);
+}
+
+void TFormBase::BitBtnSaveClick() {
+  const QString chosen = dialogs_.SaveFileName(this, SaveDialogDirectory, SaveDialogFileName);
+  if (chosen.isEmpty()) return;
+  const std::string fileName = ForceIniExtension(chosen.toStdString());
+  SaveDialogFileName = Text(fileName);
+  const std::string name = BuildNameText(game.CheckBoxGravity.Checked(), game.CheckBoxSlow.Checked());
+  try {
+    Network.SaveToIni(fileName, name, "");
+  } catch (const std::exception& error) {
+    dialogs_.ShowError(this, Text(error.what()));
+    return;
+  }
+  OpenDialogFileName = Text(fileName);
+}
+
+void TFormBase::BitBtnLoadClick() {
+  const QString chosen = dialogs_.OpenFileName(this, OpenDialogDirectory, OpenDialogFileName);
+  if (chosen.isEmpty()) return;
+  const std::string fileName = chosen.toStdString();
+  std::string shape;
+  const bool loaded = Network.LoadFromIni(fileName, LoadedName, LoadedType, shape);
+  const NameSettings settings = ReadNameSettings(LoadedName);
+  game.CheckBoxGravity.SetChecked(settings.gravity);
+  game.CheckBoxSlow.SetChecked(settings.slowdown);
+  SaveDialogFileName = chosen;
+
+  EditNet->setText(Text(shape));
+  ShowSynapses();
+  game.LabelCelkem.Caption = "?";  // no number: the next learning pass counts from 0
+  game.CheckBoxUceni.SetChecked(false);
+  game.CheckBoxStart.SetChecked(false);  // keep the loaded weights when learning goes on
+  CheckBoxRychle->setChecked(false);     // a load ends the fast cycle
+  LabelPlayClick();
+  ShowGame();
+  if (!loaded) ReportRefusedShape(shape);
+}
+
+void TFormBase::CheckBoxStartClick() {
+  if (!game.CheckBoxStart.Checked()) return;
+  game.LabelCelkem.Caption = "0";
+  game.ClearAllPatterns();
+  LabelPlayClick();
+}
+
+void TFormBase::CheckBoxRychleClick() {
+  if (CheckBoxRychle->isChecked()) {
+    TimerR->start();
+  } else {
+    TimerR->stop();
+  }
+}
+
+void TFormBase::TimerTimer() {
+  game.TimerTimer();
+  ShowGame();
+}
+
+void TFormBase::TimerRTimer() { ButtonNaucitClick(); }
+
+// 1000 ticks in a row without returning to the event loop; the screen shows their end state,
+// apart from the scores, which repaint at every point.
+void TFormBase::ButtonNaucitClick() {
+  for (int i = 0; i < 1000; ++i) game.TimerTimer();
+  ShowGame();
+}
+
+void TFormBase::LabelPlayClick() {
+  game.ResetScores();
+  ShowGame();
+}
+
+void TFormBase::LabelManualClick() { LabelPlayClick(); }
+
+// ---- Showing the game -------------------------------------------------------------------------
+
+void TFormBase::ShowGame() {
+  ShowPanel(PanelPlay, game.PanelPlay);
+  ShowPanel(PanelManual, game.PanelManual);
+  ShowPanel(PanelPoint, game.PanelPoint);
+  ShowLabel(LabelPlay, game.LabelPlay.Caption);
+  ShowLabel(LabelManual, game.LabelManual.Caption);
+  ShowLabel(LabelCelkem, game.LabelCelkem.Caption);
+  ShowLabel(LabelVelx, game.LabelVelx.Caption);
+  ShowLabel(LabelVely, game.LabelVely.Caption);
+  ShowLabel(LabelY, game.LabelY.Caption);
+  ShowCheckBox(CheckBoxStart, game.CheckBoxStart);
+  ShowCheckBox(CheckBoxUceni, game.CheckBoxUceni);
+  ShowCheckBox(CheckBoxPing, game.CheckBoxPing);
+  ShowCheckBox(CheckBoxSledovat, game.CheckBoxSledovat);
+  ShowCheckBox(CheckBoxGravity, game.CheckBoxGravity);
+  ShowCheckBox(CheckBoxSlow, game.CheckBoxSlow);
+}
+
+// Labels size themselves to their caption; a right-aligned one keeps its right edge.
+void TFormBase::ShowLabel(QLabel* label, const std::string& caption) {
+  const QString text = Text(caption);
+  if (label->text() == text) return;
+  label->setText(text);
+  QRect geometry = label->geometry();
+  const int width = std::max(geometry.width(), label->sizeHint().width());
+  if (label->alignment() & Qt::AlignRight) {
+    geometry.setLeft(geometry.right() + 1 - width);
+  } else {
+    geometry.setWidth(width);
+  }
+  label->setGeometry(geometry);
+}
+
+void TFormBase::ShowSynapses() {
+  std::string caption = "Synapse ";
+  caption += std::to_string(Network.SynapseCount);
+  ShowLabel(LabelSynapse, caption);
+}
+
+void TFormBase::ReportRefusedShape(const std::string& shape) {
+  dialogs_.ShowError(this, QStringLiteral("Síť tvaru „%1“ je příliš velká: nejvýše %2 vah a %3 neuronů. "
+                                          "Zůstává prázdná síť.")
+                               .arg(Text(shape))
+                               .arg(ZELK_NETWORK::MaxWeights)
+                               .arg(ZELK_NETWORK::MaxNeurons));
+}

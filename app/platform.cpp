@@ -1,0 +1,99 @@
+// What the window needs of the desktop: file dialogs, the message box, the key state of the
+// arrow keys whatever has the focus, clickable labels and the tooltip delay.
+#include "app/app.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProxyStyle>
+
+namespace {
+
+const QString IniFilter = QStringLiteral("Soubory INI (*.ini)");
+
+QString RunFileDialog(QWidget* parent, const QString& directory, const QString& fileName, bool save) {
+  QFileDialog dialog(parent, QString(), directory, IniFilter);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!fileName.isEmpty()) dialog.selectFile(fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+class HintPauseStyle : public QProxyStyle {
+public:
+  explicit HintPauseStyle(int milliseconds) : milliseconds_(milliseconds) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == QStyle::SH_ToolTip_WakeUpDelay) return milliseconds_;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+private:
+  int milliseconds_;
+};
+
+}  // namespace
+
+QString QtDialogs::OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) {
+  return RunFileDialog(parent, directory, fileName, false);
+}
+
+QString QtDialogs::SaveFileName(QWidget* parent, const QString& directory, const QString& fileName) {
+  return RunFileDialog(parent, directory, fileName, true);
+}
+
+void QtDialogs::ShowError(QWidget* parent, const QString& message) {
+  QMessageBox::critical(parent, QStringLiteral("ZelkPing"), message);
+}
+
+bool KeyTracker::Query(Key& key) {
+  const bool pressed = key.down || key.latched;
+  key.latched = false;
+  return pressed;
+}
+
+bool KeyTracker::UpPressed() { return Query(up_); }
+
+bool KeyTracker::DownPressed() { return Query(down_); }
+
+bool KeyTracker::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* keyEvent = static_cast<QKeyEvent*>(event);
+      Key* key = keyEvent->key() == Qt::Key_Up ? &up_ : keyEvent->key() == Qt::Key_Down ? &down_ : nullptr;
+      if (key == nullptr) break;
+      if (event->type() == QEvent::KeyPress) {
+        key->down = true;
+        key->latched = true;
+      } else if (!keyEvent->isAutoRepeat()) {
+        key->down = false;
+      }
+      return true;  // the arrows steer the bat; they must not move the focus between controls
+    }
+    case QEvent::ApplicationDeactivate:
+      // A key released while another window had the focus never reaches us.
+      up_.down = false;
+      down_.down = false;
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void SetHintPause(int milliseconds) {
+  if (QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) == milliseconds) return;
+  QApplication::setStyle(new HintPauseStyle(milliseconds));
+}

@@ -1,0 +1,449 @@
+// The main window, headless (offscreen): start-up, the layout, and every command with scripted
+// answers from the file dialogs and scripted arrow keys.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "netfile/netfile.h"
+
+namespace {
+
+class ScriptedDialogs : public Dialogs {
+public:
+  std::deque<QString> answers;  // the files the user picks, in order; "" cancels
+  QStringList errors;           // the messages shown
+  QString directory, proposed;  // what the last dialog was opened with
+
+  QString OpenFileName(QWidget*, const QString& dir, const QString& fileName) override { return Answer(dir, fileName); }
+  QString SaveFileName(QWidget*, const QString& dir, const QString& fileName) override { return Answer(dir, fileName); }
+  void ShowError(QWidget*, const QString& message) override { errors << message; }
+
+private:
+  QString Answer(const QString& dir, const QString& fileName) {
+    directory = dir;
+    proposed = fileName;
+    if (answers.empty()) return QString();
+    QString answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+class ScriptedKeys : public KeySource {
+public:
+  bool up = false, down = false;
+  bool UpPressed() override { return up; }
+  bool DownPressed() override { return down; }
+};
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Window : public ::testing::Test {
+protected:
+  Window() { form.Timer->stop(); }  // the tests tick the game themselves
+
+  void Tick(int count = 1) {
+    for (int i = 0; i < count; ++i) form.TimerTimer();
+  }
+  void FillPatterns() {
+    form.game.ListBoxInput.Append("0.1-0.2-0.3-0.4-0.5");
+    form.game.ListBoxOutput.Append("1.0");
+    form.game.ListBoxInputArchiv.Append("0.1-0.2-0.3-0.4-0.5");
+    form.game.ListBoxOutputArchiv.Append("0.0");
+  }
+  int PatternCount() {
+    return form.game.ListBoxInput.Count() + form.game.ListBoxOutput.Count() + form.game.ListBoxInputArchiv.Count() +
+           form.game.ListBoxOutputArchiv.Count();
+  }
+  void SetScores(const char* play, const char* manual) {
+    form.game.LabelPlay.Caption = play;
+    form.game.LabelManual.Caption = manual;
+    form.ShowGame();
+  }
+
+  ScriptedDialogs dialogs;
+  ScriptedKeys keys;
+  TFormBase form{dialogs, keys};
+  QTemporaryDir directory;
+};
+
+TEST_F(Window, StartsInItsFirstPlayableState) {
+  EXPECT_EQ(form.windowTitle(), "ZelkPing");
+  EXPECT_EQ(form.size(), QSize(824, 648));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());  // not resizable
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(form.EditNet->text(), "5-3-10-1");
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 55");
+  EXPECT_EQ(form.LabelCelkem->text(), "0");
+  EXPECT_EQ(form.LabelPlay->text(), "0");
+  EXPECT_EQ(form.LabelManual->text(), "0");
+  EXPECT_TRUE(form.CheckBoxStart->isChecked());
+  for (QCheckBox* box : {form.CheckBoxUceni, form.CheckBoxPing, form.CheckBoxSledovat, form.CheckBoxRychle,
+                         form.CheckBoxGravity, form.CheckBoxSlow}) {
+    EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+  }
+  EXPECT_EQ(Network.LayerCount, 4);
+  // The first serve, from the network's bat.
+  EXPECT_EQ(form.game.State.BallX, 24.0);
+  EXPECT_EQ(form.game.State.BallY, 45.0);
+  EXPECT_EQ(form.game.State.BallVX, 8.0);
+  EXPECT_EQ(form.PanelPoint->geometry(), QRect(20, 41, 8, 8));
+  for (QWidget* panel : {form.PanelPlay, form.PanelManual, form.PanelPoint}) EXPECT_TRUE(panel->isVisibleTo(form.Panel));
+  EXPECT_FALSE(form.ButtonNaucit->isVisibleTo(&form));
+  EXPECT_FALSE(form.TimerR->isActive());
+  EXPECT_EQ(form.Timer->interval(), 25);
+  EXPECT_EQ(form.TimerR->interval(), 1000);
+  // The program's directory, where both file dialogs start.
+  EXPECT_EQ(AppDir, QCoreApplication::applicationDirPath().toStdString());
+  EXPECT_EQ(form.OpenDialogDirectory.toStdString(), AppDir);
+  EXPECT_EQ(form.SaveDialogDirectory.toStdString(), AppDir);
+  EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 20);
+}
+
+TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
+  struct Control {
+    const char* name;
+    QRect geometry;
+    const char* caption;  // nullptr: not checked (pictures, panels, the edit field)
+    const char* hint;
+  } controls[] = {
+      {"Label1", {8, 8, 460, 13}, "Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, vYball, Ybat a 1 výstup dYbat)", ""},
+      {"ImageIkona", {8, 56, 33, 33}, nullptr, "Zelk"},
+      {"LabelY", {352, 52, 28, 13}, "dYbat", "Pohyb pálky v ose Y"},
+      {"Label3", {48, 80, 120, 13}, "Celkem naučených vzorů", ""},
+      {"LabelVelx", {352, 72, 29, 13}, "vXball", "Pohyb míče v ose X"},
+      {"LabelVely", {352, 88, 29, 13}, "vYball", "Pohyb míče v ose Y"},
+      {"EditNet", {8, 24, 513, 21}, nullptr, ""},
+      {"ButtonBuild", {528, 24, 89, 21}, "Vytvořit síť", "Vytvoří novou neuronovou síť"},
+      {"BitBtnSave", {576, 56, 41, 21}, "", "Uložit"},
+      {"Panel", {8, 104, 809, 537}, nullptr, ""},
+      {"CheckBoxStart", {48, 56, 113, 17}, "Start nového učení", "Začít nové učení - rozhodit váhy"},
+      {"BitBtnLoad", {528, 56, 41, 21}, "", "Načíst"},
+      {"CheckBoxUceni", {176, 56, 57, 17}, "Učení", "Zapnutý proces učení"},
+      {"CheckBoxPing", {248, 56, 73, 17}, "PingPong", "Oboustranné podání"},
+      {"CheckBoxSledovat", {736, 80, 85, 17}, "Sledovat míč", "Automatická pálka - uměný protivník"},
+      {"ButtonNaucit", {728, 24, 83, 21}, "1000 cyklů", ""},
+      {"CheckBoxRychle", {736, 56, 89, 17}, "Rychlocyklus", "Zapnout rychlý režim"},
+      {"CheckBoxGravity", {632, 56, 73, 17}, "Gravitace", "Zapnout gravitaci"},
+      {"CheckBoxSlow", {632, 80, 97, 17}, "Zpomalení míče", "Zapnout zpomalování míče"},
+      {"LabelPlay", {112, 8, 20, 37}, "0", ""},
+      {"LabelManual", {656, 8, 20, 37}, "0", ""},
+      {"PanelPlay", {8, 8, 16, 74}, nullptr, "Pálka neuronové sítě"},
+      {"PanelManual", {784, 8, 16, 74}, nullptr, "Pálka hráče"},
+  };
+  for (const Control& control : controls) {
+    SCOPED_TRACE(control.name);
+    auto* widget = form.findChild<QWidget*>(control.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), control.geometry);
+    EXPECT_EQ(widget->toolTip().toStdString(), control.hint);
+    if (control.caption == nullptr) continue;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      EXPECT_EQ(label->text().toStdString(), control.caption);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      EXPECT_EQ(button->text().toStdString(), control.caption);
+    }
+  }
+  // The right-aligned synapse label keeps its right edge at 522 as its caption grows.
+  EXPECT_EQ(form.LabelSynapse->geometry().right() + 1, 472 + 50);
+  EXPECT_TRUE(form.EditNet->font().bold());
+  EXPECT_EQ(form.LabelPlay->font().pixelSize(), 32);
+  EXPECT_TRUE(form.LabelPlay->font().bold());
+  EXPECT_EQ(form.LabelPlay->palette().color(QPalette::WindowText), QColor(Qt::gray));
+  EXPECT_EQ(form.Panel->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(form.PanelPlay->palette().color(QPalette::Window), QColor(Qt::magenta));
+  EXPECT_EQ(form.PanelManual->palette().color(QPalette::Window), QColor(Qt::cyan));
+  EXPECT_EQ(form.PanelPoint->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(form.ImageIkona->pixmap().size(), QSize(32, 32));
+  EXPECT_EQ(form.BitBtnSave->iconSize(), QSize(14, 14));
+  EXPECT_EQ(form.BitBtnLoad->iconSize(), QSize(16, 16));
+}
+
+TEST_F(Window, TabOrderFollowsTheLayout) {
+  const char* order[] = {"EditNet",       "ButtonBuild",     "BitBtnSave",   "BitBtnLoad",
+                         "CheckBoxStart", "CheckBoxUceni",   "CheckBoxPing", "CheckBoxGravity",
+                         "CheckBoxSlow",  "CheckBoxRychle",  "CheckBoxSledovat"};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    QWidget* widget = form.findChild<QWidget*>(order[i - 1]);
+    QWidget* next = widget->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus || !next->isVisibleTo(&form)) next = next->nextInFocusChain();
+    EXPECT_EQ(next->objectName().toStdString(), order[i]);
+  }
+}
+
+TEST_F(Window, BuildResetsTheScoresOnlyWhenStartingANewLearning) {
+  struct Case {
+    const char* name;
+    bool startTicked;
+    const char* scoresAfter;
+  } cases[] = {{"already ticked keeps the scores", true, "3"}, {"cleared resets them", false, "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.game.CheckBoxStart.SetChecked(c.startTicked);
+    FillPatterns();
+    SetScores("3", "3");
+    form.game.LabelCelkem.Caption = "17 (archív vzorů 2)";
+    form.EditNet->setText("2-4-1");
+    QTest::mouseClick(form.ButtonBuild, Qt::LeftButton);
+    EXPECT_EQ(form.LabelPlay->text().toStdString(), c.scoresAfter);
+    EXPECT_EQ(form.LabelManual->text().toStdString(), c.scoresAfter);
+    EXPECT_EQ(form.LabelSynapse->text(), "Synapse 12");
+    EXPECT_EQ(form.LabelCelkem->text(), "0");
+    EXPECT_EQ(PatternCount(), 0);
+    EXPECT_TRUE(form.CheckBoxStart->isChecked());
+    EXPECT_EQ(form.EditNet->text(), "2-4-1");
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(Window, BuildWithAnEmptyShapeGivesAnEmptyNetwork) {
+  form.EditNet->clear();
+  form.ButtonBuildClick();
+  EXPECT_EQ(Network.LayerCount, 0);
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  Tick(5);  // the game goes on; the network's bat drifts up
+}
+
+TEST_F(Window, BuildRefusingAHugeShapeSaysSoAndLeavesAnEmptyNetwork) {
+  form.EditNet->setText("100000-100000-100000");
+  form.ButtonBuildClick();
+  EXPECT_EQ(Network.LayerCount, 0);
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains("100000-100000-100000"));
+  EXPECT_TRUE(dialogs.errors[0].contains("příliš velká"));
+}
+
+TEST_F(Window, SaveWritesTheNetworkWithTheGameSettings) {
+  form.game.CheckBoxGravity.SetChecked(true);
+  const QString chosen = directory.filePath("net.txt");
+  dialogs.answers = {chosen};
+  SetScores("2", "5");
+  QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+  const QString saved = directory.filePath("net.ini");
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  const std::string text = ReadFile(saved);
+  EXPECT_NE(text.find("Name=ZelkPing - test environment PingPong;1;0\n"), std::string::npos);
+  EXPECT_NE(text.find("Type=\nNetwork=5-3-10-1\n"), std::string::npos);
+  EXPECT_EQ(form.SaveDialogFileName, saved);
+  EXPECT_EQ(form.OpenDialogFileName, saved);
+  EXPECT_EQ(dialogs.directory.toStdString(), AppDir);
+  EXPECT_EQ(form.LabelPlay->text(), "2");  // nothing else changes
+
+  // The next save proposes the file just saved.
+  dialogs.answers = {QString()};
+  form.BitBtnSaveClick();
+  EXPECT_EQ(dialogs.proposed, saved);
+}
+
+TEST_F(Window, CancellingEitherDialogChangesNothing) {
+  SetScores("4", "1");
+  FillPatterns();
+  form.game.CheckBoxUceni.SetChecked(true);
+  form.ShowGame();
+  dialogs.answers = {QString(), QString()};
+  form.BitBtnSaveClick();
+  form.BitBtnLoadClick();
+  EXPECT_EQ(form.LabelPlay->text(), "4");
+  EXPECT_EQ(form.LabelManual->text(), "1");
+  EXPECT_EQ(PatternCount(), 4);
+  EXPECT_TRUE(form.CheckBoxUceni->isChecked());
+  EXPECT_TRUE(form.SaveDialogFileName.isEmpty());
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(Window, AFailedSaveShowsTheReasonAndTheGameGoesOn) {
+  QFile blocker(directory.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString target = directory.filePath("file/net.ini");  // a directory that is a file
+  dialogs.answers = {target};
+  form.BitBtnSaveClick();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0], "Unable to write to " + target);
+  EXPECT_EQ(form.SaveDialogFileName, target);
+  EXPECT_TRUE(form.OpenDialogFileName.isEmpty());
+  Tick(3);
+  EXPECT_EQ(form.game.Statistics.Ticks, 3);
+}
+
+TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
+  // A network of another shape, saved with slowdown on.
+  ZELK_NETWORK other;
+  other.Build("3-2-1");
+  const std::string file = directory.filePath("other.ini").toStdString();
+  other.SaveToIni(file, BuildNameText(false, true), "");
+
+  form.game.CheckBoxGravity.SetChecked(true);
+  form.game.CheckBoxUceni.SetChecked(true);
+  form.CheckBoxRychle->setChecked(true);
+  ASSERT_TRUE(form.TimerR->isActive());
+  FillPatterns();
+  SetScores("7", "9");
+  dialogs.answers = {QString::fromStdString(file)};
+  QTest::mouseClick(form.BitBtnLoad, Qt::LeftButton);
+
+  EXPECT_EQ(form.EditNet->text(), "3-2-1");
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 8");
+  EXPECT_EQ(form.LabelCelkem->text(), "?");
+  EXPECT_FALSE(form.CheckBoxGravity->isChecked());
+  EXPECT_TRUE(form.CheckBoxSlow->isChecked());
+  EXPECT_FALSE(form.CheckBoxUceni->isChecked());
+  EXPECT_FALSE(form.CheckBoxStart->isChecked());
+  EXPECT_FALSE(form.CheckBoxRychle->isChecked());
+  EXPECT_FALSE(form.TimerR->isActive());
+  EXPECT_EQ(form.LabelPlay->text(), "0");
+  EXPECT_EQ(form.LabelManual->text(), "0");
+  EXPECT_EQ(PatternCount(), 4);  // the patterns stay for the loaded network
+  EXPECT_EQ(LoadedName, "ZelkPing - test environment PingPong;0;1");
+  EXPECT_EQ(form.SaveDialogFileName.toStdString(), file);
+  EXPECT_EQ(Network.Layers[1].Neurons[0].Weights, other.Layers[1].Neurons[0].Weights);
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(Window, LoadingARefusedShapeSaysSo) {
+  const QString file = directory.filePath("huge.ini");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("[NEURON NETWORK]\nName=x;1;1\nNetwork=99999999999\n");
+  out.close();
+  dialogs.answers = {file};
+  form.BitBtnLoadClick();
+  EXPECT_EQ(Network.LayerCount, 0);
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
+  EXPECT_EQ(form.EditNet->text(), "99999999999");
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains("99999999999"));
+  EXPECT_TRUE(form.CheckBoxGravity->isChecked());
+}
+
+TEST_F(Window, TickingStartNewLearningByHandResetsCounterPatternsAndScores) {
+  form.game.CheckBoxStart.SetChecked(false);
+  FillPatterns();
+  SetScores("2", "3");
+  form.game.LabelCelkem.Caption = "12 (archív vzorů 2)";
+  form.ShowGame();
+  // Clearing it changed nothing.
+  EXPECT_EQ(PatternCount(), 4);
+  EXPECT_EQ(form.LabelPlay->text(), "2");
+
+  QTest::mouseClick(form.CheckBoxStart, Qt::LeftButton, {}, QPoint(8, form.CheckBoxStart->height() / 2));
+  EXPECT_TRUE(form.game.CheckBoxStart.Checked());
+  EXPECT_EQ(form.LabelCelkem->text(), "0");
+  EXPECT_EQ(PatternCount(), 0);
+  EXPECT_EQ(form.LabelPlay->text(), "0");
+  EXPECT_EQ(form.LabelManual->text(), "0");
+}
+
+TEST_F(Window, OptionCheckBoxesSetTheGameOptions) {
+  const std::pair<QCheckBox*, const CheckBox*> boxes[] = {
+      {form.CheckBoxUceni, &form.game.CheckBoxUceni},       {form.CheckBoxPing, &form.game.CheckBoxPing},
+      {form.CheckBoxSledovat, &form.game.CheckBoxSledovat}, {form.CheckBoxGravity, &form.game.CheckBoxGravity},
+      {form.CheckBoxSlow, &form.game.CheckBoxSlow}};
+  for (auto [widget, box] : boxes) {
+    SCOPED_TRACE(widget->objectName().toStdString());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+    EXPECT_TRUE(box->Checked());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+    EXPECT_FALSE(box->Checked());
+  }
+}
+
+TEST_F(Window, FastCycleRunsAThousandTicksPerTimerEvent) {
+  form.CheckBoxRychle->setChecked(true);
+  EXPECT_TRUE(form.TimerR->isActive());
+  const auto before = form.game.Statistics.Ticks;
+  form.TimerRTimer();
+  EXPECT_EQ(form.game.Statistics.Ticks, before + 1000);
+  form.CheckBoxRychle->setChecked(false);
+  EXPECT_FALSE(form.TimerR->isActive());
+}
+
+TEST_F(Window, ABurstShowsItsEndStateAndRepaintsScoresAtEveryPoint) {
+  form.game.SeedRandom(3);
+  form.ButtonNaucitClick();  // nobody plays the right bat: the network scores
+  EXPECT_GT(form.game.Statistics.NetworkPoints, 0);
+  EXPECT_EQ(form.LabelPlay->text().toStdString(), form.game.LabelPlay.Caption);
+  EXPECT_EQ(form.PanelPoint->geometry(), QRect(form.game.PanelPoint.Left, form.game.PanelPoint.Top, 8, 8));
+  EXPECT_EQ(form.LabelVelx->text().toStdString(), form.game.LabelVelx.Caption);
+}
+
+TEST_F(Window, ClickingEitherScoreResetsBoth) {
+  for (ClickLabel* label : {form.LabelPlay, form.LabelManual}) {
+    SetScores("5", "6");
+    form.ShowGame();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(form.LabelPlay->text(), "0");
+    EXPECT_EQ(form.LabelManual->text(), "0");
+  }
+}
+
+TEST_F(Window, ArrowKeysMoveThePlayersBat) {
+  keys.down = true;
+  Tick(1);
+  EXPECT_EQ(form.game.State.BatPlayerY, 53.0);
+  EXPECT_EQ(form.PanelManual->geometry().top(), 16);
+  keys.down = false;
+  keys.up = true;
+  Tick(1);
+  EXPECT_EQ(form.game.State.BatPlayerY, 45.0);
+}
+
+TEST_F(Window, VelocitiesAreShownWithTheUsersDecimalSeparator) {
+  form.game.CheckBoxSlow.SetChecked(true);
+  Tick(1);
+  const QString separator = QLocale::system().decimalPoint();
+  EXPECT_EQ(form.LabelVelx->text(), "vXball 7" + separator + "96");  // 8 * 0.995
+}
+
+TEST(KeyTracker, AnswersDownNowOrPressedSinceTheLastQueryWhateverHasTheFocus) {
+  KeyTracker tracker;
+  qApp->installEventFilter(&tracker);
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  auto* other = new QLineEdit(&window);
+  window.show();
+  edit->setFocus();
+
+  QTest::keyClick(edit, Qt::Key_Up);  // pressed and released between two queries
+  EXPECT_TRUE(tracker.UpPressed());
+  EXPECT_FALSE(tracker.UpPressed());
+  EXPECT_FALSE(tracker.DownPressed());
+
+  QTest::keyPress(edit, Qt::Key_Down);
+  EXPECT_TRUE(tracker.DownPressed());
+  EXPECT_TRUE(tracker.DownPressed());  // still held
+  QTest::keyRelease(edit, Qt::Key_Down);
+  EXPECT_FALSE(tracker.DownPressed());
+  EXPECT_FALSE(other->hasFocus());  // the arrows do not move the focus
+
+  qApp->removeEventFilter(&tracker);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The window's tests run headless, and under a Czech locale so that the velocity labels show a
+  // decimal comma while files and patterns keep the point.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("LC_ALL", "cs_CZ.UTF-8");
+  QApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,145 @@
+// The real program on a virtual X display, driven as a person would: found by its title, the
+// Down key held, a click on "Vytvořit síť", and screenshots whose pixels are read back.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <optional>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Window coordinates of the playfield and of what the test looks at.
+const QRect PlayfieldArea(8, 104, 809, 537);
+const QRect SynapseArea(472, 8, 50, 13);
+const QPoint BuildButton(572, 34);
+
+struct Box {
+  QRect bounds;
+  int pixels = 0;
+};
+
+// The bounding box of the pixels of one colour inside the playfield.
+Box Find(const QImage& shot, QRgb colour) {
+  Box box;
+  for (int y = PlayfieldArea.top(); y <= PlayfieldArea.bottom(); ++y) {
+    for (int x = PlayfieldArea.left(); x <= PlayfieldArea.right(); ++x) {
+      if ((shot.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
+      box.bounds |= QRect(x, y, 1, 1);
+      ++box.pixels;
+    }
+  }
+  return box;
+}
+
+class Desktop : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (QStandardPaths::findExecutable(tool).isEmpty()) {
+        GTEST_SKIP() << tool << " is not installed (packages xvfb, xdotool, imagemagick); the end-to-end test "
+                                "needs a virtual display";
+      }
+    }
+    const QString display = ":" + QString::number(90 + getpid() % 500);
+    xvfb_.start("Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(xvfb_.waitForStarted());
+    const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
+    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(socket)) << "Xvfb did not start on " << display.toStdString();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.remove("QT_QPA_PLATFORM");
+    environment_ = environment;
+    program_.setProcessEnvironment(environment);
+    program_.start(ZELKPING_PATH, {});
+    ASSERT_TRUE(program_.waitForStarted());
+  }
+
+  void TearDown() override {
+    for (QProcess* process : {&program_, &xvfb_}) {
+      if (process->state() == QProcess::NotRunning) continue;
+      process->terminate();
+      if (!process->waitForFinished(3000)) process->kill();
+      process->waitForFinished(1000);
+    }
+  }
+
+  // Runs a tool on the virtual display; its standard output, or nothing when it failed.
+  std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments, int timeout = 10000) {
+    QProcess process;
+    process.setProcessEnvironment(environment_);
+    process.start(tool, arguments);
+    if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+      process.kill();
+      return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+  }
+
+  QImage Screenshot(const QString& window) {
+    const auto png = Run("import", {"-window", window, "png:-"});
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+
+  QProcess xvfb_, program_;
+  QProcessEnvironment environment_;
+};
+
+TEST_F(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
+  const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
+  ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
+  const QString window = QString::fromLatin1(*found).split('\n').first().trimmed();
+
+  const auto geometry = Run("xdotool", {"getwindowgeometry", "--shell", window});
+  ASSERT_TRUE(geometry);
+  EXPECT_TRUE(geometry->contains("WIDTH=824\n")) << geometry->toStdString();
+  EXPECT_TRUE(geometry->contains("HEIGHT=648\n")) << geometry->toStdString();
+  ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));  // no window manager gives it the focus
+  QThread::msleep(300);
+
+  const QImage before = Screenshot(window);
+  ASSERT_EQ(before.size(), QSize(824, 648));
+  // The playfield is black apart from the two bats and the ball.
+  const Box black = Find(before, qRgb(0, 0, 0));
+  const Box networkBat = Find(before, qRgb(255, 0, 255));
+  const Box playerBat = Find(before, qRgb(0, 255, 255));
+  const Box ball = Find(before, qRgb(255, 255, 255));
+  EXPECT_GT(black.pixels, PlayfieldArea.width() * PlayfieldArea.height() * 9 / 10);
+  EXPECT_EQ(networkBat.bounds.left(), PlayfieldArea.left() + 8);
+  EXPECT_EQ(networkBat.bounds.width(), 16);
+  EXPECT_EQ(networkBat.bounds.height(), 74);
+  EXPECT_EQ(playerBat.bounds, QRect(PlayfieldArea.left() + 784, PlayfieldArea.top() + 8, 16, 74));
+  EXPECT_EQ(ball.bounds.size(), QSize(8, 8));
+  EXPECT_TRUE(PlayfieldArea.contains(ball.bounds));
+
+  // Holding Down moves the player's bat down, 8 pixels a tick.
+  ASSERT_TRUE(Run("xdotool", {"keydown", "Down"}));
+  QThread::msleep(600);
+  ASSERT_TRUE(Run("xdotool", {"keyup", "Down"}));
+  QThread::msleep(100);
+  const Box moved = Find(Screenshot(window), qRgb(0, 255, 255));
+  EXPECT_GE(moved.bounds.top() - playerBat.bounds.top(), 80) << "the player's bat did not follow the Down key";
+  EXPECT_EQ(moved.bounds.height(), 74);
+
+  // A click on "Vytvořit síť" builds the same shape again: the synapse count stays as it was.
+  const QImage synapsesBefore = before.copy(SynapseArea);
+  ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(BuildButton.x()),
+                              QString::number(BuildButton.y()), "click", "1"}));
+  QThread::msleep(300);
+  const QImage after = Screenshot(window);
+  EXPECT_EQ(after.copy(SynapseArea), synapsesBefore);
+  int textPixels = 0;  // the label shows text, not nothing
+  for (int y = 0; y < synapsesBefore.height(); ++y)
+    for (int x = 0; x < synapsesBefore.width(); ++x) textPixels += qGray(synapsesBefore.pixel(x, y)) < 100;
+  EXPECT_GT(textPixels, 20);
+  if (const char* keep = std::getenv("ZELK_SCREENSHOT")) after.save(keep);
+}
+
+}  // namespace
