@@ -1,0 +1,119 @@
+// The trainer's files: whole-or-nothing writes of the curve, and the checks made before a long run
+// so that a file that cannot be written is found before the training, not after it.
+#include "trainer/trainer.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// The file a write really replaces: the target of a symbolic link, so the link stays a link (a
+// dangling link is replaced by the file).
+std::string WriteTarget(const std::string& fileName) {
+  struct stat status;
+  if (::lstat(fileName.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
+      std::string target = resolved;
+      std::free(resolved);
+      return target;
+    }
+  }
+  return fileName;
+}
+
+// Refuses a name that no file can have, and something in the file's place that a rename must not
+// replace (a directory, a device, a FIFO).
+void CheckTarget(const std::string& fileName, const std::string& target, std::string_view what) {
+  if (fileName.empty()) throw TrainingError(std::string(what) + ": the file name is empty");
+  if (fileName.find('\0') != std::string::npos) throw TrainingError(std::string(what) + ": bad file name");
+  struct stat status;
+  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) +
+                        ": something other than a regular file is in its place");
+  }
+}
+
+// Creates a new, empty temporary file beside `target`; its name goes to `temporary`. Returns the
+// descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // Hidden, and named for the file it belongs to; short enough for any file system.
+  const std::string prefix = directory + "." + base.substr(0, 200) + ".";
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int descriptor, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(descriptor, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& fileName, std::string_view content) {
+  const std::string target = WriteTarget(fileName);
+  CheckTarget(fileName, target, "file");
+  const auto fail = [&fileName](int error) {
+    throw TrainingError("cannot write " + Quoted(fileName) + ": " + Reason(error));
+  };
+
+  std::string temporary;
+  const int descriptor = CreateTemporary(target, temporary);
+  if (descriptor < 0) fail(errno);
+  int error = 0;
+  if (!WriteAll(descriptor, content) || ::fsync(descriptor) != 0) error = errno;
+  if (::close(descriptor) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    fail(error);
+  }
+}
+
+void CheckWritable(const std::string& fileName, std::string_view what) {
+  const std::string target = WriteTarget(fileName);
+  CheckTarget(fileName, target, what);
+  std::string temporary;
+  const int descriptor = CreateTemporary(target, temporary);
+  if (descriptor < 0) {
+    throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));
+  }
+  ::close(descriptor);
+  ::unlink(temporary.c_str());
+}
+
+void CheckReadable(const std::string& fileName) {
+  // Non-blocking, so that a FIFO in the file's place does not hang the check.
+  const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    throw TrainingError("cannot read the network file " + Quoted(fileName) + ": " + Reason(errno));
+  }
+  struct stat status;
+  const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  ::close(descriptor);
+  if (!regular) throw TrainingError("cannot read the network file " + Quoted(fileName) + ": not a regular file");
+}

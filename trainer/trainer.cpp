@@ -1,0 +1,254 @@
+// A training run: the game started as the window starts it, played tick by tick, then saved.
+#include "trainer/trainer.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "netfile/netfile.h"
+
+namespace {
+
+// The clock is read once per this many ticks: a tick takes about a microsecond, a learning pass
+// over a full archive a few milliseconds, so redraws stay a few times a second either way.
+constexpr std::int64_t TicksPerClockCheck = 4096;
+constexpr std::chrono::milliseconds RedrawInterval{250};
+
+std::string IntegerText(std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+std::string FixedText(double value, int decimals) {
+  char digits[64];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  return std::string(digits, result.ptr);
+}
+
+std::string PercentText(std::optional<double> rate) {
+  return rate ? FixedText(*rate * 100.0, 1) + " %" : "-";
+}
+
+std::string DurationText(double seconds) {
+  const auto whole = static_cast<std::int64_t>(seconds + 0.5);
+  std::string text = IntegerText(whole / 3600) + ":";
+  const std::int64_t minutes = whole / 60 % 60;
+  const std::int64_t rest = whole % 60;
+  text += (minutes < 10 ? "0" : "") + IntegerText(minutes) + ":";
+  text += (rest < 10 ? "0" : "") + IntegerText(rest);
+  return text;
+}
+
+double PerSecond(std::int64_t count, double seconds) {
+  return seconds > 0.0 ? static_cast<double>(count) / seconds : 0.0;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string RefusedShapeReason() {
+  return "the network takes at most " + IntegerText(ZELK_NETWORK::MaxWeights) + " weights and " +
+         IntegerText(ZELK_NETWORK::MaxNeurons) + " neurons";
+}
+
+// The network must be able to learn: an input and an output layer at least, none of them empty.
+// (An empty shape builds an empty network, and a layer of 0 neurons cuts the output off the inputs.)
+void CheckLearnable(const ZELK_NETWORK& network, const std::string& shape, const std::string& where) {
+  bool usable = network.LayerCount >= 2;
+  for (const ZELK_LAYER& layer : network.Layers) usable = usable && layer.NeuronCount >= 1;
+  if (!usable) {
+    throw TrainingError(where + " " + Quoted(shape) +
+                        ": the network needs an input and an output layer, each layer at least one neuron");
+  }
+}
+
+// Two options naming one file would leave only the last one written.
+void CheckDistinct(const TrainingOptions& options) {
+  const std::pair<const char*, const std::string*> files[] = {
+      {"--output", &options.outputFile}, {"--csv", &options.csvFile}, {"--svg", &options.svgFile}};
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    for (std::size_t j = i + 1; j < std::size(files); ++j) {
+      if (files[i].second->empty() || files[j].second->empty()) continue;
+      std::error_code ignored;
+      const auto a = std::filesystem::weakly_canonical(*files[i].second, ignored);
+      const auto b = std::filesystem::weakly_canonical(*files[j].second, ignored);
+      if (*files[i].second == *files[j].second || (!a.empty() && a == b)) {
+        throw TrainingError(std::string(files[i].first) + " and " + files[j].first + " name the same file " +
+                            Quoted(*files[j].second));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string DescribeOptions(const TrainingOptions& options, std::string_view shape) {
+  std::string text = "shape " + std::string(shape);
+  if (!options.loadFile.empty()) text += " loaded from " + options.loadFile;
+  text += options.returns > 0 ? ", " + IntegerText(options.returns) + " returns of the opponent"
+                              : ", " + IntegerText(options.ticks) + " ticks";
+  text += options.seed ? ", seed " + IntegerText(*options.seed) : ", seeded from the clock";
+  text += options.gravity ? ", gravity" : ", no gravity";
+  text += options.slowdown ? ", slowdown" : ", no slowdown";
+  text += options.pingpong ? ", serves from both sides" : ", the network serves";
+  return text;
+}
+
+// ---- The run ----------------------------------------------------------------------------------------
+
+Trainer::Trainer(TrainingOptions options)
+    : weightSeed_(options.seed), options_(std::move(options)), game_(network_), curve_(options_.block) {
+  if (options_.returns < 0) throw TrainingError("--returns must be at least 1");
+  if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
+  if (options_.block < 1) throw TrainingError("--block must be at least 1");
+  CheckDistinct(options_);
+  CheckWritable(options_.outputFile, "network file");
+  if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
+  if (!options_.svgFile.empty()) CheckWritable(options_.svgFile, "SVG file");
+
+  // As the window's creation: the game's random source first, then the network, then the serve.
+  game_.SeedRandom(options_.seed ? *options_.seed : Game::CalendarSeconds());
+  if (options_.loadFile.empty()) {
+    // The window's Build: a new network and a new learning, whose first step draws new weights.
+    shape_ = options_.shape;
+    if (!network_.Build(shape_)) {
+      throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + RefusedShapeReason());
+    }
+    CheckLearnable(network_, shape_, "--shape");
+    game_.CheckBoxStart.SetChecked(true);
+    game_.LabelCelkem.Caption = "0";
+    game_.ClearAllPatterns();
+  } else {
+    // The window's Load: the file's weights and settings, learning going on from those weights.
+    CheckReadable(options_.loadFile);
+    std::string name;
+    std::string type;
+    if (!network_.LoadFromIni(options_.loadFile, name, type, shape_)) {
+      throw TrainingError("the network file " + Quoted(options_.loadFile) + " holds the shape " + Quoted(shape_) +
+                          ", which is refused: " + RefusedShapeReason());
+    }
+    CheckLearnable(network_, shape_, "the network file " + Quoted(options_.loadFile) + " holds the shape");
+    const NameSettings settings = ReadNameSettings(name);
+    options_.gravity = options_.gravity || settings.gravity;
+    options_.slowdown = options_.slowdown || settings.slowdown;
+    game_.LabelCelkem.Caption = "?";
+    game_.CheckBoxStart.SetChecked(false);
+    game_.ResetScores();
+  }
+  game_.CheckBoxGravity.SetChecked(options_.gravity);
+  game_.CheckBoxSlow.SetChecked(options_.slowdown);
+  game_.CheckBoxPing.SetChecked(options_.pingpong);
+  game_.CheckBoxSledovat.SetChecked(true);
+  game_.CheckBoxUceni.SetChecked(true);
+  game_.Serve();
+}
+
+std::int64_t Trainer::Done() const {
+  return options_.returns > 0 ? game_.Statistics.PlayerReturns : game_.Statistics.Ticks;
+}
+
+std::int64_t Trainer::Total() const { return options_.returns > 0 ? options_.returns : options_.ticks; }
+
+void Trainer::Run(std::ostream* progress) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point lastDraw = start;
+  const std::int64_t total = Total();
+  if (progress != nullptr) DrawProgress(*progress, 0.0);
+
+  std::int64_t untilCheck = TicksPerClockCheck;
+  while (Done() < total) {
+    game_.TimerTimer();
+    curve_.Record(game_.Statistics);
+    if (progress != nullptr && --untilCheck == 0) {
+      untilCheck = TicksPerClockCheck;
+      const Clock::time_point now = Clock::now();
+      if (now - lastDraw >= RedrawInterval) {
+        lastDraw = now;
+        DrawProgress(*progress, std::chrono::duration<double>(now - start).count());
+      }
+    }
+  }
+  curve_.Finish();
+  seconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+  if (progress != nullptr) *progress << "\r\x1b[K" << std::flush;  // the summary follows on a clean line
+}
+
+void Trainer::DrawProgress(std::ostream& out, double seconds) const {
+  const std::int64_t done = Done();
+  const std::int64_t total = Total();
+  std::string line = "\r" + IntegerText(done) + "/" + IntegerText(total);
+  line += options_.returns > 0 ? " returns" : " ticks";
+  line += "  " + IntegerText(static_cast<std::int64_t>(PerSecond(game_.Statistics.Ticks, seconds))) + " ticks/s";
+  line += "  network returns " + PercentText(curve_.RecentNetworkReturnRate()) + " (last " +
+          IntegerText(LearningCurve::RecentRallies) + " rallies)";
+  line += "  archive " + IntegerText(game_.ListBoxInputArchiv.Count());
+  const double rate = PerSecond(done, seconds);
+  line += "  left " + (rate > 0.0 ? DurationText(static_cast<double>(total - done) / rate) : std::string("?"));
+  line += "\x1b[K";  // erases what a longer previous line left
+  out << line << std::flush;
+}
+
+void Trainer::Save() const {
+  std::string failures;
+  const auto attempt = [&failures](auto write) {
+    try {
+      write();
+    } catch (const std::exception& error) {
+      failures += failures.empty() ? "" : "; ";
+      failures += error.what();
+    }
+  };
+  attempt([this] {
+    // A new file, not an update of whatever the name held: the same run gives the same bytes,
+    // and no key of an older, larger network is left behind.
+    IniFile file(options_.outputFile, "");
+    WriteNetwork(file, network_, BuildNameText(game_.CheckBoxGravity.Checked(), game_.CheckBoxSlow.Checked()), "");
+    file.Save();
+  });
+  if (!options_.csvFile.empty()) attempt([this] { WriteFileAtomically(options_.csvFile, CurveCsv(curve_.Blocks())); });
+  if (!options_.svgFile.empty()) {
+    attempt([this] {
+      WriteFileAtomically(options_.svgFile,
+                          CurveSvg(curve_.Blocks(), options_.block, DescribeOptions(options_, shape_)));
+    });
+  }
+  if (!failures.empty()) throw TrainingError(failures);
+}
+
+std::string Trainer::Summary() const {
+  const GameStatistics& s = game_.Statistics;
+  std::string text;
+  const auto row = [&text](std::string_view name, const std::string& value) {
+    text += name;
+    text.append(name.size() < 30 ? 30 - name.size() : 1, ' ');
+    text += value;
+    text += '\n';
+  };
+  const auto blockRow = [&row](std::string_view name, const CurveBlock* block) {
+    if (block == nullptr) {
+      row(name, "- (no rally ended)");
+      return;
+    }
+    row(name, PercentText(NetworkReturnRate(*block)) + "  (rallies " + IntegerText(block->firstRally) + "-" +
+                  IntegerText(block->firstRally + block->rallies - 1) + ")");
+  };
+  row("run", DescribeOptions(options_, shape_));
+  row("ticks", IntegerText(s.Ticks));
+  row("rallies", IntegerText(curve_.Rallies()));
+  row("network's score (left bat)", IntegerText(s.NetworkPoints));
+  row("player's score (right bat)", IntegerText(s.PlayerPoints));
+  row("network's returns", IntegerText(s.NetworkReturns));
+  row("player's returns", IntegerText(s.PlayerReturns));
+  blockRow("return rate, first block", FirstReportedBlock(curve_.Blocks()));
+  blockRow("return rate, last block", LastReportedBlock(curve_.Blocks()));
+  row("learning steps", IntegerText(s.LearningSteps));
+  row("learning steps per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.LearningSteps, seconds_))));
+  row("ticks per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.Ticks, seconds_))));
+  row("archive at the end", IntegerText(game_.ListBoxInputArchiv.Count()) + " patterns");
+  row("seconds", FixedText(seconds_, 1));
+  row("network file", options_.outputFile);
+  if (!options_.csvFile.empty()) row("curve (CSV)", options_.csvFile);
+  if (!options_.svgFile.empty()) row("curve (SVG)", options_.svgFile);
+  return text;
+}
