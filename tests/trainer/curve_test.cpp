@@ -1,0 +1,179 @@
+// The learning curve: blocks cut from the game's running counts, the blocks the summary reports,
+// and the CSV and SVG texts (numbers with "." under the Czech locale the tests run in).
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "trainer/trainer.h"
+
+namespace {
+
+// The game's running counts as the ticks move them; each call is one tick's outcome.
+struct Rallies {
+  GameStatistics statistics;
+  LearningCurve& curve;
+
+  void Tick() {
+    ++statistics.Ticks;
+    curve.Record(statistics);
+  }
+  void NetworkReturns() { ++statistics.NetworkReturns, Tick(); }
+  void PlayerReturns() { ++statistics.PlayerReturns, Tick(); }
+  void PlayerScores() { ++statistics.PlayerPoints, Tick(); }  // the ball passed the network's bat
+  void NetworkScores() { ++statistics.NetworkPoints, Tick(); }
+};
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST(LearningCurve, CutsBlocksOfRalliesAndEndsAShortLastOne) {
+  LearningCurve curve(2);
+  Rallies game{{}, curve};
+  // Rally 1: the network returns once, then the ball passes it. Rally 2: the player misses.
+  game.PlayerReturns();
+  game.NetworkReturns();
+  game.PlayerReturns();
+  game.PlayerScores();
+  game.Tick();
+  game.PlayerReturns();
+  game.NetworkReturns();
+  game.NetworkScores();
+  ASSERT_EQ(curve.Blocks().size(), 1u);
+  // Rally 3 (a short block): two returns of the network, then it misses. Then an unfinished rally.
+  game.NetworkReturns();
+  game.NetworkReturns();
+  game.PlayerScores();
+  game.NetworkReturns();
+  curve.Finish();
+  curve.Finish();  // nothing left to end
+
+  ASSERT_EQ(curve.Blocks().size(), 2u);
+  const CurveBlock& first = curve.Blocks()[0];
+  EXPECT_EQ(first.firstRally, 1);
+  EXPECT_EQ(first.rallies, 2);
+  EXPECT_EQ(first.endTick, 8);
+  EXPECT_EQ(first.networkReturns, 2);
+  EXPECT_EQ(first.playerPoints, 1);
+  EXPECT_EQ(first.playerReturns, 3);
+  EXPECT_EQ(first.networkPoints, 1);
+  EXPECT_DOUBLE_EQ(*NetworkReturnRate(first), 2.0 / 3.0);
+  EXPECT_DOUBLE_EQ(*PlayerReturnRate(first), 3.0 / 4.0);
+
+  const CurveBlock& second = curve.Blocks()[1];
+  EXPECT_EQ(second.firstRally, 3);
+  EXPECT_EQ(second.rallies, 1);
+  EXPECT_EQ(second.endTick, 11);  // at its rally's end: the unfinished rally's return is left out
+  EXPECT_EQ(second.networkReturns, 2);
+  EXPECT_EQ(second.playerPoints, 1);
+  EXPECT_FALSE(PlayerReturnRate(second).has_value());  // no ball reached the player
+  EXPECT_EQ(curve.Rallies(), 3);
+
+  // The summary reports the full first block and, beside it, not the short last one.
+  EXPECT_EQ(FirstReportedBlock(curve.Blocks()), &first);
+  EXPECT_EQ(LastReportedBlock(curve.Blocks()), &first);
+}
+
+TEST(LearningCurve, ReportsAShortBlockWhenItIsTheOnlyOne) {
+  LearningCurve curve(50);
+  Rallies game{{}, curve};
+  EXPECT_EQ(LastReportedBlock(curve.Blocks()), nullptr);
+  curve.Finish();
+  EXPECT_TRUE(curve.Blocks().empty());  // no rally ended, no block
+  game.NetworkReturns();
+  game.NetworkScores();
+  curve.Finish();
+  ASSERT_EQ(curve.Blocks().size(), 1u);
+  EXPECT_EQ(FirstReportedBlock(curve.Blocks()), &curve.Blocks()[0]);
+  EXPECT_EQ(LastReportedBlock(curve.Blocks()), &curve.Blocks()[0]);
+}
+
+TEST(LearningCurve, RecentRateCoversOnlyTheLastRallies) {
+  LearningCurve curve(1000);
+  Rallies game{{}, curve};
+  EXPECT_FALSE(curve.RecentNetworkReturnRate().has_value());
+  // 150 rallies the network loses at once, then 100 in which it returns three balls and misses one.
+  for (int i = 0; i < 150; ++i) game.PlayerScores();
+  EXPECT_DOUBLE_EQ(*curve.RecentNetworkReturnRate(), 0.0);
+  for (int i = 0; i < LearningCurve::RecentRallies; ++i) {
+    game.NetworkReturns();
+    game.NetworkReturns();
+    game.NetworkReturns();
+    game.PlayerScores();
+  }
+  EXPECT_DOUBLE_EQ(*curve.RecentNetworkReturnRate(), 0.75);
+}
+
+const std::string CsvHeader =
+    "block,first_rally,last_rally,end_tick,network_returns,player_points,network_return_rate,"
+    "player_returns,network_points,player_return_rate\n";
+
+TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
+  const std::vector<CurveBlock> blocks = {
+      {.firstRally = 1, .rallies = 50, .endTick = 9000, .networkReturns = 1, .playerPoints = 7,
+       .playerReturns = 60, .networkPoints = 3},
+      {.firstRally = 51, .rallies = 2, .endTick = 9400, .networkReturns = 5, .playerPoints = 0,
+       .playerReturns = 0, .networkPoints = 0},
+  };
+  EXPECT_EQ(CurveCsv(blocks), CsvHeader +
+                                 "1,1,50,9000,1,7,0.1250,60,3,0.9524\n"  // 1/8; 60/63 = 0.95238
+                                 "2,51,52,9400,5,0,1.0000,0,0,\n");
+  EXPECT_EQ(CurveCsv({}), CsvHeader);
+}
+
+// Every coordinate a plain decimal with ".", every polyline "x,y" pairs, the text escaped.
+void ExpectWellFormedSvg(const std::string& svg) {
+  SCOPED_TRACE(svg);
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_EQ(Count(svg, "<text"), Count(svg, "</text>"));
+  const std::regex tag("<(/?)([a-z?!]+)[^<>]*>");
+  std::string withoutTags = std::regex_replace(svg, tag, "");
+  EXPECT_EQ(withoutTags.find('<'), std::string::npos);
+  EXPECT_EQ(withoutTags.find('>'), std::string::npos);
+
+  const std::regex coordinate(R"re(\s(x|y|x1|y1|x2|y2|cx|cy)="([^"]*)")re");
+  const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
+  int coordinates = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), coordinate); it != std::sregex_iterator(); ++it) {
+    ++coordinates;
+    EXPECT_TRUE(std::regex_match((*it)[2].str(), number)) << (*it)[0];
+  }
+  EXPECT_GT(coordinates, 20);
+  const std::regex points(R"re(points="([^"]*)")re");
+  const std::regex pairs(R"([0-9]+\.[0-9],[0-9]+\.[0-9]( [0-9]+\.[0-9],[0-9]+\.[0-9])*)");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), points); it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE(std::regex_match((*it)[1].str(), pairs)) << (*it)[0];
+  }
+}
+
+TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
+  // The network's rate is missing in block 2, so its line breaks there; the player's never is.
+  std::vector<CurveBlock> blocks;
+  for (int i = 0; i < 4; ++i) {
+    blocks.push_back({.firstRally = 1 + 10 * i, .rallies = 10, .endTick = 1000 * (i + 1),
+                      .networkReturns = i == 1 ? 0 : 3 + i, .playerPoints = i == 1 ? 0 : 5,
+                      .playerReturns = 20, .networkPoints = 1});
+  }
+  const std::string svg = CurveSvg(blocks, 10, "shape 5-3-10-1 loaded from <a&b>.ini");
+  ExpectWellFormedSvg(svg);
+  EXPECT_NE(svg.find("return rate per block of 10 rallies"), std::string::npos);
+  EXPECT_NE(svg.find("shape 5-3-10-1 loaded from &lt;a&amp;b&gt;.ini"), std::string::npos);
+  EXPECT_NE(svg.find(">rallies played"), std::string::npos);
+  EXPECT_NE(svg.find(">100 %</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">40</text>"), std::string::npos);  // the rallies axis reaches the last rally
+  EXPECT_EQ(Count(svg, "<polyline"), 3);                // the network's two runs, the player's one
+}
+
+TEST(CurveSvg, WithoutBlocksShowsTheAxesAndANote) {
+  const std::string svg = CurveSvg({}, 50, "shape 5-3-10-1, 10 ticks");
+  ExpectWellFormedSvg(svg);
+  EXPECT_EQ(Count(svg, "<polyline"), 0);
+  EXPECT_NE(svg.find("No rally ended"), std::string::npos);
+}
+
+}  // namespace
