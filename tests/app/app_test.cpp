@@ -313,7 +313,9 @@ TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
   EXPECT_EQ(PatternCount(), 4);  // the patterns stay for the loaded network
   EXPECT_EQ(LoadedName, "ZelkPing - test environment PingPong;0;1");
   EXPECT_EQ(form.SaveDialogFileName.toStdString(), file);
-  EXPECT_EQ(Network.Layers[1].Neurons[0].Weights, other.Layers[1].Neurons[0].Weights);
+  for (int k = 0; k < 3; ++k) {  // the file keeps 10 significant digits
+    EXPECT_EQ(FloatToText(Network.Layers[1].Neurons[0].Weights[k]), FloatToText(other.Layers[1].Neurons[0].Weights[k]));
+  }
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
