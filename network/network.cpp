@@ -314,8 +314,12 @@ void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Learning step: forward pass, then the deltas from the output layer backwards, each neuron's
-// delta weights computed with them; the weights change only after every delta is known.
+// Learning step: forward pass; then, from the output layer backwards, each layer's deltas and its
+// delta weights; the weights change by their delta weights once every delta is known.
+//
+// Layer L's weights are read by nothing after layer L-1's errors are summed, so each layer is
+// updated right there, in the loop that computes its delta weights. The result is exactly that
+// of updating all layers at the end: no later step reads an updated weight.
 
 namespace {
 
@@ -342,43 +346,43 @@ void HiddenErrors(const std::vector<ZELK_NEURON>& above, int first, double* e) {
 void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
   ForwardFromInputs();
 
+  // Errors of the output layer: towards the target (0.0 where the target has no value).
   const int last = LayerCount - 1;
+  double* e = errors_.data();
+  for (int j = 0; j < Layers[last].NeuronCount; ++j) {
+    e[j] = (j < targetCount ? target[j] : 0.0) - Layers[last].Neurons[j].Output;
+  }
+
   for (int L = last; L >= 1; --L) {
-    ZELK_NEURON* neurons = Layers[L].Neurons.data();
+    std::vector<ZELK_NEURON>& neurons = Layers[L].Neurons;
     const int count = Layers[L].NeuronCount;
     const double* below = outputs_.data() + layerStart_[L - 1];
 
-    // Errors: towards the target in the output layer; in a hidden layer see HiddenErrors.
-    double* e = errors_.data();
-    if (L == last) {
-      for (int j = 0; j < count; ++j) e[j] = (j < targetCount ? target[j] : 0.0) - neurons[j].Output;
-    } else {
-      const std::vector<ZELK_NEURON>& above = Layers[L + 1].Neurons;
-      int j = 0;
-      for (; j + 4 <= count; j += 4) HiddenErrors<4>(above, j, e + j);
-      for (; j < count; ++j) HiddenErrors<1>(above, j, e + j);
+    // Delta = gain * o * (1 - o) * e: the logistic function's derivative is o * (1 - o).
+    for (int j = 0; j < count; ++j) {
+      const double o = neurons[j].Output;
+      neurons[j].Delta = Gain * o * (1.0 - o) * e[j];
     }
 
-    for (int j = 0; j < count; ++j) {
-      ZELK_NEURON& neuron = neurons[j];
-      const double o = neuron.Output;
-      neuron.Delta = Gain * o * (1.0 - o) * e[j];  // the logistic function's derivative is o * (1 - o)
-      // Change = rate * Delta * input + previous change * momentum; rate * Delta comes first
-      // in that product anyway, so it is taken once.
+    // The errors of the layer below, from these deltas and the weights before this step.
+    if (L > 1) {
+      const int countBelow = Layers[L - 1].NeuronCount;
+      int j = 0;
+      for (; j + 4 <= countBelow; j += 4) HiddenErrors<4>(neurons, j, e + j);
+      for (; j < countBelow; ++j) HiddenErrors<1>(neurons, j, e + j);
+    }
+
+    // Change = rate * Delta * input + previous change * momentum (rate * Delta comes first in
+    // that product anyway, so it is taken once); then the weight takes the change.
+    for (ZELK_NEURON& neuron : neurons) {
       const double rateDelta = LearningRate * neuron.Delta;
+      double* weights = neuron.Weights.data();
       double* deltaWeights = neuron.DeltaWeights.data();
       for (int k = 0; k < neuron.InputCount; ++k) {
         deltaWeights[k] = rateDelta * below[k] + deltaWeights[k] * Momentum;
+        weights[k] = weights[k] + deltaWeights[k];
       }
       neuron.BiasDeltaWeight = rateDelta * BiasInput + neuron.BiasDeltaWeight * Momentum;
-    }
-  }
-
-  for (int L = 1; L < LayerCount; ++L) {
-    for (ZELK_NEURON& neuron : Layers[L].Neurons) {
-      double* weights = neuron.Weights.data();
-      const double* deltaWeights = neuron.DeltaWeights.data();
-      for (int k = 0; k < neuron.InputCount; ++k) weights[k] = weights[k] + deltaWeights[k];
       neuron.BiasWeight = neuron.BiasWeight + neuron.BiasDeltaWeight;
     }
   }
