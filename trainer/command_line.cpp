@@ -16,21 +16,27 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "trained network for the window's Load button (\"Načíst\") and, when asked, the learning curve: the "
       "network's return rate per block of rallies.",
       "zelkping-train"};
-  const auto atLeastOne = CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max());
+  // Shown in --help as plain "N", not with the whole int64 range.
+  const CLI::Validator atLeastOne =
+      CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()).description("");
 
   CLI::Option* ticks = app.add_option("--ticks", options.ticks, "Game ticks to play")
+                           ->type_name("N")
                            ->capture_default_str()
                            ->check(atLeastOne);
   app.add_option("--returns", options.returns,
                  "Play until the automatic opponent has returned this many balls, instead of --ticks")
+      ->type_name("N")
       ->check(atLeastOne)
       ->excludes(ticks);
   CLI::Option* shape =
       app.add_option("--shape", options.shape, "Shape of a new network: neurons per layer, inputs first")
+          ->type_name("TEXT")
           ->capture_default_str();
   app.add_option("--load", options.loadFile,
                  "Go on training the network in this file (saved by the window or by this program) instead of "
                  "a new one; its gravity and slowdown settings apply")
+      ->type_name("FILE")
       ->excludes(shape);
   app.add_flag("--gravity", options.gravity, "Gravity on: the ball falls");
   app.add_flag("--slowdown", options.slowdown, "Slowdown on: the ball loses speed as it flies");
@@ -38,19 +44,22 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   CLI::Option* seedOption =
       app.add_option("--seed", seed,
                      "Seed of the game's and the initial weights' random sources: the same seed and options give "
-                     "the same network file. Without it both come from the clock, as in the window");
+                     "the same network file. Without it both come from the clock, as in the window")
+          ->type_name("N");
   app.add_option("--output", options.outputFile,
                  "The trained network, with the gravity and slowdown settings, as a network file")
+      ->type_name("FILE")
       ->capture_default_str();
-  app.add_option("--csv", options.csvFile, "Write the learning curve to this CSV file");
-  app.add_option("--svg", options.svgFile, "Draw the learning curve as an SVG chart into this file");
+  app.add_option("--csv", options.csvFile, "Write the learning curve to this CSV file")->type_name("FILE");
+  app.add_option("--svg", options.svgFile, "Draw the learning curve as an SVG chart into this file")->type_name("FILE");
   app.add_option("--block", options.block, "Rallies per point of the learning curve (a rally ends at a point)")
+      ->type_name("N")
       ->capture_default_str()
       ->check(atLeastOne);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a shape the network refuses, a network "
       "file that cannot be read, an output file that cannot be written). Every file is written whole or not "
-      "at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.");
+      "at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
 
   try {
     app.parse(argc, argv);

@@ -300,7 +300,7 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
     AppendText(svg, x, PlotBottom + 19, "text-anchor=\"middle\"", label);
   }
   AppendText(svg, (PlotLeft + PlotRight) / 2, PlotBottom + 44, "text-anchor=\"middle\"",
-             "rallies played (a rally ends at a point); each mark is the end of a block");
+             "rallies played (a rally ends at a point)");
 
   if (blocks.empty()) {
     AppendText(svg, (PlotLeft + PlotRight) / 2, (PlotTop + PlotBottom) / 2, "text-anchor=\"middle\" fill=\"#444\"",

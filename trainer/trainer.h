@@ -4,7 +4,6 @@
 // SVG forms of the curve; the tick, the learning and the network file are game/'s and netfile/'s.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
