@@ -181,7 +181,7 @@ public:
   GameState State;
   GameStatistics Statistics;
   KeySource* Keys = nullptr;    // the arrow keys; none pressed while null
-  char DecimalSeparator = '.';  // for the velocity and step labels only
+  std::string DecimalSeparator = ".";  // for the velocity and step labels only (any locale's, even non-ASCII)
 
 private:
   void AppendPattern(std::string& text, int mirror) const;
@@ -195,4 +195,4 @@ private:
 
 // A number as the velocity labels show it: up to 15 significant digits, no trailing zeros, fixed
 // notation unless below 0.0001 or beyond 15 integer digits, then "1.5E-7" style.
-std::string FloatToGeneralText(double value, char decimalSeparator);
+std::string FloatToGeneralText(double value, std::string_view decimalSeparator);

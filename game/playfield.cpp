@@ -40,13 +40,19 @@ std::string AddPoint(const std::string& caption) {
 }
 
 // Appends the label form of a number (see FloatToGeneralText).
-void AppendGeneralText(std::string& text, double value, char decimalSeparator) {
+void AppendGeneralText(std::string& text, double value, std::string_view decimalSeparator) {
   char buffer[64];
   // Like printf "%.15g": scientific exactly when the exponent is below -4 or at least 15.
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t e = digits.find('e');
-  for (char c : digits.substr(0, e)) text += c == '.' ? decimalSeparator : c;
+  for (char c : digits.substr(0, e)) {
+    if (c == '.') {
+      text += decimalSeparator;
+    } else {
+      text += c;
+    }
+  }
   if (e == std::string_view::npos) return;
   // "e-07" becomes "E-7" and "e+20" becomes "E20".
   text += 'E';
@@ -57,14 +63,14 @@ void AppendGeneralText(std::string& text, double value, char decimalSeparator) {
   text += digits.substr(i);
 }
 
-void SetLabelNumber(Label& label, std::string_view prefix, double value, char decimalSeparator) {
+void SetLabelNumber(Label& label, std::string_view prefix, double value, std::string_view decimalSeparator) {
   label.Caption.assign(prefix);  // keeps the caption's memory from tick to tick
   AppendGeneralText(label.Caption, value, decimalSeparator);
 }
 
 }  // namespace
 
-std::string FloatToGeneralText(double value, char decimalSeparator) {
+std::string FloatToGeneralText(double value, std::string_view decimalSeparator) {
   std::string text;
   AppendGeneralText(text, value, decimalSeparator);
   return text;

@@ -385,7 +385,7 @@ TEST_F(TickTest, DrawsTheBallTruncatingTowardZero) {
 }
 
 TEST_F(TickTest, VelocityLabelsUseTheWindowsDecimalSeparator) {
-  game.DecimalSeparator = ',';
+  game.DecimalSeparator = ",";
   game.CheckBoxSlow.SetChecked(true);
   PlaceBats(300, 300);
   BallArrives(400, 200, 8, -2.5);
@@ -399,20 +399,21 @@ TEST_F(TickTest, VelocityLabelsUseTheWindowsDecimalSeparator) {
 TEST(FloatToGeneralText, WritesFifteenSignificantDigitsInItsShortestForm) {
   struct Case {
     double value;
-    char separator;
+    const char* separator;
     const char* text;
   };
   const Case cases[] = {
-      {0.0, '.', "0"},
-      {8.0, '.', "8"},
-      {-2.5, ',', "-2,5"},
-      {1.0 / 3.0, '.', "0.333333333333333"},
-      {0.1 + 0.2, '.', "0.3"},
-      {0.0001, '.', "0.0001"},
-      {0.00001234, ',', "1,234E-5"},
-      {123456789012345.0, '.', "123456789012345"},
-      {1e15, '.', "1E15"},
-      {-1.5e20, '.', "-1.5E20"},
+      {0.0, ".", "0"},
+      {8.0, ".", "8"},
+      {-2.5, ",", "-2,5"},
+      {1.0 / 3.0, ".", "0.333333333333333"},
+      {0.1 + 0.2, ".", "0.3"},
+      {0.0001, ".", "0.0001"},
+      {0.00001234, ",", "1,234E-5"},
+      {123456789012345.0, ".", "123456789012345"},
+      {1e15, ".", "1E15"},
+      {-1.5e20, ".", "-1.5E20"},
+      {0.5, "\u066B", "0\u066B5"},  // a separator of more than one byte (Arabic)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
