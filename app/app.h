@@ -146,6 +146,7 @@ public:
 private:
   void CreateControls();
   void ConnectCommands();
+  void Guarded(void (TFormBase::*command)());
   void ShowLabel(QLabel* label, const std::string& caption);
   void ShowSynapses();
   void ReportRefusedShape(const std::string& shape);

@@ -66,7 +66,7 @@ ClickLabel* MakeScoreLabel(QWidget* parent, const char* name, QRect geometry, Qt
   font.setBold(true);
   label->setFont(font);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Qt::gray);
+  palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
   label->setPalette(palette);
   return label;
 }
@@ -207,16 +207,31 @@ void TFormBase::CreateControls() {
   move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()).topLeft());
 }
 
+// Runs a command from the event loop. An error that leaves the command (a failed save, memory
+// running out) is shown in a message box, and the program goes on: an exception must not pass
+// through Qt's event loop.
+void TFormBase::Guarded(void (TFormBase::*command)()) {
+  try {
+    (this->*command)();
+  } catch (const std::exception& error) {
+    ShowGame();
+    dialogs_.ShowError(this, Text(error.what()));
+  }
+}
+
 void TFormBase::ConnectCommands() {
-  connect(ButtonBuild, &QPushButton::clicked, this, &TFormBase::ButtonBuildClick);
-  connect(BitBtnSave, &QPushButton::clicked, this, &TFormBase::BitBtnSaveClick);
-  connect(BitBtnLoad, &QPushButton::clicked, this, &TFormBase::BitBtnLoadClick);
-  connect(ButtonNaucit, &QPushButton::clicked, this, &TFormBase::ButtonNaucitClick);
-  connect(LabelPlay, &ClickLabel::clicked, this, &TFormBase::LabelPlayClick);
-  connect(LabelManual, &ClickLabel::clicked, this, &TFormBase::LabelManualClick);
-  connect(Timer, &QTimer::timeout, this, &TFormBase::TimerTimer);
-  connect(TimerR, &QTimer::timeout, this, &TFormBase::TimerRTimer);
-  connect(CheckBoxRychle, &QCheckBox::toggled, this, &TFormBase::CheckBoxRychleClick);
+  const auto on = [this](auto* sender, auto signal, void (TFormBase::*command)()) {
+    connect(sender, signal, this, [this, command] { Guarded(command); });
+  };
+  on(ButtonBuild, &QPushButton::clicked, &TFormBase::ButtonBuildClick);
+  on(BitBtnSave, &QPushButton::clicked, &TFormBase::BitBtnSaveClick);
+  on(BitBtnLoad, &QPushButton::clicked, &TFormBase::BitBtnLoadClick);
+  on(ButtonNaucit, &QPushButton::clicked, &TFormBase::ButtonNaucitClick);
+  on(LabelPlay, &ClickLabel::clicked, &TFormBase::LabelPlayClick);
+  on(LabelManual, &ClickLabel::clicked, &TFormBase::LabelManualClick);
+  on(Timer, &QTimer::timeout, &TFormBase::TimerTimer);
+  on(TimerR, &QTimer::timeout, &TFormBase::TimerRTimer);
+  on(CheckBoxRychle, &QCheckBox::toggled, &TFormBase::CheckBoxRychleClick);
 
   // The game's check boxes hold the options; a click on the widget changes the game's box, whose
   // reaction (only "Start nového učení" has one) runs at once, nested in the change.
@@ -226,7 +241,11 @@ void TFormBase::ConnectCommands() {
       {CheckBoxGravity, &game.CheckBoxGravity}, {CheckBoxSlow, &game.CheckBoxSlow}};
   for (auto [widget, box] : boxes) {
     connect(widget, &QCheckBox::toggled, this, [this, box = box](bool checked) {
-      box->SetChecked(checked);
+      try {
+        box->SetChecked(checked);
+      } catch (const std::exception& error) {
+        dialogs_.ShowError(this, Text(error.what()));
+      }
       ShowGame();
     });
   }
@@ -251,8 +270,7 @@ void TFormBase::FormCreate() {
   AppDir = QCoreApplication::applicationDirPath().toStdString();
   OpenDialogDirectory = Text(AppDir);
   SaveDialogDirectory = Text(AppDir);
-  const QString separator = QLocale::system().decimalPoint();
-  game.DecimalSeparator = separator.size() == 1 && separator[0].unicode() < 128 ? separator[0].toLatin1() : '.';
+  game.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
   EditNet->setText(QString::fromLatin1(DefaultShape));
   ButtonBuildClick();
   game.Serve();
@@ -279,12 +297,7 @@ void TFormBase::BitBtnSaveClick() {
   const std::string fileName = ForceIniExtension(chosen.toStdString());
   SaveDialogFileName = Text(fileName);
   const std::string name = BuildNameText(game.CheckBoxGravity.Checked(), game.CheckBoxSlow.Checked());
-  try {
-    Network.SaveToIni(fileName, name, "");
-  } catch (const std::exception& error) {
-    dialogs_.ShowError(this, Text(error.what()));
-    return;
-  }
+  Network.SaveToIni(fileName, name, "");  // a failure ends the command here (see Guarded)
   OpenDialogFileName = Text(fileName);
 }
 
@@ -297,6 +310,7 @@ void TFormBase::BitBtnLoadClick() {
   const NameSettings settings = ReadNameSettings(LoadedName);
   game.CheckBoxGravity.SetChecked(settings.gravity);
   game.CheckBoxSlow.SetChecked(settings.slowdown);
+  OpenDialogFileName = chosen;  // the dialog proposes its last file again
   SaveDialogFileName = chosen;
 
   EditNet->setText(Text(shape));
@@ -372,7 +386,7 @@ void TFormBase::ShowLabel(QLabel* label, const std::string& caption) {
   if (label->text() == text) return;
   label->setText(text);
   QRect geometry = label->geometry();
-  const int width = std::max(geometry.width(), label->sizeHint().width());
+  const int width = label->sizeHint().width();
   if (label->alignment() & Qt::AlignRight) {
     geometry.setLeft(geometry.right() + 1 - width);
   } else {

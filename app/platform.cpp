@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -73,10 +74,13 @@ bool KeyTracker::eventFilter(QObject* watched, QEvent* event) {
       } else if (!keyEvent->isAutoRepeat()) {
         key->down = false;
       }
-      return true;  // the arrows steer the bat; they must not move the focus between controls
+      // In the main window the arrows steer the bat and must not move the focus between its
+      // controls; a dialog (the file dialogs) keeps them for its own lists.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      return widget != nullptr && qobject_cast<QDialog*>(widget->window()) == nullptr;
     }
     case QEvent::ApplicationDeactivate:
-      // A key released while another window had the focus never reaches us.
+      // A key released while another application had the focus never reaches us.
       up_.down = false;
       down_.down = false;
       break;
@@ -88,9 +92,10 @@ bool KeyTracker::eventFilter(QObject* watched, QEvent* event) {
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
+// A click is the left button pressed and released over the label.
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (rect().contains(event->position().toPoint())) emit clicked();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 void SetHintPause(int milliseconds) {

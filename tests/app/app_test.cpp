@@ -1,7 +1,9 @@
 // The main window, headless (offscreen): start-up, the layout, and every command with scripted
 // answers from the file dialogs and scripted arrow keys.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QFile>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -164,7 +166,7 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
   EXPECT_TRUE(form.EditNet->font().bold());
   EXPECT_EQ(form.LabelPlay->font().pixelSize(), 32);
   EXPECT_TRUE(form.LabelPlay->font().bold());
-  EXPECT_EQ(form.LabelPlay->palette().color(QPalette::WindowText), QColor(Qt::gray));
+  EXPECT_EQ(form.LabelPlay->palette().color(QPalette::WindowText), QColor(128, 128, 128));
   EXPECT_EQ(form.Panel->palette().color(QPalette::Window), QColor(Qt::black));
   EXPECT_EQ(form.PanelPlay->palette().color(QPalette::Window), QColor(Qt::magenta));
   EXPECT_EQ(form.PanelManual->palette().color(QPalette::Window), QColor(Qt::cyan));
@@ -274,7 +276,7 @@ TEST_F(Window, AFailedSaveShowsTheReasonAndTheGameGoesOn) {
   blocker.close();
   const QString target = directory.filePath("file/net.ini");  // a directory that is a file
   dialogs.answers = {target};
-  form.BitBtnSaveClick();
+  QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);  // the error leaves the command
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(dialogs.errors[0], "Unable to write to " + target);
   EXPECT_EQ(form.SaveDialogFileName, target);
@@ -313,6 +315,7 @@ TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
   EXPECT_EQ(PatternCount(), 4);  // the patterns stay for the loaded network
   EXPECT_EQ(LoadedName, "ZelkPing - test environment PingPong;0;1");
   EXPECT_EQ(form.SaveDialogFileName.toStdString(), file);
+  EXPECT_EQ(form.OpenDialogFileName.toStdString(), file);
   for (int k = 0; k < 3; ++k) {  // the file keeps 10 significant digits
     EXPECT_EQ(FloatToText(Network.Layers[1].Neurons[0].Weights[k]), FloatToText(other.Layers[1].Neurons[0].Weights[k]));
   }
@@ -388,11 +391,13 @@ TEST_F(Window, ABurstShowsItsEndStateAndRepaintsScoresAtEveryPoint) {
 
 TEST_F(Window, ClickingEitherScoreResetsBoth) {
   for (ClickLabel* label : {form.LabelPlay, form.LabelManual}) {
-    SetScores("5", "6");
-    form.ShowGame();
+    SetScores("5", "16");
+    QTest::mouseClick(label, Qt::RightButton);  // not a click
+    EXPECT_EQ(form.LabelManual->text(), "16");
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(form.LabelPlay->text(), "0");
     EXPECT_EQ(form.LabelManual->text(), "0");
+    EXPECT_EQ(form.LabelManual->geometry().right() + 1, 656 + 20);  // right-aligned: keeps its right edge
   }
 }
 
@@ -434,6 +439,17 @@ TEST(KeyTracker, AnswersDownNowOrPressedSinceTheLastQueryWhateverHasTheFocus) {
   QTest::keyRelease(edit, Qt::Key_Down);
   EXPECT_FALSE(tracker.DownPressed());
   EXPECT_FALSE(other->hasFocus());  // the arrows do not move the focus
+
+  // In a dialog (the file dialogs) the arrows still work for its own controls.
+  QDialog dialog;
+  auto* list = new QListWidget(&dialog);
+  list->addItems({"a.ini", "b.ini", "c.ini"});
+  list->setCurrentRow(0);
+  dialog.show();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_TRUE(tracker.DownPressed());
 
   qApp->removeEventFilter(&tracker);
 }

@@ -46,12 +46,19 @@ protected:
                                 "needs a virtual display";
       }
     }
-    const QString display = ":" + QString::number(90 + getpid() % 500);
-    xvfb_.start("Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(xvfb_.waitForStarted());
-    const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
-    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(socket)) << "Xvfb did not start on " << display.toStdString();
+    // A display number that no other X server holds.
+    QString display;
+    for (int n = 90 + getpid() % 400; n < 990 && display.isEmpty(); n += 7) {
+      if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
+      xvfb_.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+      ASSERT_TRUE(xvfb_.waitForStarted());
+      const QString socket = QString("/tmp/.X11-unix/X%1").arg(n);
+      for (int i = 0; i < 100 && !QFile::exists(socket) && xvfb_.state() == QProcess::Running; ++i) {
+        QThread::msleep(50);
+      }
+      if (xvfb_.state() == QProcess::Running && QFile::exists(socket)) display = QString(":%1").arg(n);
+    }
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
@@ -116,8 +123,14 @@ TEST_F(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
   EXPECT_EQ(networkBat.bounds.width(), 16);
   EXPECT_EQ(networkBat.bounds.height(), 74);
   EXPECT_EQ(playerBat.bounds, QRect(PlayfieldArea.left() + 784, PlayfieldArea.top() + 8, 16, 74));
-  EXPECT_EQ(ball.bounds.size(), QSize(8, 8));
-  EXPECT_TRUE(PlayfieldArea.contains(ball.bounds));
+  // The ball is 8 x 8, or cut by the playfield's edge when it is past a wall or a bat.
+  EXPECT_GT(ball.pixels, 0);
+  EXPECT_LE(ball.bounds.width(), 8);
+  EXPECT_LE(ball.bounds.height(), 8);
+  EXPECT_TRUE(ball.bounds.size() == QSize(8, 8) || ball.bounds.top() == PlayfieldArea.top() ||
+              ball.bounds.bottom() == PlayfieldArea.bottom() || ball.bounds.right() == PlayfieldArea.right() ||
+              ball.bounds.left() == PlayfieldArea.left())
+      << "ball at " << ball.bounds.x() << "," << ball.bounds.y();
 
   // Holding Down moves the player's bat down, 8 pixels a tick.
   ASSERT_TRUE(Run("xdotool", {"keydown", "Down"}));
