@@ -1,6 +1,7 @@
 // The learning curve: blocks cut from the game's running counts, the blocks the summary reports,
 // and the CSV and SVG texts (numbers with "." under the Czech locale the tests run in).
-#include <regex>
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,29 +126,63 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   EXPECT_EQ(CurveCsv({}), CsvHeader);
 }
 
-// Every coordinate a plain decimal with ".", every polyline "x,y" pairs, the text escaped.
+// The values of every `name="..."` attribute, in order.
+std::vector<std::string> AttributeValues(const std::string& svg, const std::string& name) {
+  std::vector<std::string> values;
+  const std::string start = " " + name + "=\"";
+  for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+    const std::size_t first = at + start.size();
+    values.push_back(svg.substr(first, svg.find('"', first) - first));
+  }
+  return values;
+}
+
+// A number as the chart writes it: digits with "." and decimals, never a locale's ",".
+bool IsPlainDecimal(const std::string& text) {
+  std::size_t i = text.rfind('-', 0) == 0 ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == digits) return false;
+  if (i == text.size()) return true;
+  if (text[i] != '.' || i + 1 == text.size()) return false;
+  for (++i; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+// Tags that open and close in turn, text escaped, every coordinate a plain decimal, every
+// polyline a list of "x,y" pairs.
 void ExpectWellFormedSvg(const std::string& svg) {
   SCOPED_TRACE(svg);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   EXPECT_EQ(Count(svg, "<text"), Count(svg, "</text>"));
-  const std::regex tag("<(/?)([a-z?!]+)[^<>]*>");
-  std::string withoutTags = std::regex_replace(svg, tag, "");
-  EXPECT_EQ(withoutTags.find('<'), std::string::npos);
-  EXPECT_EQ(withoutTags.find('>'), std::string::npos);
+  bool inTag = false;
+  for (char c : svg) {
+    if (c == '<' || c == '>') {
+      EXPECT_EQ(inTag, c == '>');
+      inTag = c == '<';
+    }
+  }
 
-  const std::regex coordinate(R"re(\s(x|y|x1|y1|x2|y2|cx|cy)="([^"]*)")re");
-  const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
   int coordinates = 0;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), coordinate); it != std::sregex_iterator(); ++it) {
-    ++coordinates;
-    EXPECT_TRUE(std::regex_match((*it)[2].str(), number)) << (*it)[0];
+  for (const char* name : {"x", "y", "x1", "y1", "x2", "y2", "cx", "cy"}) {
+    for (const std::string& value : AttributeValues(svg, name)) {
+      ++coordinates;
+      EXPECT_TRUE(IsPlainDecimal(value)) << name << "=" << value;
+    }
   }
   EXPECT_GT(coordinates, 20);
-  const std::regex points(R"re(points="([^"]*)")re");
-  const std::regex pairs(R"([0-9]+\.[0-9],[0-9]+\.[0-9]( [0-9]+\.[0-9],[0-9]+\.[0-9])*)");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), points); it != std::sregex_iterator(); ++it) {
-    EXPECT_TRUE(std::regex_match((*it)[1].str(), pairs)) << (*it)[0];
+  for (const std::string& points : AttributeValues(svg, "points")) {
+    std::istringstream pairs(points);
+    std::string pair;
+    while (pairs >> pair) {
+      const std::size_t comma = pair.find(',');
+      EXPECT_TRUE(comma != std::string::npos && IsPlainDecimal(pair.substr(0, comma)) &&
+                  IsPlainDecimal(pair.substr(comma + 1)))
+          << pair;
+    }
   }
 }
 
