@@ -31,7 +31,7 @@ struct TrainingOptions {
   std::int64_t block = 50;            // rallies per point of the curve
 };
 
-// Bad input: the run is refused (exit status 2). The message names the option or file and the reason.
+// Bad input, or a file that cannot be written: exit status 2. The message names the option or file and the reason.
 class TrainingError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
