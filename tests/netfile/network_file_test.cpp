@@ -229,7 +229,10 @@ TEST(NetworkFile, ASmallerNetworkSavedOverALargerOneLeavesItsKeysAndOtherSection
   ASSERT_EQ(loaded.network.LayerCount, 3);
   EXPECT_EQ(loaded.shape, "5-2-1");
   EXPECT_EQ(loaded.network.Layers[1].NeuronCount, 2);
-  EXPECT_EQ(loaded.network.Layers[2].Neurons[0].Weights, small.Layers[2].Neurons[0].Weights);
+  for (int k = 0; k < 2; ++k) {  // the file keeps 10 significant digits
+    EXPECT_EQ(FloatToText(loaded.network.Layers[2].Neurons[0].Weights[k]),
+              FloatToText(small.Layers[2].Neurons[0].Weights[k]));
+  }
   EXPECT_EQ(loaded.network.Layers[2].Neurons[0].Output, 0.5);
 }
 
