@@ -287,7 +287,11 @@ void ZELK_NETWORK::ForwardFromInputs() {
     const int inputCount = Layers[L - 1].NeuronCount;  // every neuron's InputCount
     int j = 0;
     for (; j + 4 <= count; j += 4) WeightedSums<4>(neurons + j, below, inputCount, outputs + j);
-    for (; j < count; ++j) WeightedSums<1>(neurons + j, below, inputCount, outputs + j);
+    switch (count - j) {  // the last one to three neurons, also side by side
+      case 3: WeightedSums<3>(neurons + j, below, inputCount, outputs + j); break;
+      case 2: WeightedSums<2>(neurons + j, below, inputCount, outputs + j); break;
+      case 1: WeightedSums<1>(neurons + j, below, inputCount, outputs + j); break;
+    }
   }
 }
 
@@ -369,7 +373,11 @@ void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
       const int countBelow = Layers[L - 1].NeuronCount;
       int j = 0;
       for (; j + 4 <= countBelow; j += 4) HiddenErrors<4>(neurons, j, e + j);
-      for (; j < countBelow; ++j) HiddenErrors<1>(neurons, j, e + j);
+      switch (countBelow - j) {
+        case 3: HiddenErrors<3>(neurons, j, e + j); break;
+        case 2: HiddenErrors<2>(neurons, j, e + j); break;
+        case 1: HiddenErrors<1>(neurons, j, e + j); break;
+      }
     }
 
     // Change = rate * Delta * input + previous change * momentum (rate * Delta comes first in
