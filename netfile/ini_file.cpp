@@ -77,8 +77,10 @@ void SyncDirectory(const std::string& directory) {
   ::close(descriptor);
 }
 
-// Replaces the file by `content` through a temporary file in the same directory (a rename is
-// atomic only within one file system). A symbolic link is followed, so the link stays a link.
+}  // namespace
+
+// The temporary file lies in the file's own directory: a rename is atomic only within one file
+// system. A symbolic link is followed, so the link stays a link.
 void ReplaceFile(const std::string& fileName, std::string_view content) {
   if (fileName.empty() || fileName.find('\0') != std::string::npos) UnableToWrite(fileName);
   std::string target = fileName;
@@ -127,6 +129,8 @@ void ReplaceFile(const std::string& fileName, std::string_view content) {
   }
   SyncDirectory(directory);
 }
+
+namespace {
 
 // Reads a regular file whole. Returns false for a file that exists but cannot be read or is not a
 // regular file (a FIFO would block, a device may never end); a missing file gives true and "".

@@ -1,5 +1,5 @@
-// The trainer's files: whole-or-nothing writes of the curve, and the checks made before a long run
-// so that a file that cannot be written is found before the training, not after it.
+// The checks made before a long run, so that a file that cannot be written is found before the
+// training, not after it. The files themselves are written whole or not at all by ReplaceFile.
 #include "trainer/trainer.h"
 
 #include <cerrno>
@@ -60,39 +60,7 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-bool WriteAll(int descriptor, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(descriptor, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
-
-void WriteFileAtomically(const std::string& fileName, std::string_view content) {
-  const std::string target = WriteTarget(fileName);
-  CheckTarget(fileName, target, "file");
-  const auto fail = [&fileName](int error) {
-    throw TrainingError("cannot write " + Quoted(fileName) + ": " + Reason(error));
-  };
-
-  std::string temporary;
-  const int descriptor = CreateTemporary(target, temporary);
-  if (descriptor < 0) fail(errno);
-  int error = 0;
-  if (!WriteAll(descriptor, content) || ::fsync(descriptor) != 0) error = errno;
-  if (::close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    fail(error);
-  }
-}
 
 void CheckWritable(const std::string& fileName, std::string_view what) {
   const std::string target = WriteTarget(fileName);

@@ -206,11 +206,10 @@ void Trainer::Save() const {
     WriteNetwork(file, network_, BuildNameText(game_.CheckBoxGravity.Checked(), game_.CheckBoxSlow.Checked()), "");
     file.Save();
   });
-  if (!options_.csvFile.empty()) attempt([this] { WriteFileAtomically(options_.csvFile, CurveCsv(curve_.Blocks())); });
+  if (!options_.csvFile.empty()) attempt([this] { ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks())); });
   if (!options_.svgFile.empty()) {
     attempt([this] {
-      WriteFileAtomically(options_.svgFile,
-                          CurveSvg(curve_.Blocks(), options_.block, DescribeOptions(options_, shape_)));
+      ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), options_.block, DescribeOptions(options_, shape_)));
     });
   }
   if (!failures.empty()) throw TrainingError(failures);

@@ -97,10 +97,6 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
 // The options in one line, for the chart's subtitle: `shape` is the network's, as built or loaded.
 std::string DescribeOptions(const TrainingOptions& options, std::string_view shape);
 
-// Writes `content` to a temporary file beside `fileName` and renames it over the file (following a
-// symbolic link), so the file is whole or untouched. Throws TrainingError on any failure, leaving
-// no temporary file behind.
-void WriteFileAtomically(const std::string& fileName, std::string_view content);
 // Throws TrainingError unless a file can be created beside `fileName` and `fileName` is not
 // something other than a regular file (a directory, a device); checked before a long run.
 void CheckWritable(const std::string& fileName, std::string_view what);
