@@ -15,6 +15,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // White space as the C library's isspace sees it in the "C" locale.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// Where a number starts, as strtod and atol see it: after white space and an optional sign.
+std::size_t SkipSpaceAndSign(std::string_view text, bool& negative) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return i;
+}
+
 std::string Format(double x, std::chars_format format, int precision) {
   char buffer[400];  // "%0.9f" of the largest double has 309 integer digits
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
@@ -47,13 +56,8 @@ std::string FloatToText(double x) { return Format(x, std::chars_format::general,
 std::string FloatToFixedText(double x) { return Format(x, std::chars_format::fixed, 9); }
 
 double ReadFloat(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const std::size_t i = SkipSpaceAndSign(text, negative);
   // Only decimal forms: a digit, or a point followed by one. This keeps out "inf", "nan" and
   // the like, which from_chars would take; "0x1p3" reads as the 0 before the "x".
   const bool decimal = i < text.size() && (IsDigit(text[i]) ||
@@ -74,13 +78,8 @@ double ReadFloat(std::string_view text) {
 }
 
 std::int64_t ReadInteger(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipSpaceAndSign(text, negative);
   constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
   std::int64_t value = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i) {
