@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/cases.h"
+#include "tests/support/same_network.h"
 
 namespace {
 
@@ -241,23 +242,6 @@ TEST_F(LearningTest, PassWithNothingToLearnLeavesStartTicked) {
   EXPECT_EQ(network.Layers[1].Neurons[0].BiasWeight, weight);
 }
 
-void ExpectSameNetwork(const ZELK_NETWORK& actual, const ZELK_NETWORK& expected) {
-  ASSERT_EQ(actual.LayerCount, expected.LayerCount);
-  for (int layer = 0; layer < actual.LayerCount; ++layer) {
-    ASSERT_EQ(actual.Layers[layer].NeuronCount, expected.Layers[layer].NeuronCount);
-    for (int n = 0; n < actual.Layers[layer].NeuronCount; ++n) {
-      const ZELK_NEURON& a = actual.Layers[layer].Neurons[n];
-      const ZELK_NEURON& e = expected.Layers[layer].Neurons[n];
-      EXPECT_EQ(a.Weights, e.Weights);
-      EXPECT_EQ(a.DeltaWeights, e.DeltaWeights);
-      EXPECT_EQ(a.BiasWeight, e.BiasWeight);
-      EXPECT_EQ(a.BiasDeltaWeight, e.BiasDeltaWeight);
-      EXPECT_EQ(a.Output, e.Output);
-      EXPECT_EQ(a.Delta, e.Delta);
-    }
-  }
-}
-
 // The pass learns from the numbers the archive read from its texts; it must leave exactly the
 // network that LearnText on the texts leaves, for every shape, with "Start" ticked and without.
 TEST(LearningPass, LeavesTheSameNetworkAsLearnTextOnTheArchivedTexts) {
@@ -293,7 +277,7 @@ TEST(LearningPass, LeavesTheSameNetworkAsLearnTextOnTheArchivedTexts) {
     EXPECT_FALSE(game.CheckBoxStart.Checked());
     EXPECT_EQ(clicks, 1);
     game.LearnFromArchive();
-    ExpectSameNetwork(network, reference);
+    EXPECT_TRUE(SameNetwork(network, reference));
   }
   FixRandomWeightSeed(std::nullopt);
 }

@@ -8,6 +8,7 @@
 #include "fields/fields.h"
 #include "network/network.h"
 #include "tests/support/cases.h"
+#include "tests/support/same_network.h"
 
 namespace {
 
@@ -133,16 +134,7 @@ TEST(LearnText, EqualsLearnOnVectorsReadWithGetField) {
     target.SetValue(0, ReadFloat(patterns.targets[p]));
     viaVectors.Learn(input, target, 1);
   }
-  for (int L = 1; L < 4; ++L) {
-    for (int j = 0; j < viaText.Layers[L].NeuronCount; ++j) {
-      const ZELK_NEURON& a = viaText.Layers[L].Neurons[j];
-      const ZELK_NEURON& b = viaVectors.Layers[L].Neurons[j];
-      EXPECT_EQ(a.Weights, b.Weights);
-      EXPECT_EQ(a.DeltaWeights, b.DeltaWeights);
-      EXPECT_EQ(a.BiasWeight, b.BiasWeight);
-      EXPECT_EQ(a.Output, b.Output);
-    }
-  }
+  EXPECT_TRUE(SameNetwork(viaText, viaVectors));
 }
 
 }  // namespace

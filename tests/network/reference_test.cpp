@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "network/network.h"
+#include "tests/support/same_network.h"
 
 namespace {
 
@@ -51,23 +52,6 @@ void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const s
   }
 }
 
-void ExpectSameNetwork(const ZELK_NETWORK& a, const ZELK_NETWORK& b) {
-  ASSERT_EQ(a.LayerCount, b.LayerCount);
-  for (int L = 0; L < a.LayerCount; ++L) {
-    for (int j = 0; j < a.Layers[L].NeuronCount; ++j) {
-      const ZELK_NEURON& x = a.Layers[L].Neurons[j];
-      const ZELK_NEURON& y = b.Layers[L].Neurons[j];
-      SCOPED_TRACE("layer " + std::to_string(L) + " neuron " + std::to_string(j));
-      ASSERT_EQ(x.Output, y.Output);
-      ASSERT_EQ(x.Delta, y.Delta);
-      ASSERT_EQ(x.Weights, y.Weights);
-      ASSERT_EQ(x.DeltaWeights, y.DeltaWeights);
-      ASSERT_EQ(x.BiasWeight, y.BiasWeight);
-      ASSERT_EQ(x.BiasDeltaWeight, y.BiasDeltaWeight);
-    }
-  }
-}
-
 TEST(LearnMatchesThePlainRule, BitForBitOverManySteps) {
   for (const char* shape : {"5-3-10-1", "3-7-2-4", "2-9-1", "6-5", "4-1-6-3-2", "5-0-2", "9-13-1"}) {
     SCOPED_TRACE(shape);
@@ -88,8 +72,7 @@ TEST(LearnMatchesThePlainRule, BitForBitOverManySteps) {
       if (step % 7 == 3) target.Resize(outputs - 1), out.pop_back();  // a short target
       fast.Learn(input, target, 1);
       PlainLearn(plain, in, out);
-      ExpectSameNetwork(fast, plain);
-      if (HasFatalFailure()) return;
+      ASSERT_TRUE(SameNetwork(fast, plain)) << "after step " << step;
     }
   }
 }
