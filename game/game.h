@@ -184,6 +184,7 @@ public:
   std::string DecimalSeparator = ".";  // for the velocity and step labels only (any locale's, even non-ASCII)
 
 private:
+  void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
   void AppendPattern(std::string& text, int mirror) const;
   void LearnArchived(int index, int keep);
 

@@ -123,6 +123,18 @@ void Game::Serve() {
   PanelManual.Visible = true;
 }
 
+// A point: the serve passes to the other side (with "PingPong"; otherwise the network's bat
+// always serves), the ball is served, the scorer's caption gains one and is repainted at once,
+// and the patterns of the lost approach are dropped.
+void Game::ScorePoint(Label& score) {
+  State.ServeSide = (State.ServeSide + 1) % 2;
+  if (!CheckBoxPing.Checked()) State.ServeSide = 0;
+  Serve();
+  score.Caption = AddPoint(score.Caption);
+  score.Repaint();
+  ClearPending();
+}
+
 // ---------------------------------------------------------------------------------------------
 // One tick. The numbered steps run in this order; each sees what the steps before it left.
 
@@ -177,23 +189,13 @@ void Game::TimerTimer() {
   // 6. Point for the player: the ball passed the network's bat.
   if (s.BallX < 0) {
     ++Statistics.PlayerPoints;
-    s.ServeSide = (s.ServeSide + 1) % 2;
-    if (!CheckBoxPing.Checked()) s.ServeSide = 0;
-    Serve();
-    LabelManual.Caption = AddPoint(LabelManual.Caption);
-    LabelManual.Repaint();
-    ClearPending();
+    ScorePoint(LabelManual);
   }
 
   // 7. Point for the network, tested on the ball as step 6 left it.
   if (s.BallX > FieldWidth) {
     ++Statistics.NetworkPoints;
-    s.ServeSide = (s.ServeSide + 1) % 2;
-    if (!CheckBoxPing.Checked()) s.ServeSide = 0;
-    Serve();
-    LabelPlay.Caption = AddPoint(LabelPlay.Caption);
-    LabelPlay.Repaint();
-    ClearPending();
+    ScorePoint(LabelPlay);
   }
 
   // 8, 9. The walls. The ball is not moved back inside, so a wall only ever turns BallVY towards
