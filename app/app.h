@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "game/game.h"
@@ -146,7 +147,7 @@ public:
 private:
   void CreateControls();
   void ConnectCommands();
-  void Guarded(void (TFormBase::*command)());
+  void Guarded(const std::function<void()>& command);  // shows an error that leaves the command
   void ShowLabel(QLabel* label, const std::string& caption);
   void ShowSynapses();
   void ReportRefusedShape(const std::string& shape);

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <exception>
+#include <functional>
 
 #include "netfile/netfile.h"
 
@@ -210,9 +211,9 @@ void TFormBase::CreateControls() {
 // Runs a command from the event loop. An error that leaves the command (a failed save, memory
 // running out) is shown in a message box, and the program goes on: an exception must not pass
 // through Qt's event loop.
-void TFormBase::Guarded(void (TFormBase::*command)()) {
+void TFormBase::Guarded(const std::function<void()>& command) {
   try {
-    (this->*command)();
+    command();
   } catch (const std::exception& error) {
     ShowGame();
     dialogs_.ShowError(this, Text(error.what()));
@@ -221,7 +222,7 @@ void TFormBase::Guarded(void (TFormBase::*command)()) {
 
 void TFormBase::ConnectCommands() {
   const auto on = [this](auto* sender, auto signal, void (TFormBase::*command)()) {
-    connect(sender, signal, this, [this, command] { Guarded(command); });
+    connect(sender, signal, this, [this, command] { Guarded([this, command] { (this->*command)(); }); });
   };
   on(ButtonBuild, &QPushButton::clicked, &TFormBase::ButtonBuildClick);
   on(BitBtnSave, &QPushButton::clicked, &TFormBase::BitBtnSaveClick);
@@ -241,12 +242,10 @@ void TFormBase::ConnectCommands() {
       {CheckBoxGravity, &game.CheckBoxGravity}, {CheckBoxSlow, &game.CheckBoxSlow}};
   for (auto [widget, box] : boxes) {
     connect(widget, &QCheckBox::toggled, this, [this, box = box](bool checked) {
-      try {
+      Guarded([this, box, checked] {
         box->SetChecked(checked);
-      } catch (const std::exception& error) {
-        dialogs_.ShowError(this, Text(error.what()));
-      }
-      ShowGame();
+        ShowGame();
+      });
     });
   }
   game.CheckBoxStart.OnClick = [this] { CheckBoxStartClick(); };
