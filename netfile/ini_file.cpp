@@ -1,5 +1,7 @@
 #include "netfile/netfile.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -93,6 +95,8 @@ void ReplaceFile(const std::string& fileName, std::string_view content) {
   }
   const bool exists = ::stat(target.c_str(), &status) == 0;
   if (exists && !S_ISREG(status.st_mode)) UnableToWrite(fileName);  // never replace a directory or a device
+  // The rename needs only the directory's permission; a file the user may not write stays as it is.
+  if (exists && ::access(target.c_str(), W_OK) != 0) UnableToWrite(fileName);
 
   const std::size_t slash = target.rfind('/');
   const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -140,7 +144,8 @@ bool ReadWholeFile(const std::string& fileName, std::string& content) {
   const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
   struct stat status;
-  bool readable = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  bool readable = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                  static_cast<std::uint64_t>(status.st_size) <= IniFile::MaxFileSize;
   if (readable && status.st_size > 0) content.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   while (readable) {
@@ -152,8 +157,14 @@ bool ReadWholeFile(const std::string& fileName, std::string& content) {
       break;
     }
     content.append(buffer, static_cast<std::size_t>(count));
+    if (content.size() > IniFile::MaxFileSize) readable = false;  // it grew while we read
   }
   ::close(descriptor);
+  // Each line costs some 60 bytes in memory however short it is: a file of a million empty lines
+  // would take far more memory than its size.
+  if (readable && static_cast<std::uint64_t>(std::count(content.begin(), content.end(), '\n')) > IniFile::MaxLines) {
+    readable = false;
+  }
   if (!readable) content.clear();
   return readable;
 }

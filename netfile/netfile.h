@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,8 +25,13 @@ inline constexpr char NetworkTitle[] = "ZelkPing - test environment PingPong";
 // Where a section or a key appears twice, the first one counts.
 class IniFile {
 public:
-  // Reads the file. A missing file starts empty; so does one that exists but cannot be read or is
-  // not a regular file, which Save then refuses to replace.
+  // Larger files are treated as unreadable: far beyond the largest network file (some 60 MB for
+  // the largest network Build accepts), and a bound on the memory a file can make us take.
+  static constexpr std::uint64_t MaxFileSize = std::uint64_t{128} << 20;  // bytes
+  static constexpr std::uint64_t MaxLines = std::uint64_t{1} << 20;
+
+  // Reads the file. A missing file starts empty; so does one that exists but cannot be read, is
+  // not a regular file or is beyond the bounds above, which Save then refuses to replace.
   explicit IniFile(std::string fileName);
   // Parses `content` as the file's text without touching the disk; Save writes to `fileName`.
   IniFile(std::string fileName, std::string_view content);

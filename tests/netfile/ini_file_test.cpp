@@ -3,6 +3,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,32 @@ TEST(IniFile, SaveFailsWithTheFileNameAndLeavesNothingBehind) {
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("folder.ini")));
   EXPECT_TRUE(std::filesystem::is_fifo(directory.Path("pipe.ini")));
   EXPECT_EQ(directory.Entries(), (std::set<std::string>{"folder.ini", "pipe.ini", "plain"}));
+}
+
+// A file of a million empty lines is small on disk but would take some 60 times its size in
+// memory: beyond the line bound a file is not read, and not replaced either.
+TEST(IniFile, AFileBeyondTheBoundsIsNeitherReadNorReplaced) {
+  TemporaryDirectory directory;
+  const std::string path = directory.Path("lines.ini");
+  const std::string content = "[S]\na=1\n" + std::string(IniFile::MaxLines, '\n');
+  WriteFileText(path, content);
+  IniFile file(path);
+  EXPECT_EQ(file.ReadString("S", "a", "none"), "none");
+  file.WriteString("S", "a", "2");
+  EXPECT_THROW(file.Save(), std::runtime_error);
+  EXPECT_EQ(ReadFileText(path), content);
+}
+
+TEST(IniFile, SaveLeavesAFileTheUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TemporaryDirectory directory;
+  const std::string path = directory.Path("locked.ini");
+  WriteFileText(path, "[S]\na=1\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  IniFile file(path);
+  file.WriteString("S", "a", "2");
+  EXPECT_THROW(file.Save(), std::runtime_error);
+  EXPECT_EQ(ReadFileText(path), "[S]\na=1\n");
 }
 
 }  // namespace
