@@ -21,6 +21,10 @@ constexpr double BiasInput = -1.0;    // the constant input that a bias weight m
 constexpr char Delimiter = '-';
 constexpr char Quote = '"';
 
+// Counts the changes of any layer's or neuron's shape (their Clear, which their Create calls), so
+// that a network checks its layers again only after one of them may have changed.
+std::uint64_t shapeChanges = 0;
+
 // The random source behind RandomWeight, reseeded by every Build.
 struct WeightSource {
   std::mt19937 generator;
@@ -117,6 +121,7 @@ ZELK_NEURON::ZELK_NEURON() { Clear(); }
 ZELK_NEURON::~ZELK_NEURON() = default;
 
 void ZELK_NEURON::Clear() {
+  ++shapeChanges;
   InputCount = 0;
   Weights.clear();
   Output = 0.0;
@@ -143,6 +148,7 @@ ZELK_LAYER::ZELK_LAYER() { Clear(); }
 ZELK_LAYER::~ZELK_LAYER() { Clear(); }
 
 void ZELK_LAYER::Clear() {
+  ++shapeChanges;
   Neurons.clear();
   NeuronCount = 0;
 }
@@ -276,8 +282,39 @@ void ZELK_NETWORK::PrepareWorkingCopies() {
   errors_.assign(widest, 0.0);
 }
 
+// Whether the layers still have the shape that Build gave them: every neuron of a layer takes the
+// outputs of the whole layer below. A caller can break that with the layers' and neurons' own
+// Create; such a network is not computed (the plain rule would read past the ends of its arrays).
+// The working copies follow a layer that was recreated with a new size.
+bool ZELK_NETWORK::Consistent() {
+  if (checkedShape_ == shapeChanges && checkedLayers_ == LayerCount) return consistent_;
+  checkedShape_ = shapeChanges;
+  checkedLayers_ = LayerCount;
+  consistent_ = CheckShape();
+  return consistent_;
+}
+
+bool ZELK_NETWORK::CheckShape() {
+  if (static_cast<std::size_t>(LayerCount) != Layers.size()) return false;
+  bool fits = layerStart_.size() == Layers.size() + 1;
+  for (int L = 0; L < LayerCount; ++L) {
+    const ZELK_LAYER& layer = Layers[L];
+    if (static_cast<std::size_t>(layer.NeuronCount) != layer.Neurons.size()) return false;
+    fits = fits && layerStart_[L + 1] - layerStart_[L] == layer.Neurons.size();
+    if (L == 0) continue;
+    for (const ZELK_NEURON& neuron : layer.Neurons) {
+      const auto inputs = static_cast<std::size_t>(neuron.InputCount);
+      if (neuron.InputCount != Layers[L - 1].NeuronCount || neuron.Weights.size() != inputs ||
+          neuron.DeltaWeights.size() != inputs) {
+        return false;
+      }
+    }
+  }
+  if (!fits) PrepareWorkingCopies();
+  return true;
+}
+
 void ZELK_NETWORK::ForwardFromInputs() {
-  if (layerStart_.size() != Layers.size() + 1) PrepareWorkingCopies();
   for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
   for (int L = 1; L < LayerCount; ++L) {
     const double* below = outputs_.data() + layerStart_[L - 1];
@@ -296,7 +333,7 @@ void ZELK_NETWORK::ForwardFromInputs() {
 }
 
 void ZELK_NETWORK::Compute(const ZELK_DATA& input, ZELK_DATA& output) {
-  if (LayerCount == 0) return;
+  if (LayerCount == 0 || !Consistent()) return;
   std::vector<ZELK_NEURON>& inputs = Layers[0].Neurons;
   for (int i = 0; i < Layers[0].NeuronCount; ++i) inputs[i].Output = input.GetValue(i);
   ForwardFromInputs();
@@ -309,7 +346,7 @@ void ZELK_NETWORK::Compute(const ZELK_DATA& input, ZELK_DATA& output) {
 // the same values as going through two ZELK_DATA vectors, GetField and SetField.
 void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
   result.clear();
-  if (LayerCount == 0) return;
+  if (LayerCount == 0 || !Consistent()) return;
   FieldWalker fields(UpToZero(input), Delimiter, Quote);
   for (ZELK_NEURON& neuron : Layers[0].Neurons) neuron.Output = ReadFloat(fields.Next());
   ForwardFromInputs();
@@ -398,7 +435,7 @@ void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
 
 void ZELK_NETWORK::Learn(const ZELK_DATA& input, const ZELK_DATA& target, int keep) {
   if (keep == 0) RandomizeWeights();
-  if (LayerCount < 2) return;
+  if (LayerCount < 2 || !Consistent()) return;
   std::vector<ZELK_NEURON>& inputs = Layers[0].Neurons;
   for (int i = 0; i < Layers[0].NeuronCount; ++i) inputs[i].Output = input.GetValue(i);
   LearnFromInputs(target.Values.data(), target.Count);
@@ -409,7 +446,7 @@ void ZELK_NETWORK::Learn(const ZELK_DATA& input, const ZELK_DATA& target, int ke
 void ZELK_NETWORK::LearnText(const std::string& input, const std::string& target, int keep) {
   if (LayerCount == 0) return;
   if (keep == 0) RandomizeWeights();
-  if (LayerCount < 2) return;
+  if (LayerCount < 2 || !Consistent()) return;
 
   FieldWalker inputFields(UpToZero(input), Delimiter, Quote);
   for (ZELK_NEURON& neuron : Layers[0].Neurons) neuron.Output = ReadFloat(inputFields.Next());

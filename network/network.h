@@ -90,7 +90,9 @@ public:
   void RandomizeWeights();
 
   // Every neuron's Output for this input (missing inputs read 0.0); output gets the output layer's
-  // values. An empty network does nothing and leaves output as it was.
+  // values. An empty network does nothing and leaves output as it was; so does one whose layers a
+  // caller has recreated so that a neuron no longer takes exactly the outputs of the layer below
+  // (the same holds for ComputeText, Learn and LearnText).
   void Compute(const ZELK_DATA& input, ZELK_DATA& output);
 
   // Compute on a pattern text; result is the outputs as a pattern text (FloatToText numbers joined
@@ -120,12 +122,17 @@ private:
   void ForwardFromInputs();  // layers 1 and up, from layer 0's outputs
   void LearnFromInputs(const double* target, int targetCount);  // needs LayerCount >= 2
   void PrepareWorkingCopies();
+  bool Consistent();  // the layers as Build shapes them; refreshes the working copies
+  bool CheckShape();  // the full check behind Consistent
 
   // Working copies for the hot loops, sized once per shape: every layer's outputs side by side
   // (layer L from layerStart_[L]), and one error per neuron of the widest layer.
   std::vector<double> outputs_;
   std::vector<std::size_t> layerStart_;
   std::vector<double> errors_;
+  std::uint64_t checkedShape_ = ~std::uint64_t{0};  // the count of shape changes at the last check
+  int checkedLayers_ = -1;
+  bool consistent_ = false;
 };
 
 // The logistic function 1 / (e^-x + 1); 0.0 where the exponential overflows (x below about -709.78)

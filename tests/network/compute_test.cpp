@@ -126,4 +126,35 @@ TEST(ComputeText, EqualsThePlainRouteThroughVectorsAndFields) {
   }
 }
 
+// Layers and neurons have their own Create. A layer recreated with a new size, consistently with
+// its neighbours, computes as a network built in that shape; a neuron that no longer takes the
+// whole layer below makes the network refuse to compute rather than read past its arrays.
+TEST(Compute, FollowsLayersRecreatedByTheCaller) {
+  ZELK_NETWORK network;
+  BuildFixture221(network);
+  network.Layers[1].Create(6, 2);
+  network.Layers[2].Create(1, 6);
+  ZELK_DATA input(2), output;
+  input.SetValue(0, 1.0);
+  input.SetValue(1, 0.5);
+  network.Compute(input, output);
+  double s = 0.0;  // the output neuron by hand
+  const ZELK_NEURON& last = network.Layers[2].Neurons[0];
+  for (int k = 0; k < 6; ++k) s = last.Weights[k] * network.Layers[1].Neurons[k].Output + s;
+  ASSERT_EQ(output.Count, 1);
+  EXPECT_EQ(output.GetValue(0), Sigmoid(last.BiasWeight * -1.0 + s));
+
+  network.Layers[2].Neurons[0].Create(3);  // three inputs from a layer of six
+  ZELK_DATA untouched(1);
+  untouched.SetValue(0, 7.0);
+  network.Compute(input, untouched);
+  EXPECT_EQ(untouched.GetValue(0), 7.0);
+  std::string result = "stale";
+  network.ComputeText("1-0.5", result);
+  EXPECT_EQ(result, "");
+  const std::vector<double> weights = network.Layers[1].Neurons[0].Weights;
+  network.LearnText("1-0.5", "1", 1);
+  EXPECT_EQ(network.Layers[1].Neurons[0].Weights, weights);
+}
+
 }  // namespace
