@@ -31,21 +31,48 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+// The length of the valid UTF-8 sequence that starts `text`, or 0 when it does not start one.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  // No overlong forms, surrogates or code points beyond U+10FFFF.
+  if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) || (lead == 0xF0 && byte(1) < 0x90) ||
+      (lead == 0xF4 && byte(1) > 0x8F)) {
+    return 0;
+  }
+  return length;
+}
+
 void AppendEscaped(std::string& text, std::string_view raw) {
-  for (char c : raw) {
-    switch (c) {
-      case '&': text += "&amp;"; break;
-      case '<': text += "&lt;"; break;
-      case '>': text += "&gt;"; break;
-      case '"': text += "&quot;"; break;
-      case '\'': text += "&apos;"; break;
-      default:
-        // Control characters are not allowed in XML 1.0 text; a file name could hold one.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
-          text += '?';
-        } else {
-          text += c;
-        }
+  while (!raw.empty()) {
+    const std::size_t length = Utf8Length(raw);
+    const std::string_view piece = raw.substr(0, std::max<std::size_t>(length, 1));
+    raw.remove_prefix(piece.size());
+    const char c = piece.front();
+    if (length == 0) {
+      text += '?';  // the chart declares UTF-8, but a file name need not be valid UTF-8
+    } else if (length > 1) {
+      text += piece;
+    } else if (c == '&') {
+      text += "&amp;";
+    } else if (c == '<') {
+      text += "&lt;";
+    } else if (c == '>') {
+      text += "&gt;";
+    } else if (c == '"') {
+      text += "&quot;";
+    } else if (c == '\'') {
+      text += "&apos;";
+    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+      text += '?';  // control characters are not allowed in XML 1.0 text; a file name could hold one
+    } else {
+      text += c;
     }
   }
 }

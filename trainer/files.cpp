@@ -72,6 +72,10 @@ void CheckWritable(const std::string& fileName, std::string_view what) {
   }
   ::close(descriptor);
   ::unlink(temporary.c_str());
+  // Replacing needs only the directory's permission; a file the user may not write is not ours.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));
+  }
 }
 
 void CheckReadable(const std::string& fileName) {

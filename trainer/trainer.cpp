@@ -31,6 +31,7 @@ std::string PercentText(std::optional<double> rate) {
 }
 
 std::string DurationText(double seconds) {
+  if (!(seconds < 1e9)) return "?";  // some 30 years: nothing to wait for (and no overflow below)
   const auto whole = static_cast<std::int64_t>(seconds + 0.5);
   std::string text = IntegerText(whole / 3600) + ":";
   const std::int64_t minutes = whole / 60 % 60;
@@ -240,7 +241,7 @@ std::string Trainer::Summary() const {
   row("network's returns", IntegerText(s.NetworkReturns));
   row("player's returns", IntegerText(s.PlayerReturns));
   blockRow("return rate, first block", FirstReportedBlock(curve_.Blocks()));
-  blockRow("return rate, last block", LastReportedBlock(curve_.Blocks()));
+  blockRow("return rate, last full block", LastReportedBlock(curve_.Blocks()));
   row("learning steps", IntegerText(s.LearningSteps));
   row("learning steps per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.LearningSteps, seconds_))));
   row("ticks per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.Ticks, seconds_))));

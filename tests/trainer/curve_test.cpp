@@ -204,6 +204,11 @@ TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
   EXPECT_EQ(Count(svg, "<polyline"), 3);                // the network's two runs, the player's one
 }
 
+TEST(CurveSvg, KeepsUtf8AndReplacesBytesThatAreNotUtf8) {
+  const std::string svg = CurveSvg({}, 50, "loaded from sí\xe6.ini\x01");  // Latin-2 "ť" in a file name
+  EXPECT_NE(svg.find("loaded from sí?.ini?"), std::string::npos);
+}
+
 TEST(CurveSvg, WithoutBlocksShowsTheAxesAndANote) {
   const std::string svg = CurveSvg({}, 50, "shape 5-3-10-1, 10 ticks");
   ExpectWellFormedSvg(svg);

@@ -78,7 +78,7 @@ TEST(Trainer, SameSeedAndOptionsGiveTheSameFilesByteForByte) {
   // The summary's counts are the run's.
   EXPECT_NE(a.out.find("\nticks                         15000\n"), std::string::npos) << a.out;
   for (const char* row : {"rallies", "network's score (left bat)", "player's score (right bat)",
-                          "return rate, first block", "return rate, last block", "learning steps",
+                          "return rate, first block", "return rate, last full block", "learning steps",
                           "learning steps per second"}) {
     EXPECT_NE(a.out.find(std::string("\n") + row + "  "), std::string::npos) << row << "\n" << a.out;
   }
