@@ -30,7 +30,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->check(atLeastOne)
       ->excludes(ticks);
   CLI::Option* shape =
-      app.add_option("--shape", options.shape, "Shape of a new network: neurons per layer, inputs first")
+      app.add_option("--shape", options.shape, "Shape of a new network: neurons per layer, inputs first; at least an input and an output layer, none of them empty")
           ->type_name("TEXT")
           ->capture_default_str();
   app.add_option("--load", options.loadFile,
