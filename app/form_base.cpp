@@ -44,6 +44,20 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
   return box;
 }
 
+// A push button; with a picture (and no caption) when `picture` names one.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                        const QString& hint = QString(), const char* picture = nullptr, int pictureSize = 0) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  button->setToolTip(hint);
+  if (picture != nullptr) {
+    button->setIcon(QIcon(QString::fromLatin1(picture)));
+    button->setIconSize(QSize(pictureSize, pictureSize));
+  }
+  return button;
+}
+
 QWidget* MakePanel(QWidget* parent, const char* name, QRect geometry, const QColor& colour,
                    const QString& hint = QString()) {
   auto* panel = new QWidget(parent);
@@ -138,27 +152,19 @@ void TFormBase::CreateControls() {
   bold.setBold(true);
   EditNet->setFont(bold);
 
-  ButtonBuild = new QPushButton(QStringLiteral("Vytvořit síť"), this);
-  ButtonBuild->setObjectName(QStringLiteral("ButtonBuild"));
-  ButtonBuild->setGeometry(528, 24, 89, 21);
-  ButtonBuild->setToolTip(QStringLiteral("Vytvoří novou neuronovou síť"));
+  ButtonBuild = MakeButton(this, "ButtonBuild", QStringLiteral("Vytvořit síť"), {528, 24, 89, 21},
+                           QStringLiteral("Vytvoří novou neuronovou síť"));
 
-  BitBtnSave = new QPushButton(QIcon(QStringLiteral(":/res/save.png")), QString(), this);
-  BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
-  BitBtnSave->setGeometry(576, 56, 41, 21);
-  BitBtnSave->setIconSize(QSize(14, 14));
-  BitBtnSave->setToolTip(QStringLiteral("Uložit"));
+  BitBtnSave = MakeButton(this, "BitBtnSave", QString(), {576, 56, 41, 21}, QStringLiteral("Uložit"),
+                          ":/res/save.png", 14);
 
   Panel = MakePanel(this, "Panel", {8, 104, 809, 537}, Qt::black);
 
   CheckBoxStart = MakeCheckBox(this, "CheckBoxStart", QStringLiteral("Start nového učení"), {48, 56, 113, 17},
                                QStringLiteral("Začít nové učení - rozhodit váhy"));
 
-  BitBtnLoad = new QPushButton(QIcon(QStringLiteral(":/res/open.png")), QString(), this);
-  BitBtnLoad->setObjectName(QStringLiteral("BitBtnLoad"));
-  BitBtnLoad->setGeometry(528, 56, 41, 21);
-  BitBtnLoad->setIconSize(QSize(16, 16));
-  BitBtnLoad->setToolTip(QStringLiteral("Načíst"));
+  BitBtnLoad = MakeButton(this, "BitBtnLoad", QString(), {528, 56, 41, 21}, QStringLiteral("Načíst"),
+                          ":/res/open.png", 16);
 
   // The four pattern lists are never shown; they are plain lists in `game`.
   CheckBoxUceni = MakeCheckBox(this, "CheckBoxUceni", QStringLiteral("Učení"), {176, 56, 57, 17},
@@ -168,9 +174,7 @@ void TFormBase::CreateControls() {
   CheckBoxSledovat = MakeCheckBox(this, "CheckBoxSledovat", QStringLiteral("Sledovat míč"), {736, 80, 85, 17},
                                   QStringLiteral("Automatická pálka - uměný protivník"));
 
-  ButtonNaucit = new QPushButton(QStringLiteral("1000 cyklů"), this);
-  ButtonNaucit->setObjectName(QStringLiteral("ButtonNaucit"));
-  ButtonNaucit->setGeometry(728, 24, 83, 21);
+  ButtonNaucit = MakeButton(this, "ButtonNaucit", QStringLiteral("1000 cyklů"), {728, 24, 83, 21});
   ButtonNaucit->hide();
 
   CheckBoxRychle = MakeCheckBox(this, "CheckBoxRychle", QStringLiteral("Rychlocyklus"), {736, 56, 89, 17},
