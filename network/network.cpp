@@ -1,6 +1,7 @@
 #include "network/network.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -22,17 +23,19 @@ constexpr char Delimiter = '-';
 constexpr char Quote = '"';
 
 // Counts the changes of any layer's or neuron's shape (their Clear, which their Create calls), so
-// that a network checks its layers again only after one of them may have changed.
-std::uint64_t shapeChanges = 0;
+// that a network checks its layers again only after one of them may have changed. Atomic: the
+// trainer's sweep runs networks in several threads at once.
+std::atomic<std::uint64_t> shapeChanges{0};
 
-// The random source behind RandomWeight, reseeded by every Build.
+// The random source behind RandomWeight, reseeded by every Build. One per thread, so that runs in
+// parallel threads (the trainer's sweep) each repeat their own seeded sequence.
 struct WeightSource {
   std::mt19937 generator;
   std::optional<std::uint32_t> fixedSeed;
 };
 
 WeightSource& Source() {
-  static WeightSource source;
+  thread_local WeightSource source;
   return source;
 }
 
@@ -121,7 +124,7 @@ ZELK_NEURON::ZELK_NEURON() { Clear(); }
 ZELK_NEURON::~ZELK_NEURON() = default;
 
 void ZELK_NEURON::Clear() {
-  ++shapeChanges;
+  shapeChanges.fetch_add(1, std::memory_order_relaxed);
   InputCount = 0;
   Weights.clear();
   Output = 0.0;
@@ -148,7 +151,7 @@ ZELK_LAYER::ZELK_LAYER() { Clear(); }
 ZELK_LAYER::~ZELK_LAYER() { Clear(); }
 
 void ZELK_LAYER::Clear() {
-  ++shapeChanges;
+  shapeChanges.fetch_add(1, std::memory_order_relaxed);
   Neurons.clear();
   NeuronCount = 0;
 }
@@ -287,8 +290,9 @@ void ZELK_NETWORK::PrepareWorkingCopies() {
 // Create; such a network is not computed (the plain rule would read past the ends of its arrays).
 // The working copies follow a layer that was recreated with a new size.
 bool ZELK_NETWORK::Consistent() {
-  if (checkedShape_ == shapeChanges && checkedLayers_ == LayerCount) return consistent_;
-  checkedShape_ = shapeChanges;
+  const std::uint64_t changes = shapeChanges.load(std::memory_order_relaxed);
+  if (checkedShape_ == changes && checkedLayers_ == LayerCount) return consistent_;
+  checkedShape_ = changes;
   checkedLayers_ = LayerCount;
   consistent_ = CheckShape();
   return consistent_;

@@ -142,7 +142,8 @@ double Sigmoid(double x);
 double RandomWeight();
 
 // Build reseeds RandomWeight's source from the clock; with a fixed seed it reseeds from that
-// instead, so that runs repeat exactly. std::nullopt returns to the clock.
+// instead, so that runs repeat exactly. std::nullopt returns to the clock. The source and its
+// fixed seed belong to the calling thread: runs in separate threads draw independent sequences.
 void FixRandomWeightSeed(std::optional<std::uint32_t> seed);
 
 // Number texts, always with "." whatever the locale.

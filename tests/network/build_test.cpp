@@ -1,11 +1,15 @@
+#include <atomic>
 #include <cmath>
+#include <latch>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "network/network.h"
+#include "tests/support/same_network.h"
 
 namespace {
 
@@ -124,6 +128,36 @@ TEST(RandomWeight, AFixedSeedRepeatsTheBuild) {
       EXPECT_EQ(first.Layers[i].Neurons[j].BiasWeight, second.Layers[i].Neurons[j].BiasWeight);
     }
   }
+}
+
+// The trainer's sweep builds and trains networks in several threads at once: each thread's fixed
+// seed must repeat its own sequence, whatever the other threads draw meanwhile.
+TEST(RandomWeight, AFixedSeedRepeatsTheBuildInEveryThread) {
+  FixRandomWeightSeed(42);
+  ZELK_NETWORK expected;
+  expected.Build("5-10-1");
+  FixRandomWeightSeed(std::nullopt);
+
+  std::latch started(2);
+  std::atomic<bool> done{false};
+  std::thread other([&] {  // draws its own sequence all the while
+    FixRandomWeightSeed(7);
+    started.arrive_and_wait();
+    while (!done) ZELK_NETWORK().Build("5-10-1");
+  });
+  FixRandomWeightSeed(42);
+  started.arrive_and_wait();
+  for (int round = 0; round < 500; ++round) {
+    ZELK_NETWORK network;
+    network.Build("5-10-1");
+    if (!SameNetwork(network, expected)) {
+      ADD_FAILURE() << "round " << round << " drew another sequence";
+      break;
+    }
+  }
+  done = true;
+  other.join();
+  FixRandomWeightSeed(std::nullopt);
 }
 
 TEST(RandomizeWeights, RenewsLayersAboveTheInputAndZeroesTheirMomentum) {
