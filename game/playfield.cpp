@@ -205,10 +205,12 @@ void Game::TimerTimer() {
   if (s.BallY - BallHeight * 0.5 < 0) {
     if (s.BallVY < 0) s.BallVY = -s.BallVY;
     s.RecordIdle = 1;
+    s.CoachIdle = 1;
   }
   if (s.BallY + BallHeight * 0.5 > FieldHeight) {
     if (s.BallVY > 0) s.BallVY = -s.BallVY;
     s.RecordIdle = 1;
+    s.CoachIdle = 1;
   }
 
   // 10. Draw the ball.
@@ -219,7 +221,8 @@ void Game::TimerTimer() {
   SetLabelNumber(LabelVelx, "vXball ", s.BallVX, DecimalSeparator);
   SetLabelNumber(LabelVely, "vYball ", s.BallVY, DecimalSeparator);
 
-  // 12. Keys: each queried once per tick. Both pressed: the bat stays and the target is "1.0".
+  // 12. Keys: each queried once per tick.
+  const double playerStart = s.BatPlayerY;
   std::string_view target = TargetNone;
   const bool up = Keys != nullptr && Keys->UpPressed();
   const bool down = Keys != nullptr && Keys->DownPressed();
@@ -247,7 +250,7 @@ void Game::TimerTimer() {
         target = TargetUp;
       }
       // Compared with the centre that may have just moved up: an aim point less than one step
-      // above the centre sends the bat up and back down, with "1.0".
+      // above the centre sends the bat up and back down (recorded as no move, below).
       if (p > s.BatPlayerY) {
         s.BatPlayerY = s.BatPlayerY + s.Speed;
         target = TargetDown;
@@ -267,6 +270,10 @@ void Game::TimerTimer() {
     s.BatPlayerY = FieldHeight - PlayerBatHeight * 0.5;
     target = TargetNone;
   }
+  // A bat that ends where it started did not move, whatever stepped it up and back (both keys
+  // held, the opponent's step up and back): the target names the move that happened, so the
+  // network is not taught to push a bat that stands still.
+  if (s.BatPlayerY == playerStart) target = TargetNone;
 
   // 15. Draw the player's bat.
   PanelManual.Top = Truncate(s.BatPlayerY - PlayerBatHeight * 0.5);
@@ -279,12 +286,15 @@ void Game::TimerTimer() {
   network_.ComputeText(networkInput_, networkOutput_);
   const double output = ReadFloat(FieldWalker(networkOutput_, '-', '"').Next());
   const double step = (output - NeutralOutput) * s.Speed * 2.0;
+  const double networkBatStart = s.BatNetY;
   s.BatNetY = step + s.BatNetY;
   if (s.BatNetY - NetBatHeight * 0.5 < 0) s.BatNetY = NetBatHeight * 0.5;
   if (s.BatNetY + NetBatHeight * 0.5 > FieldHeight) s.BatNetY = FieldHeight - NetBatHeight * 0.5;
   PanelPlay.Top = Truncate(s.BatNetY - NetBatHeight * 0.5);
   SetLabelNumber(LabelY, "dYbat ", step, DecimalSeparator);  // the step before clamping
 
-  // 17. Recording, after both bats have moved.
+  // 17. Recording, after both bats have moved; then the coach, on the situation the network's
+  // bat computed from.
   RecordPattern(target);
+  RecordCoachPattern(networkInput_, networkBatStart);
 }

@@ -252,7 +252,7 @@ TEST_F(TickTest, ArrowKeysMoveThePlayersBatAndSetTheTarget) {
       {"no key", false, false, 300, 300, "0.5"},
       {"up", true, false, 300, 292, "0.0"},
       {"down", false, true, 300, 308, "1.0"},
-      {"both", true, true, 300, 300, "1.0"},
+      {"both: the bat stays, no move", true, true, 300, 300, "0.5"},
       {"up at the top limit", true, false, 37, 37, "0.5"},
       {"down at the bottom limit", false, true, 500, 500, "0.5"},
   };
@@ -279,7 +279,7 @@ TEST_F(TickTest, OpponentStepsTowardsItsAimPoint) {
     const char* target;
   };
   const Case cases[] = {
-      {"aim less than a step above: up and back down", 0, 100, 104, 104, "1.0"},
+      {"aim less than a step above: up and back down, no move", 0, 100, 104, 104, "0.5"},
       {"aim exactly a step above", 0, 96, 104, 96, "0.0"},
       {"aim far above", 0, 50, 104, 96, "0.0"},
       {"aim below", 0, 150, 104, 112, "1.0"},
@@ -298,6 +298,17 @@ TEST_F(TickTest, OpponentStepsTowardsItsAimPoint) {
     EXPECT_EQ(game.State.BatPlayerY, c.expectedBat);
     EXPECT_EQ(RecordedTarget(game), c.target);
   }
+}
+
+TEST_F(TickTest, KeyAndOpponentThatCancelOutRecordNoMove) {
+  game.CheckBoxSledovat.SetChecked(true);
+  game.CheckBoxUceni.SetChecked(true);
+  PlaceBats(300, 300);
+  BallArrives(409, 300, 8, 0);  // the aim is the bat's centre: the opponent steps back down
+  keys.Up = true;
+  game.TimerTimer();
+  EXPECT_EQ(game.State.BatPlayerY, 300);
+  EXPECT_EQ(RecordedTarget(game), "0.5");
 }
 
 TEST_F(TickTest, OpponentPredictsWithOneReflectionAtEachWall) {
