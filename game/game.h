@@ -28,6 +28,7 @@ constexpr int PlayerBatHeight = 74;
 constexpr int BallWidth = 8;
 constexpr int BallHeight = 8;
 constexpr int ArchiveLimit = 10000;    // archived pattern pairs kept between learning passes
+constexpr int CoachLimit = 10000;      // the coach's pattern pairs waiting for a pass; the oldest go first
 
 // ---- The window's controls, as far as the game uses them -----------------------------------------
 
@@ -118,6 +119,7 @@ struct GameState {
   int ServeSide = 0;           // 0: the network's bat serves next; other values: the player's
   double FollowOffset = 0.0;   // aim offset of the automatic opponent (whole numbers)
   int RecordIdle = 1;          // 1: the next tick without a move may be recorded
+  int CoachIdle = 1;           // the same for the coach's "0.5" labels
 };
 
 // What the ticks did, for a trainer that runs the game without a window; the game only counts.
@@ -129,6 +131,7 @@ struct GameStatistics {
   std::int64_t NetworkPoints = 0;
   std::int64_t LearningPasses = 0;
   std::int64_t LearningSteps = 0;   // archived patterns gone through, as the counter counts them
+  std::int64_t CoachPatterns = 0;   // situations the coach labelled, each kept with its mirror
 };
 
 // The pong game with the network steering the left bat and learning from the right one. Holds the
@@ -155,17 +158,29 @@ public:
   // Records the player's-view pattern and its mirror with their targets, while the ball comes
   // towards the player and learning is on; of a run of ticks without a move only the first.
   void RecordPattern(std::string_view target);
-  // Archives the pending patterns, learns every archived pattern once, counts them in
-  // LabelCelkem (a caption without a leading number counts from 0) and trims the archive.
+  // The coach ("Trenér"): while the ball comes towards the network's bat, with the coach and
+  // learning on, labels the pattern the network's bat computed from in this tick (`networkView`,
+  // taken with its bat at `networkBatY`) with the automatic opponent's move from there (CoachTarget)
+  // and keeps it and its mirror in ListBoxInputTrener/ListBoxOutputTrener, at most CoachLimit pairs;
+  // of a run of "0.5" labels only the first. The next learning pass archives them.
+  void RecordCoachPattern(const std::string& networkView, double networkBatY);
+  // The automatic opponent's rule for the network's bat at `networkBatY`, without an aim offset:
+  // where the ball arrives at the field's left edge on a straight line (one reflection at the top,
+  // then one at the bottom), "0.0" when that is a step or more above the bat's centre, "1.0" when
+  // below it, else "0.5". For a ball moving towards the network's bat (BallVX < 0).
+  std::string_view CoachTarget(double networkBatY) const;
+  // Archives the pending patterns and then the coach's, learns every archived pattern once,
+  // counts them in LabelCelkem (a caption without a leading number counts from 0) and trims the archive.
   void LearnFromArchive();
   void ClearPending();  // empties the pending patterns; the next idle tick may be recorded
 
   // Helpers for the window's commands.
   void ResetScores();       // both scores "0"
-  void ClearAllPatterns();  // empties ListBoxInput, ListBoxOutput, ListBoxInputArchiv, ListBoxOutputArchiv
+  void ClearAllPatterns();  // empties the pending, the coach's and the archived patterns
 
   // Options (read by the tick when it needs them) and the request to start learning afresh.
   CheckBox CheckBoxGravity, CheckBoxSlow, CheckBoxUceni, CheckBoxPing, CheckBoxSledovat, CheckBoxStart;
+  CheckBox CheckBoxTrener;  // the coach: off unless asked for
   Label LabelPlay{"0"};        // the network's score
   Label LabelManual{"0"};      // the player's score
   Label LabelCelkem{"0"};      // learned-patterns counter, then " (archív vzorů N)"
@@ -177,6 +192,7 @@ public:
   Panel PanelPoint{48, 16, BallWidth, BallHeight, false};                      // the ball
   TextList ListBoxInput, ListBoxOutput;  // pending patterns and their targets
   TextList ListBoxInputArchiv{true}, ListBoxOutputArchiv{true};  // the archive, oldest first
+  TextList ListBoxInputTrener, ListBoxOutputTrener;  // the coach's patterns, kept until the next pass
 
   GameState State;
   GameStatistics Statistics;
@@ -186,6 +202,8 @@ public:
 private:
   void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
   void AppendPattern(std::string& text, int mirror) const;
+  // Appends the pattern and its mirror, with the target and the mirrored target.
+  void AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern, std::string_view target) const;
   void LearnArchived(int index, int keep);
 
   ZELK_NETWORK& network_;

@@ -14,7 +14,9 @@ namespace {
 
 constexpr char Delimiter = '-';
 constexpr char Quote = '"';
+constexpr std::string_view TargetUp = "0.0";
 constexpr std::string_view TargetNone = "0.5";
+constexpr std::string_view TargetDown = "1.0";
 
 // One value of a pattern text: FloatToFixedText's nine decimals in QuoteField's quoted form, so
 // that a negative value reads back as itself. (Unquoted, its sign, which is also the delimiter,
@@ -78,30 +80,68 @@ std::string Game::MirrorPattern(const std::string& pattern) const {
   return text;
 }
 
+void Game::AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern,
+                      std::string_view target) const {
+  inputs.Append(pattern);
+  outputs.Append(target);
+  inputs.Append(MirrorPattern(pattern));
+  std::string mirroredTarget;
+  AppendValue(mirroredTarget, true, 1.0 - ReadFloat(target));
+  outputs.Append(mirroredTarget);
+}
+
 void Game::RecordPattern(std::string_view target) {
   GameState& s = State;
   if (!(s.BallVX > 0) || target.empty() || !CheckBoxUceni.Checked()) return;
-  if (target != TargetNone || s.RecordIdle == 1) {
-    const std::string pattern = InputPattern(1);
-    ListBoxInput.Append(pattern);
-    ListBoxOutput.Append(target);
-    ListBoxInput.Append(MirrorPattern(pattern));
-    std::string mirroredTarget;
-    AppendValue(mirroredTarget, true, 1.0 - ReadFloat(target));
-    ListBoxOutput.Append(mirroredTarget);
-  }
+  if (target != TargetNone || s.RecordIdle == 1) AppendPair(ListBoxInput, ListBoxOutput, InputPattern(1), target);
   // Of a run of ticks without a move only the first is recorded.
   s.RecordIdle = target != TargetNone ? 1 : 0;
+}
+
+// Imitation alone shows the network only the situations the player's bat gets into, and the
+// player reaches its aim early and then waits: the network never sees what to do with the ball
+// near and its own bat in the wrong place, and that is where it drifts. The coach labels the
+// network's own situations with the opponent's move, so those are learned too.
+std::string_view Game::CoachTarget(double networkBatY) const {
+  const GameState& s = State;
+  const double t = s.BallX / -s.BallVX;  // ticks until the ball's centre reaches x 0
+  double q = t * s.BallVY + s.BallY;
+  if (q < 0) q = -q;
+  if (q > FieldHeight) q = FieldHeight - (q - FieldHeight);
+  if (q <= networkBatY - s.Speed) return TargetUp;
+  if (q > networkBatY) return TargetDown;
+  return TargetNone;  // on the centre, or less than a step above it: the opponent would not move
+}
+
+void Game::RecordCoachPattern(const std::string& networkView, double networkBatY) {
+  GameState& s = State;
+  if (!(s.BallVX < 0) || !CheckBoxTrener.Checked() || !CheckBoxUceni.Checked()) return;
+  const std::string_view target = CoachTarget(networkBatY);
+  if (target != TargetNone || s.CoachIdle == 1) {
+    AppendPair(ListBoxInputTrener, ListBoxOutputTrener, networkView, target);
+    ++Statistics.CoachPatterns;
+    while (ListBoxInputTrener.Count() > CoachLimit) {
+      ListBoxInputTrener.DeleteFirst();
+      ListBoxOutputTrener.DeleteFirst();
+    }
+  }
+  s.CoachIdle = target != TargetNone ? 1 : 0;
 }
 
 void Game::LearnFromArchive() {
   ++Statistics.LearningPasses;
 
-  // 1. Archive the pending patterns (ClearPending empties them afterwards).
+  // 1. Archive the pending patterns (ClearPending empties them afterwards), then the coach's.
   for (int i = 0; i < ListBoxInput.Count(); ++i) {
     ListBoxInputArchiv.Append(ListBoxInput.Entry(i));
     ListBoxOutputArchiv.Append(ListBoxOutput.Entry(i));
   }
+  for (int i = 0; i < ListBoxInputTrener.Count(); ++i) {
+    ListBoxInputArchiv.Append(ListBoxInputTrener.Entry(i));
+    ListBoxOutputArchiv.Append(ListBoxOutputTrener.Entry(i));
+  }
+  ListBoxInputTrener.Clear();
+  ListBoxOutputTrener.Clear();
 
   // 2. Learn every archived pattern once, oldest first. A ticked CheckBoxStart makes the first
   // step start from new random weights; unticking it runs its click reaction.
@@ -143,10 +183,12 @@ void Game::LearnArchived(int index, int keep) {
   network_.Learn(learnInput_, learnTarget_, keep);
 }
 
+// The coach's patterns stay: the approaches the network's bat misses teach it the most.
 void Game::ClearPending() {
   ListBoxInput.Clear();
   ListBoxOutput.Clear();
   State.RecordIdle = 1;
+  State.CoachIdle = 1;
 }
 
 void Game::ResetScores() {
@@ -157,6 +199,8 @@ void Game::ResetScores() {
 void Game::ClearAllPatterns() {
   ListBoxInput.Clear();
   ListBoxOutput.Clear();
+  ListBoxInputTrener.Clear();
+  ListBoxOutputTrener.Clear();
   ListBoxInputArchiv.Clear();
   ListBoxOutputArchiv.Clear();
 }
