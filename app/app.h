@@ -132,6 +132,7 @@ public:
   QCheckBox* CheckBoxRychle;
   QCheckBox* CheckBoxGravity;
   QCheckBox* CheckBoxSlow;
+  QCheckBox* CheckBoxTrener;
   ClickLabel* LabelManual;
   ClickLabel* LabelPlay;
   QWidget* PanelPlay;

@@ -183,6 +183,9 @@ void TFormBase::CreateControls() {
                                  QStringLiteral("Zapnout gravitaci"));
   CheckBoxSlow = MakeCheckBox(this, "CheckBoxSlow", QStringLiteral("Zpomalení míče"), {632, 80, 97, 17},
                               QStringLiteral("Zapnout zpomalování míče"));
+  // The coach, in the free strip right of "Vytvořit síť"; off until the user asks for it.
+  CheckBoxTrener = MakeCheckBox(this, "CheckBoxTrener", QStringLiteral("Trenér"), {632, 26, 85, 17},
+                                QStringLiteral("Automatický soupeř radí síti i v situacích její vlastní pálky"));
 
   // The playfield, in creation order: later controls are drawn above earlier ones, so the ball
   // passes over the bats and both over the scores.
@@ -206,7 +209,7 @@ void TFormBase::CreateControls() {
   // Only the controls that take the focus, in the layout's tab order.
   QWidget* const tabOrder[] = {EditNet,       ButtonBuild,  BitBtnSave,      BitBtnLoad,
                                CheckBoxStart, CheckBoxUceni, CheckBoxPing,   CheckBoxGravity,
-                               CheckBoxSlow,  CheckBoxRychle, CheckBoxSledovat};
+                               CheckBoxSlow,  CheckBoxRychle, CheckBoxSledovat, CheckBoxTrener};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()).topLeft());
@@ -243,7 +246,8 @@ void TFormBase::ConnectCommands() {
   const std::pair<QCheckBox*, CheckBox*> boxes[] = {
       {CheckBoxStart, &game.CheckBoxStart}, {CheckBoxUceni, &game.CheckBoxUceni},
       {CheckBoxPing, &game.CheckBoxPing},   {CheckBoxSledovat, &game.CheckBoxSledovat},
-      {CheckBoxGravity, &game.CheckBoxGravity}, {CheckBoxSlow, &game.CheckBoxSlow}};
+      {CheckBoxGravity, &game.CheckBoxGravity}, {CheckBoxSlow, &game.CheckBoxSlow},
+      {CheckBoxTrener, &game.CheckBoxTrener}};
   for (auto [widget, box] : boxes) {
     connect(widget, &QCheckBox::toggled, this, [this, box = box](bool checked) {
       Guarded([this, box, checked] {
@@ -381,6 +385,7 @@ void TFormBase::ShowGame() {
   ShowCheckBox(CheckBoxSledovat, game.CheckBoxSledovat);
   ShowCheckBox(CheckBoxGravity, game.CheckBoxGravity);
   ShowCheckBox(CheckBoxSlow, game.CheckBoxSlow);
+  ShowCheckBox(CheckBoxTrener, game.CheckBoxTrener);
 }
 
 // Labels size themselves to their caption; a right-aligned one keeps its right edge.

@@ -66,10 +66,13 @@ protected:
     form.game.ListBoxOutput.Append("1.0");
     form.game.ListBoxInputArchiv.Append("0.1-0.2-0.3-0.4-0.5");
     form.game.ListBoxOutputArchiv.Append("0.0");
+    form.game.ListBoxInputTrener.Append("0.1-0.2-0.3-0.4-0.5");
+    form.game.ListBoxOutputTrener.Append("0.5");
   }
   int PatternCount() {
     return form.game.ListBoxInput.Count() + form.game.ListBoxOutput.Count() + form.game.ListBoxInputArchiv.Count() +
-           form.game.ListBoxOutputArchiv.Count();
+           form.game.ListBoxOutputArchiv.Count() + form.game.ListBoxInputTrener.Count() +
+           form.game.ListBoxOutputTrener.Count();
   }
   void SetScores(const char* play, const char* manual) {
     form.game.LabelPlay.Caption = play;
@@ -96,7 +99,7 @@ TEST_F(Window, StartsInItsFirstPlayableState) {
   EXPECT_EQ(form.LabelManual->text(), "0");
   EXPECT_TRUE(form.CheckBoxStart->isChecked());
   for (QCheckBox* box : {form.CheckBoxUceni, form.CheckBoxPing, form.CheckBoxSledovat, form.CheckBoxRychle,
-                         form.CheckBoxGravity, form.CheckBoxSlow}) {
+                         form.CheckBoxGravity, form.CheckBoxSlow, form.CheckBoxTrener}) {
     EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
   }
   EXPECT_EQ(Network.LayerCount, 4);
@@ -143,6 +146,7 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
       {"CheckBoxRychle", {736, 56, 89, 17}, "Rychlocyklus", "Zapnout rychlý režim"},
       {"CheckBoxGravity", {632, 56, 73, 17}, "Gravitace", "Zapnout gravitaci"},
       {"CheckBoxSlow", {632, 80, 97, 17}, "Zpomalení míče", "Zapnout zpomalování míče"},
+      {"CheckBoxTrener", {632, 26, 85, 17}, "Trenér", "Automatický soupeř radí síti i v situacích její vlastní pálky"},
       {"LabelPlay", {112, 8, 20, 37}, "0", ""},
       {"LabelManual", {656, 8, 20, 37}, "0", ""},
       {"PanelPlay", {8, 8, 16, 74}, nullptr, "Pálka neuronové sítě"},
@@ -179,7 +183,7 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
 TEST_F(Window, TabOrderFollowsTheLayout) {
   const char* order[] = {"EditNet",       "ButtonBuild",     "BitBtnSave",   "BitBtnLoad",
                          "CheckBoxStart", "CheckBoxUceni",   "CheckBoxPing", "CheckBoxGravity",
-                         "CheckBoxSlow",  "CheckBoxRychle",  "CheckBoxSledovat"};
+                         "CheckBoxSlow",  "CheckBoxRychle",  "CheckBoxSledovat", "CheckBoxTrener"};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget* widget = form.findChild<QWidget*>(order[i - 1]);
     QWidget* next = widget->nextInFocusChain();
@@ -264,7 +268,7 @@ TEST_F(Window, CancellingEitherDialogChangesNothing) {
   form.BitBtnLoadClick();
   EXPECT_EQ(form.LabelPlay->text(), "4");
   EXPECT_EQ(form.LabelManual->text(), "1");
-  EXPECT_EQ(PatternCount(), 4);
+  EXPECT_EQ(PatternCount(), 6);
   EXPECT_TRUE(form.CheckBoxUceni->isChecked());
   EXPECT_TRUE(form.SaveDialogFileName.isEmpty());
   EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -294,6 +298,7 @@ TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
 
   form.game.CheckBoxGravity.SetChecked(true);
   form.game.CheckBoxUceni.SetChecked(true);
+  form.game.CheckBoxTrener.SetChecked(true);
   form.CheckBoxRychle->setChecked(true);
   ASSERT_TRUE(form.TimerR->isActive());
   FillPatterns();
@@ -310,9 +315,10 @@ TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
   EXPECT_FALSE(form.CheckBoxStart->isChecked());
   EXPECT_FALSE(form.CheckBoxRychle->isChecked());
   EXPECT_FALSE(form.TimerR->isActive());
+  EXPECT_TRUE(form.CheckBoxTrener->isChecked());  // the coach is the user's choice, not the file's
   EXPECT_EQ(form.LabelPlay->text(), "0");
   EXPECT_EQ(form.LabelManual->text(), "0");
-  EXPECT_EQ(PatternCount(), 4);  // the patterns stay for the loaded network
+  EXPECT_EQ(PatternCount(), 6);  // the patterns stay for the loaded network
   EXPECT_EQ(LoadedName, "ZelkPing - test environment PingPong;0;1");
   EXPECT_EQ(form.SaveDialogFileName.toStdString(), file);
   EXPECT_EQ(form.OpenDialogFileName.toStdString(), file);
@@ -345,7 +351,7 @@ TEST_F(Window, TickingStartNewLearningByHandResetsCounterPatternsAndScores) {
   form.game.LabelCelkem.Caption = "12 (archív vzorů 2)";
   form.ShowGame();
   // Clearing it changed nothing.
-  EXPECT_EQ(PatternCount(), 4);
+  EXPECT_EQ(PatternCount(), 6);
   EXPECT_EQ(form.LabelPlay->text(), "2");
 
   QTest::mouseClick(form.CheckBoxStart, Qt::LeftButton, {}, QPoint(8, form.CheckBoxStart->height() / 2));
@@ -360,7 +366,7 @@ TEST_F(Window, OptionCheckBoxesSetTheGameOptions) {
   const std::pair<QCheckBox*, const CheckBox*> boxes[] = {
       {form.CheckBoxUceni, &form.game.CheckBoxUceni},       {form.CheckBoxPing, &form.game.CheckBoxPing},
       {form.CheckBoxSledovat, &form.game.CheckBoxSledovat}, {form.CheckBoxGravity, &form.game.CheckBoxGravity},
-      {form.CheckBoxSlow, &form.game.CheckBoxSlow}};
+      {form.CheckBoxSlow, &form.game.CheckBoxSlow},         {form.CheckBoxTrener, &form.game.CheckBoxTrener}};
   for (auto [widget, box] : boxes) {
     SCOPED_TRACE(widget->objectName().toStdString());
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
