@@ -41,6 +41,9 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_flag("--gravity", options.gravity, "Gravity on: the ball falls");
   app.add_flag("--slowdown", options.slowdown, "Slowdown on: the ball loses speed as it flies");
   app.add_flag("--pingpong", options.pingpong, "Serves from both sides in turn (otherwise the network serves)");
+  app.add_flag("--coach", options.coach,
+               "The coach (\"Trenér\") on: the automatic opponent also labels the situations of the network's own "
+               "bat, so that the network learns from its own play");
   CLI::Option* seedOption =
       app.add_option("--seed", seed,
                      "Seed of the game's and the initial weights' random sources: the same seed and options give "

@@ -96,6 +96,11 @@ std::optional<double> PlayerReturnRate(const CurveBlock& block) {
   return Rate(block.playerReturns, block.networkPoints);
 }
 
+ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end) {
+  return {Rate(end.NetworkReturns - start.NetworkReturns, end.PlayerPoints - start.PlayerPoints),
+          Rate(end.PlayerReturns - start.PlayerReturns, end.NetworkPoints - start.NetworkPoints)};
+}
+
 // ---- The curve ------------------------------------------------------------------------------------
 
 LearningCurve::LearningCurve(std::int64_t blockRallies) : blockRallies_(std::max<std::int64_t>(1, blockRallies)) {
@@ -164,10 +169,10 @@ const CurveBlock* LastReportedBlock(const std::vector<CurveBlock>& blocks) {
 
 // ---- CSV ---------------------------------------------------------------------------------------------
 
-std::string CurveCsv(const std::vector<CurveBlock>& blocks) {
+std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach) {
   std::string text =
       "block,first_rally,last_rally,end_tick,network_returns,player_points,network_return_rate,"
-      "player_returns,network_points,player_return_rate\n";
+      "player_returns,network_points,player_return_rate,coach\n";
   std::int64_t index = 0;
   for (const CurveBlock& block : blocks) {
     const auto appendRate = [&text](std::optional<double> rate) {
@@ -192,7 +197,7 @@ std::string CurveCsv(const std::vector<CurveBlock>& blocks) {
     AppendInteger(text, block.networkPoints);
     text += ',';
     appendRate(PlayerReturnRate(block));
-    text += '\n';
+    text += coach ? ",on\n" : ",off\n";
   }
   return text;
 }

@@ -92,6 +92,7 @@ std::string DescribeOptions(const TrainingOptions& options, std::string_view sha
   text += options.gravity ? ", gravity" : ", no gravity";
   text += options.slowdown ? ", slowdown" : ", no slowdown";
   text += options.pingpong ? ", serves from both sides" : ", the network serves";
+  text += options.coach ? ", coach" : ", no coach";
   return text;
 }
 
@@ -140,6 +141,7 @@ Trainer::Trainer(TrainingOptions options)
   game_.CheckBoxSlow.SetChecked(options_.slowdown);
   game_.CheckBoxPing.SetChecked(options_.pingpong);
   game_.CheckBoxSledovat.SetChecked(true);
+  game_.CheckBoxTrener.SetChecked(options_.coach);
   game_.CheckBoxUceni.SetChecked(true);
   game_.Serve();
 }
@@ -158,9 +160,12 @@ void Trainer::Run(std::ostream* progress) {
   if (progress != nullptr) DrawProgress(*progress, 0.0);
 
   std::int64_t untilCheck = TicksPerClockCheck;
+  const std::int64_t half = total / 2;
+  halfway_ = game_.Statistics;
   while (Done() < total) {
     game_.TimerTimer();
     curve_.Record(game_.Statistics);
+    if (Done() <= half) halfway_ = game_.Statistics;
     if (progress != nullptr && --untilCheck == 0) {
       untilCheck = TicksPerClockCheck;
       const Clock::time_point now = Clock::now();
@@ -207,7 +212,9 @@ void Trainer::Save() const {
     WriteNetwork(file, network_, BuildNameText(game_.CheckBoxGravity.Checked(), game_.CheckBoxSlow.Checked()), "");
     file.Save();
   });
-  if (!options_.csvFile.empty()) attempt([this] { ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks())); });
+  if (!options_.csvFile.empty()) {
+    attempt([this] { ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks(), options_.coach)); });
+  }
   if (!options_.svgFile.empty()) {
     attempt([this] {
       ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), options_.block, DescribeOptions(options_, shape_)));
@@ -215,6 +222,8 @@ void Trainer::Save() const {
   }
   if (!failures.empty()) throw TrainingError(failures);
 }
+
+ReturnRates Trainer::SecondHalfRates() const { return RatesBetween(halfway_, game_.Statistics); }
 
 std::string Trainer::Summary() const {
   const GameStatistics& s = game_.Statistics;
@@ -242,7 +251,10 @@ std::string Trainer::Summary() const {
   row("player's returns", IntegerText(s.PlayerReturns));
   blockRow("return rate, first block", FirstReportedBlock(curve_.Blocks()));
   blockRow("return rate, last full block", LastReportedBlock(curve_.Blocks()));
+  const ReturnRates second = SecondHalfRates();
+  row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) + ")");
   row("learning steps", IntegerText(s.LearningSteps));
+  if (options_.coach) row("coach's patterns", IntegerText(s.CoachPatterns) + " (each with its mirror)");
   row("learning steps per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.LearningSteps, seconds_))));
   row("ticks per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.Ticks, seconds_))));
   row("archive at the end", IntegerText(game_.ListBoxInputArchiv.Count()) + " patterns");

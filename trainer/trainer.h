@@ -24,6 +24,7 @@ struct TrainingOptions {
   bool gravity = false;               // with loadFile: on also when the file's Name says so
   bool slowdown = false;              // likewise
   bool pingpong = false;              // serves from both sides
+  bool coach = false;                 // the coach ("Trenér"): the opponent also labels the network's situations
   std::optional<std::uint32_t> seed;  // fixes the game's and the weights' random sources; none: the clock
   std::string outputFile = "trained.ini";  // the trained network
   std::string csvFile;                // the learning curve as CSV; empty: none
@@ -52,6 +53,14 @@ struct CurveBlock {
 // returns / (returns + balls that passed) for that bat; none when no ball reached it in the block.
 std::optional<double> NetworkReturnRate(const CurveBlock& block);
 std::optional<double> PlayerReturnRate(const CurveBlock& block);
+
+// Both bats' return rates between two points of a run (all balls that reached each bat, whole
+// rallies or not); none for a bat no ball reached.
+struct ReturnRates {
+  std::optional<double> network;
+  std::optional<double> opponent;
+};
+ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end);
 
 // The curve, built from the game's statistics after every tick.
 class LearningCurve {
@@ -88,8 +97,8 @@ const CurveBlock* FirstReportedBlock(const std::vector<CurveBlock>& blocks);
 const CurveBlock* LastReportedBlock(const std::vector<CurveBlock>& blocks);
 
 // The curve as CSV: a header line, then one line per block; rates with "." and 4 decimals, empty
-// where no ball reached that bat.
-std::string CurveCsv(const std::vector<CurveBlock>& blocks);
+// where no ball reached that bat; the last column says whether the coach was on ("on", "off").
+std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach);
 // The curve as a standalone SVG chart: title and subtitle (escaped for XML), both bats' return rates
 // against the rallies played, axes with ticks and labels; without blocks, the axes and a note.
 std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle);
@@ -126,6 +135,10 @@ public:
   // The summary table, one "name  value" line each.
   std::string Summary() const;
 
+  // Both bats' return rates over the second half of the run: the ticks (or the opponent's
+  // returns, with --returns) after the first half of them, once the network has learned a while.
+  ReturnRates SecondHalfRates() const;
+
   const TrainingOptions& Options() const { return options_; }
   const GameStatistics& Statistics() const { return game_.Statistics; }
   const LearningCurve& Curve() const { return curve_; }
@@ -151,6 +164,7 @@ private:
   ZELK_NETWORK network_;
   Game game_;
   LearningCurve curve_;
+  GameStatistics halfway_;  // the statistics when half the run was done
   double seconds_ = 0.0;
 };
 

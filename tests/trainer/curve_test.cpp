@@ -111,7 +111,7 @@ TEST(LearningCurve, RecentRateCoversOnlyTheLastRallies) {
 
 const std::string CsvHeader =
     "block,first_rally,last_rally,end_tick,network_returns,player_points,network_return_rate,"
-    "player_returns,network_points,player_return_rate\n";
+    "player_returns,network_points,player_return_rate,coach\n";
 
 TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   const std::vector<CurveBlock> blocks = {
@@ -120,10 +120,11 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
       {.firstRally = 51, .rallies = 2, .endTick = 9400, .networkReturns = 5, .playerPoints = 0,
        .playerReturns = 0, .networkPoints = 0},
   };
-  EXPECT_EQ(CurveCsv(blocks), CsvHeader +
-                                 "1,1,50,9000,1,7,0.1250,60,3,0.9524\n"  // 1/8; 60/63 = 0.95238
-                                 "2,51,52,9400,5,0,1.0000,0,0,\n");
-  EXPECT_EQ(CurveCsv({}), CsvHeader);
+  EXPECT_EQ(CurveCsv(blocks, false), CsvHeader +
+                                        "1,1,50,9000,1,7,0.1250,60,3,0.9524,off\n"  // 1/8; 60/63 = 0.95238
+                                        "2,51,52,9400,5,0,1.0000,0,0,,off\n");
+  EXPECT_EQ(CurveCsv(blocks, true).substr(CsvHeader.size(), 38), "1,1,50,9000,1,7,0.1250,60,3,0.9524,on\n");
+  EXPECT_EQ(CurveCsv({}, true), CsvHeader);
 }
 
 // The values of every `name="..."` attribute, in order.
