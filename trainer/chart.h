@@ -1,0 +1,45 @@
+// What the trainer's two SVG charts share: the learning curve of one run and the comparison of a
+// sweep draw the same frame (title, subtitle, a rate axis from 0 to 100 %, a rallies axis) and
+// write their numbers the same way. Internal to trainer/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace chart {
+
+// The chart's size and the plot's edges, in SVG user units; the plot's top depends on the legend.
+constexpr double Width = 900;
+constexpr double Height = 540;
+constexpr double PlotLeft = 80;
+constexpr double PlotRight = 870;
+constexpr double PlotBottom = 470;
+
+// Where the plot lies and what its axes span: rates 0 .. 1 upwards, rallies 0 .. maxRally across.
+struct Frame {
+  double plotTop = 100;
+  std::int64_t maxRally = 1;  // at least 1
+
+  double X(double rally) const { return PlotLeft + (PlotRight - PlotLeft) * rally / static_cast<double>(maxRally); }
+  double Y(double rate) const { return PlotBottom - (PlotBottom - plotTop) * rate; }
+};
+
+void AppendInteger(std::string& text, std::int64_t value);
+void AppendFixed(std::string& text, double value, int decimals);  // "." whatever the locale
+std::string Fixed(double value, int decimals);
+// XML text: markup characters escaped, bytes that are not UTF-8 and control characters as "?".
+void AppendEscaped(std::string& text, std::string_view raw);
+void AppendText(std::string& svg, double x, double y, std::string_view attributes, std::string_view text);
+void AppendLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view stroke);
+
+// The XML declaration, the <svg> element, a white background, the title and the subtitle, the
+// rate axis with a grid line every 10 % and the rallies axis with its ticks and labels. The
+// caller draws the curves and the legend, then closes with "</svg>\n".
+void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, std::string_view subtitle);
+
+// One legend entry at (x, y): a short line in the series' colour and dash ("" for solid), then its name.
+void AppendLegendItem(std::string& svg, double x, double y, std::string_view colour, std::string_view dash,
+                      std::string_view text);
+
+}  // namespace chart
