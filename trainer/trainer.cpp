@@ -104,7 +104,7 @@ Trainer::Trainer(TrainingOptions options)
   if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
   if (options_.block < 1) throw TrainingError("--block must be at least 1");
   CheckDistinct(options_);
-  CheckWritable(options_.outputFile, "network file");
+  if (!options_.outputFile.empty()) CheckWritable(options_.outputFile, "network file");
   if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
   if (!options_.svgFile.empty()) CheckWritable(options_.svgFile, "SVG file");
 
@@ -152,7 +152,7 @@ std::int64_t Trainer::Done() const {
 
 std::int64_t Trainer::Total() const { return options_.returns > 0 ? options_.returns : options_.ticks; }
 
-void Trainer::Run(std::ostream* progress) {
+bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point lastDraw = start;
@@ -162,12 +162,20 @@ void Trainer::Run(std::ostream* progress) {
   std::int64_t untilCheck = TicksPerClockCheck;
   const std::int64_t half = total / 2;
   halfway_ = game_.Statistics;
+  bool stopped = false;
   while (Done() < total) {
     game_.TimerTimer();
     curve_.Record(game_.Statistics);
     if (Done() <= half) halfway_ = game_.Statistics;
-    if (progress != nullptr && --untilCheck == 0) {
-      untilCheck = TicksPerClockCheck;
+    if (--untilCheck > 0) continue;
+    untilCheck = TicksPerClockCheck;
+    if (monitor.ticks != nullptr) monitor.ticks->store(game_.Statistics.Ticks, std::memory_order_relaxed);
+    if (monitor.done != nullptr) monitor.done->store(Done(), std::memory_order_relaxed);
+    if (monitor.stop != nullptr && monitor.stop->load(std::memory_order_relaxed)) {
+      stopped = true;
+      break;
+    }
+    if (progress != nullptr) {
       const Clock::time_point now = Clock::now();
       if (now - lastDraw >= RedrawInterval) {
         lastDraw = now;
@@ -177,7 +185,10 @@ void Trainer::Run(std::ostream* progress) {
   }
   curve_.Finish();
   seconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+  if (monitor.ticks != nullptr) monitor.ticks->store(game_.Statistics.Ticks, std::memory_order_relaxed);
+  if (monitor.done != nullptr) monitor.done->store(Done(), std::memory_order_relaxed);
   if (progress != nullptr) *progress << "\r\x1b[K" << std::flush;  // the summary follows on a clean line
+  return !stopped;
 }
 
 void Trainer::DrawProgress(std::ostream& out, double seconds) const {
@@ -205,7 +216,7 @@ void Trainer::Save() const {
       failures += error.what();
     }
   };
-  attempt([this] {
+  if (!options_.outputFile.empty()) attempt([this] {
     // A new file, not an update of whatever the name held: the same run gives the same bytes,
     // and no key of an older, larger network is left behind.
     IniFile file(options_.outputFile, "");
@@ -259,7 +270,7 @@ std::string Trainer::Summary() const {
   row("ticks per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.Ticks, seconds_))));
   row("archive at the end", IntegerText(game_.ListBoxInputArchiv.Count()) + " patterns");
   row("seconds", FixedText(seconds_, 1));
-  row("network file", options_.outputFile);
+  if (!options_.outputFile.empty()) row("network file", options_.outputFile);
   if (!options_.csvFile.empty()) row("curve (CSV)", options_.csvFile);
   if (!options_.svgFile.empty()) row("curve (SVG)", options_.svgFile);
   return text;

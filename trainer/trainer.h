@@ -4,6 +4,7 @@
 // SVG forms of the curve; the tick, the learning and the network file are game/'s and netfile/'s.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -26,7 +27,7 @@ struct TrainingOptions {
   bool pingpong = false;              // serves from both sides
   bool coach = false;                 // the coach ("Trenér"): the opponent also labels the network's situations
   std::optional<std::uint32_t> seed;  // fixes the game's and the weights' random sources; none: the clock
-  std::string outputFile = "trained.ini";  // the trained network
+  std::string outputFile = "trained.ini";  // the trained network; empty: not saved
   std::string csvFile;                // the learning curve as CSV; empty: none
   std::string svgFile;                // the learning curve as an SVG chart; empty: none
   std::int64_t block = 50;            // rallies per point of the curve
@@ -112,6 +113,14 @@ void CheckWritable(const std::string& fileName, std::string_view what);
 // Throws TrainingError unless `fileName` is a regular file that can be opened for reading.
 void CheckReadable(const std::string& fileName);
 
+// What a sweep sees of a run that another thread plays: a request to stop early, and the run's
+// progress, published every few thousand ticks. Both optional.
+struct RunMonitor {
+  const std::atomic<bool>* stop = nullptr;
+  std::atomic<std::int64_t>* ticks = nullptr;  // ticks played so far
+  std::atomic<std::int64_t>* done = nullptr;   // ticks or opponent's returns so far, as the run counts them
+};
+
 // A training run: the network, the game driven by its own tick, and the curve.
 class Trainer {
 public:
@@ -124,8 +133,9 @@ public:
   Trainer& operator=(const Trainer&) = delete;
 
   // Plays until the ticks or returns are done; redraws a progress line on *progress (when not
-  // null) a few times a second, and erases it at the end.
-  void Run(std::ostream* progress);
+  // null) a few times a second, and erases it at the end. Returns false when the monitor's stop
+  // request ended the run early (it is then unfinished: save nothing of it).
+  bool Run(std::ostream* progress, const RunMonitor& monitor = {});
 
   // Writes the network (a new file, whatever was there), then the CSV and SVG when asked. Each is
   // written whole or not at all; the ones that can be written are. Throws TrainingError naming
@@ -144,6 +154,8 @@ public:
   const LearningCurve& Curve() const { return curve_; }
   const Game& PlayedGame() const { return game_; }
   const ZELK_NETWORK& Network() const { return network_; }
+  const std::string& Shape() const { return shape_; }         // as built or loaded
+  const GameStatistics& Halfway() const { return halfway_; }  // the statistics when half the run was done
   double Seconds() const { return seconds_; }
 
 private:
@@ -167,6 +179,148 @@ private:
   GameStatistics halfway_;  // the statistics when half the run was done
   double seconds_ = 0.0;
 };
+
+// ---- Sweeps: many runs side by side, compared ------------------------------------------------------
+
+// The settings of one configuration of a sweep, which runs with every seed.
+struct RunSettings {
+  std::string shape;     // of a new network, when loadFile is empty
+  std::string loadFile;  // the network file to go on from instead
+  bool coach = false;
+  bool gravity = false;
+  bool slowdown = false;
+  bool pingpong = false;
+  std::int64_t ticks = 1000000;  // unless returns > 0
+  std::int64_t returns = 0;
+  std::int64_t block = 50;
+
+  bool operator==(const RunSettings&) const = default;
+};
+
+// The single run's options for these settings and seed, with no files to write.
+TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed);
+// How a run's files are named in an output directory: every setting and the seed, readable, with
+// characters other than letters, digits, ".", "-" and "+" of a network file's name as "_".
+std::string RunName(const RunSettings& settings, std::uint32_t seed);
+
+// What a finished run leaves for the comparison: the counts behind its rates, not the rates, so
+// that a comparison read back from the run's files gives exactly the same figures.
+struct RunResult {
+  RunSettings settings;
+  std::uint32_t seed = 0;
+  int configuration = 0;     // the configuration's place in its sweep: the table's order
+  std::string networkShape;  // as built or loaded
+  std::int64_t ticks = 0;
+  std::int64_t learningSteps = 0;
+  double seconds = 0.0;      // to the millisecond
+  // The second half of the run: balls the network returned and missed, and the opponent's.
+  std::int64_t networkReturns = 0;
+  std::int64_t networkMissed = 0;
+  std::int64_t opponentReturns = 0;
+  std::int64_t opponentMissed = 0;
+  std::vector<CurveBlock> curve;
+
+  std::optional<double> NetworkRate() const;
+  std::optional<double> OpponentRate() const;
+};
+
+RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration);
+// A run's result as a CSV file (a header and one line), and read back from one; the curve comes
+// from the curve CSV beside it. Reading throws TrainingError naming the file and what is wrong.
+std::string RunResultCsv(const RunResult& result);
+RunResult ReadRunResult(const std::string& resultFile, const std::string& curveFile);
+// The curve CSV's blocks; throws TrainingError naming the file and line when one cannot be read.
+std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName);
+// Every run in these output directories ("*.result.csv" with their "*.curve.csv"), in name order;
+// throws TrainingError for a directory without runs, an unreadable file or a run found twice.
+std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directories);
+
+// One configuration of a comparison and its runs' figures over the seeds.
+struct ComparisonRow {
+  RunSettings settings;
+  std::string networkShape;
+  std::vector<std::uint32_t> seeds;   // ascending
+  std::vector<const RunResult*> runs;  // in the seeds' order
+  std::optional<double> networkMean, networkMin, networkMax;  // second-half return rates
+  std::optional<double> opponentMean;
+  double learningSteps = 0.0;   // mean over the seeds
+  double ticksPerSecond = 0.0;  // mean over the seeds
+};
+
+// The runs grouped by their settings, in their sweep's order of configurations. The rows point
+// into `runs`, which must outlive them.
+std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs);
+// "1-4", "1 5 9", "1-3 7": the seeds, ranges joined.
+std::string SeedsText(const std::vector<std::uint32_t>& seeds);
+// The comparison as CSV (one line per configuration), as an aligned table for a terminal, and
+// as an SVG chart: per configuration the mean curve over its seeds with a band from the lowest
+// to the highest seed.
+std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
+std::string ComparisonTable(const std::vector<ComparisonRow>& rows);
+std::string ComparisonSvg(const std::vector<ComparisonRow>& rows);
+
+// What `zelkping-train sweep` runs. Lists hold every value to try; every combination runs with every seed.
+struct SweepOptions {
+  std::vector<std::string> shapes{"5-3-10-1"};
+  std::vector<std::string> loadFiles;  // instead of shapes
+  std::vector<bool> coach{false}, gravity{false}, slowdown{false}, pingpong{false};
+  std::vector<std::uint32_t> seeds{1};
+  std::int64_t ticks = 1000000;
+  std::int64_t returns = 0;
+  std::int64_t block = 50;
+  int jobs = 1;      // runs at once
+  int part = 1;      // this part of `parts` equal shares of the runs
+  int parts = 1;
+  std::string outputDirectory;  // every run's network file, curve and result; empty: none
+  std::string csvFile;          // the comparison table
+  std::string svgFile;          // the comparison chart
+};
+
+// The list forms of a sweep's options. Each throws TrainingError naming the option and the value
+// for an empty list, an empty item, a value that is not one, or a reversed range.
+std::vector<std::string> ParseTextList(std::string_view option, std::string_view text);  // "a,b"
+std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text);        // "off,on"
+std::vector<std::uint32_t> ParseSeedList(std::string_view text);                         // "1-4,9"
+std::pair<int, int> ParsePart(std::string_view text);                                    // "K/N"
+
+// One run of a sweep: its settings, its seed and its place among the configurations.
+struct PlannedRun {
+  RunSettings settings;
+  std::uint32_t seed = 0;
+  int configuration = 0;
+};
+
+class Sweep {
+public:
+  // Plans the runs (this part's share) and checks everything before any run starts: every
+  // shape and network file, the output directory and files, distinct run names. Throws
+  // TrainingError naming the value on bad input; writes nothing.
+  explicit Sweep(SweepOptions options);
+
+  // Runs the planned runs on `jobs` threads, each exactly the single run of its settings and
+  // seed, saving each run's files as it finishes. Redraws one progress line on *progress (when
+  // not null). Returns false when `stop` ended it early: the unfinished runs leave no file.
+  // Throws TrainingError when a run's file cannot be written (the other runs stop too).
+  bool Run(std::ostream* progress, const std::atomic<bool>& stop);
+  // Writes the comparison's CSV and SVG when asked; each whole or not at all.
+  void Save() const;
+
+  const std::vector<PlannedRun>& Planned() const { return planned_; }
+  const std::vector<RunResult>& Results() const { return results_; }  // the finished runs, in plan order
+
+private:
+  void DrawProgress(std::ostream& out, double seconds, const std::vector<std::int64_t>& ticks,
+                    const std::vector<double>& fractions, int finished) const;
+
+  SweepOptions options_;
+  std::vector<PlannedRun> planned_;
+  std::vector<RunResult> results_;
+};
+
+// `zelkping-train compare DIR...`: the comparison of the runs in the output directories of one
+// or more sweeps (or their parts), on `out` and as CSV and SVG when asked.
+void CompareDirectories(const std::vector<std::string>& directories, const std::string& csvFile,
+                        const std::string& svgFile, std::ostream& out);
 
 // The whole program: parses the command line with CLI11, trains, saves and prints the summary on
 // `out`. Messages and --help's errors go to `err`, --help itself to `out`; the progress line goes

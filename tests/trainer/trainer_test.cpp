@@ -15,24 +15,10 @@
 
 #include "netfile/netfile.h"
 #include "tests/netfile/temporary_files.h"
+#include "tests/trainer/run_trainer.h"
 #include "trainer/trainer.h"
 
 namespace {
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Train(const std::vector<std::string>& arguments, bool progress = false) {
-  std::vector<const char*> argv{"zelkping-train"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunTrainer(static_cast<int>(argv.size()), argv.data(), out, err, progress);
-  return {status, out.str(), err.str()};
-}
 
 // The largest difference between two networks' weights and bias weights; infinity for other shapes.
 double LargestWeightDifference(const ZELK_NETWORK& a, const ZELK_NETWORK& b) {

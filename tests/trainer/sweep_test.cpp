@@ -1,0 +1,284 @@
+// zelkping-train sweep and compare: runs that are exactly the single runs, parts that add up to
+// the whole sweep, bad input found before any run, and an interrupted sweep that keeps only
+// whole runs.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/netfile/temporary_files.h"
+#include "tests/trainer/run_trainer.h"
+#include "trainer/trainer.h"
+
+extern char** environ;
+
+namespace {
+
+// The CSV's lines without the column of ticks per second, which depends on the machine's load.
+std::string WithoutSpeed(const std::string& csv) {
+  std::string text;
+  std::size_t start = 0;
+  while (start < csv.size()) {
+    const std::size_t end = csv.find('\n', start);
+    const std::string line = csv.substr(start, end - start);
+    text += line.substr(0, line.rfind(',')) + "\n";
+    start = end + 1;
+  }
+  return text;
+}
+
+TEST(Sweep, EveryRunIsTheSingleRunByteForByte) {
+  TemporaryDirectory directory;
+  const Outcome sweep = Train({"sweep", "--shape", "5-3-10-1,5-4-1", "--coach", "off,on", "--seed", "3-4", "--ticks",
+                               "12000", "--block", "5", "--jobs", "2", "--output-dir", directory.Path("runs")});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+
+  int compared = 0;
+  for (const char* shape : {"5-3-10-1", "5-4-1"}) {
+    for (bool coach : {false, true}) {
+      for (const char* seed : {"3", "4"}) {
+        RunSettings settings;
+        settings.shape = shape;
+        settings.coach = coach;
+        settings.ticks = 12000;
+        settings.block = 5;
+        const std::string name = RunName(settings, static_cast<std::uint32_t>(std::stoul(seed)));
+        SCOPED_TRACE(name);
+        std::vector<std::string> single{"--shape", shape, "--seed", seed, "--ticks", "12000", "--block", "5",
+                                        "--output", directory.Path("single.ini"), "--csv", directory.Path("single.csv")};
+        if (coach) single.push_back("--coach");
+        ASSERT_EQ(Train(single).status, 0);
+        EXPECT_EQ(ReadFileText(directory.Path("runs/" + name + ".ini")), ReadFileText(directory.Path("single.ini")));
+        EXPECT_EQ(ReadFileText(directory.Path("runs/" + name + ".curve.csv")),
+                  ReadFileText(directory.Path("single.csv")));
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 8);
+  // The table: one row per configuration, in the lists' order.
+  EXPECT_NE(sweep.out.find("5-3-10-1         3-4"), std::string::npos) << sweep.out;
+  EXPECT_LT(sweep.out.find("5-3-10-1, coach"), sweep.out.find("5-4-1, coach")) << sweep.out;
+}
+
+TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
+  TemporaryDirectory directory;
+  const std::vector<std::string> common{"sweep", "--shape", "5-3-1", "--gravity", "off,on", "--coach", "off,on",
+                                        "--seed", "1,5,9", "--ticks", "6000", "--block", "4"};
+  const auto sweep = [&](std::vector<std::string> extra) {
+    std::vector<std::string> arguments = common;
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return Train(arguments);
+  };
+  ASSERT_EQ(sweep({"--output-dir", directory.Path("whole"), "--csv", directory.Path("whole.csv"), "--svg",
+                   directory.Path("whole.svg")})
+                .status,
+            0);
+  // 12 runs: parts of 6, or of 3, 3, 3 and 3; each part runs only its own.
+  ASSERT_EQ(sweep({"--output-dir", directory.Path("part1"), "--part", "1/2"}).status, 0);
+  ASSERT_EQ(sweep({"--output-dir", directory.Path("part2"), "--part", "2/2"}).status, 0);
+  EXPECT_EQ(directory.Entries().count("part1"), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path("part1")), {}), 6 * 3);
+
+  const Outcome parts = Train({"compare", directory.Path("part2"), directory.Path("part1"), "--csv",
+                               directory.Path("parts.csv"), "--svg", directory.Path("parts.svg")});
+  ASSERT_EQ(parts.status, 0) << parts.err;
+  const std::string whole = ReadFileText(directory.Path("whole.csv"));
+  EXPECT_EQ(WithoutSpeed(ReadFileText(directory.Path("parts.csv"))), WithoutSpeed(whole));
+  // Read back from the runs' files, the whole sweep gives its own table exactly.
+  ASSERT_EQ(Train({"compare", directory.Path("whole"), "--csv", directory.Path("again.csv")}).status, 0);
+  EXPECT_EQ(ReadFileText(directory.Path("again.csv")), whole);
+  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,6000,0,4,1 5 9,3,"), std::string::npos)
+      << whole;
+
+  // The same runs found twice are refused.
+  const Outcome twice = Train({"compare", directory.Path("whole"), directory.Path("part1")});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_NE(twice.err.find("the same run"), std::string::npos) << twice.err;
+}
+
+TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
+  TemporaryDirectory directory;
+  ASSERT_EQ(Train({"sweep", "--shape", "5-3-1,5-4-1", "--seed", "1-3", "--ticks", "8000", "--block", "4", "--svg",
+                   directory.Path("chart.svg")})
+                .status,
+            0);
+  const std::string svg = ReadFileText(directory.Path("chart.svg"));
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
+  std::size_t polygons = 0, polylines = 0;
+  for (std::size_t at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1)) ++polygons;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
+  EXPECT_EQ(polygons, 2u);
+  EXPECT_EQ(polylines, 2u);
+  EXPECT_NE(svg.find(">5-3-1 (seeds 1-3)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">5-4-1 (seeds 1-3)</text>"), std::string::npos);
+  EXPECT_NE(svg.find("per block of 4 rallies"), std::string::npos);
+}
+
+TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
+  std::vector<RunResult> runs(4);
+  const int returns[] = {9, 5, 1, 7};  // of 10 balls in the second half
+  for (int i = 0; i < 4; ++i) {
+    runs[i].settings.shape = runs[i].networkShape = i == 3 ? "5-1" : "5-3-1";
+    runs[i].configuration = i == 3 ? 0 : 1;  // the sweep's order, not the files'
+    runs[i].seed = i == 1 ? 7 : static_cast<std::uint32_t>(i + 1);
+    runs[i].networkReturns = returns[i];
+    runs[i].networkMissed = 10 - returns[i];
+    runs[i].opponentReturns = 9;
+    runs[i].opponentMissed = 1;
+    runs[i].learningSteps = 1000 * (i + 1);
+    runs[i].ticks = 1000;
+    runs[i].seconds = 0.5;
+  }
+  const std::vector<ComparisonRow> rows = CompareRuns(runs);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].settings.shape, "5-1");
+  const ComparisonRow& row = rows[1];
+  EXPECT_EQ(SeedsText(row.seeds), "1 3 7");
+  EXPECT_DOUBLE_EQ(*row.networkMean, 0.5);  // (0.9 + 0.5 + 0.1) / 3
+  EXPECT_DOUBLE_EQ(*row.networkMin, 0.1);
+  EXPECT_DOUBLE_EQ(*row.networkMax, 0.9);
+  EXPECT_DOUBLE_EQ(*row.opponentMean, 0.9);
+  EXPECT_DOUBLE_EQ(row.learningSteps, 2000.0);
+  EXPECT_DOUBLE_EQ(row.ticksPerSecond, 2000.0);
+  EXPECT_EQ(ComparisonCsv(rows).substr(ComparisonCsv(rows).find("\n5-3-1,")),
+            "\n5-3-1,5-3-1,,off,off,off,off,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
+}
+
+TEST(Sweep, ListsOfSettings) {
+  EXPECT_EQ(ParseSeedList("1-4"), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(ParseSeedList("1,5,9"), (std::vector<std::uint32_t>{1, 5, 9}));
+  EXPECT_EQ(ParseSeedList("7, 2-3"), (std::vector<std::uint32_t>{7, 2, 3}));
+  EXPECT_EQ(ParseSeedList("4294967295"), (std::vector<std::uint32_t>{4294967295u}));
+  EXPECT_EQ(ParseSwitchList("--coach", "off,on"), (std::vector<bool>{false, true}));
+  EXPECT_EQ(ParseSwitchList("--coach", "on"), (std::vector<bool>{true}));
+  EXPECT_EQ(ParseTextList("--shape", "5-3-10-1, 5-10-1"), (std::vector<std::string>{"5-3-10-1", "5-10-1"}));
+  EXPECT_EQ(ParsePart("2/4"), (std::pair<int, int>{2, 4}));
+  EXPECT_EQ(SeedsText({1, 2, 3, 4, 7, 9, 10}), "1-4 7 9-10");
+}
+
+TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
+  TemporaryDirectory directory;
+  WriteFileText(directory.Path("plain-file"), "x");
+  const std::string refused = directory.Path("refused.ini");
+  WriteFileText(refused, "[NEURON NETWORK]\nNetwork=5-100000-1\n");
+  ZELK_NETWORK network;
+  network.Build("5-3-1");
+  for (const char* folder : {"a", "b"}) {
+    std::filesystem::create_directory(directory.Path(folder));
+    network.SaveToIni(directory.Path(std::string(folder) + "/net.ini"), "", "");
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;  // a part of the message on stderr
+  };
+  const Case cases[] = {
+      {"unknown option", {"--bogus"}, "--bogus"},
+      {"refused shape in a list", {"--shape", "5-3-10-1,5-100000-1"}, "5-100000-1"},
+      {"unusable shape in a list", {"--shape", "5-10-1,5"}, "\"5\""},
+      {"empty list", {"--shape", ""}, "--shape"},
+      {"empty item", {"--shape", "5-10-1,,5-3-1"}, "empty item"},
+      {"reversed range", {"--seed", "4-1"}, "4-1"},
+      {"seed not a number", {"--seed", "1,x"}, "\"x\""},
+      {"switch neither off nor on", {"--coach", "yes"}, "\"yes\""},
+      {"unreadable network file", {"--load", directory.Path("none.ini")}, "none.ini"},
+      {"network file refused", {"--load", refused}, "5-100000-1"},
+      {"two files of one name", {"--load", directory.Path("a/net.ini"), directory.Path("b/net.ini")}, "share the name"},
+      {"output directory is a file", {"--output-dir", directory.Path("plain-file")}, "plain-file"},
+      {"CSV in a missing folder", {"--csv", directory.Path("missing/t.csv")}, "missing/t.csv"},
+      {"SVG in a missing folder", {"--svg", directory.Path("missing/t.svg")}, "missing/t.svg"},
+      {"part out of range", {"--part", "3/2"}, "3/2"},
+      {"jobs 0", {"--jobs", "0"}, "--jobs"},
+  };
+  const std::set<std::string> before = directory.Entries();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{"sweep", "--ticks", "100", "--output-dir", directory.Path("runs")};
+    if (c.arguments.front() == "--output-dir") arguments.resize(3);
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Outcome outcome = Train(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(directory.Entries(), before);
+  }
+  const Outcome early = Train({"--ticks", "5", "sweep"});
+  EXPECT_EQ(early.status, 2);
+  EXPECT_NE(early.err.find("--ticks"), std::string::npos) << early.err;
+  const Outcome empty = Train({"compare", directory.Path(".")});
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_NE(empty.err.find("holds no run"), std::string::npos) << empty.err;
+}
+
+// The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,
+// whole; nothing else is written, no temporary file is left, and the status is 130.
+TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
+  TemporaryDirectory directory;
+  const std::string runs = directory.Path("runs");
+  const std::string out = directory.Path("out.txt");
+  const std::vector<std::string> arguments{
+      ZELK_TRAIN_PROGRAM, "sweep", "--shape", "5-3-1", "--seed", "1-3", "--ticks", "150000", "--jobs", "1",
+      "--output-dir", runs, "--csv", directory.Path("table.csv")};
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, directory.Path("err.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  // Wait for the first run's result, then interrupt.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  const auto finishedRuns = [&runs] {
+    int count = 0;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(runs, ignored)) {
+      count += entry.path().string().ends_with(".result.csv") ? 1 : 0;
+    }
+    return count;
+  };
+  while (finishedRuns() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(ReadFileText(directory.Path("err.txt")).find("interrupted"), std::string::npos);
+
+  // Every run that left a file left all three, whole; the rest left nothing.
+  std::map<std::string, int> files;
+  for (const auto& entry : std::filesystem::directory_iterator(runs)) {
+    const std::string name = entry.path().filename().string();
+    ASSERT_NE(name.front(), '.') << "a temporary file is left: " << name;
+    const std::string run = name.substr(0, name.find('.'));
+    ++files[run];
+  }
+  EXPECT_GE(files.size(), 1u);
+  EXPECT_LT(files.size(), 3u);
+  for (const auto& [run, count] : files) {
+    EXPECT_EQ(count, 3) << run;
+    EXPECT_NO_THROW(ReadRunResult(runs + "/" + run + ".result.csv", runs + "/" + run + ".curve.csv"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory.Path("table.csv")));
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// A sweep: every combination of the settings it is given, each with every seed, run on several
+// threads at once. Each run is the single run of its settings and seed, in a thread of its own
+// for its whole length: nothing that changes a result is shared between runs (the weights'
+// random source is per thread, the game's per run).
+#include "trainer/trainer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include <unistd.h>
+
+#include "netfile/netfile.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string IntegerText(std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// A whole unsigned 32-bit number, nothing before or after it.
+std::optional<std::uint32_t> WholeNumber(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string DurationText(double seconds) {
+  if (!(seconds < 1e9)) return "?";
+  const auto whole = static_cast<std::int64_t>(seconds + 0.5);
+  const std::int64_t minutes = whole / 60 % 60;
+  const std::int64_t rest = whole % 60;
+  return IntegerText(whole / 3600) + ":" + (minutes < 10 ? "0" : "") + IntegerText(minutes) + ":" +
+         (rest < 10 ? "0" : "") + IntegerText(rest);
+}
+
+// A run's files in the output directory.
+struct RunFiles {
+  std::string network, curve, result;
+};
+
+RunFiles FilesOf(const std::string& directory, const RunSettings& settings, std::uint32_t seed) {
+  if (directory.empty()) return {};
+  const std::string base = (std::filesystem::path(directory) / RunName(settings, seed)).string();
+  return {base + ".ini", base + ".curve.csv", base + ".result.csv"};
+}
+
+// The output directory must be one, or be creatable: its nearest existing ancestor a directory
+// we may write in.
+void CheckOutputDirectory(const std::string& directory) {
+  namespace fs = std::filesystem;
+  if (directory.find('\0') != std::string::npos) throw TrainingError("--output-dir: bad directory name");
+  std::error_code error;
+  fs::path existing = fs::absolute(directory, error);
+  while (!existing.empty() && !fs::exists(existing, error)) {
+    if (existing == existing.parent_path()) break;
+    existing = existing.parent_path();
+  }
+  if (!fs::is_directory(existing, error)) {
+    throw TrainingError("--output-dir " + Quoted(directory) + ": " + Quoted(existing.string()) +
+                        " is not a directory");
+  }
+  if (::access(existing.c_str(), W_OK | X_OK) != 0) {
+    throw TrainingError("--output-dir " + Quoted(directory) + ": cannot write in " + Quoted(existing.string()));
+  }
+}
+
+}  // namespace
+
+// ---- Settings and names ---------------------------------------------------------------------------
+
+TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed) {
+  TrainingOptions options;
+  options.ticks = settings.ticks;
+  options.returns = settings.returns;
+  options.shape = settings.shape;
+  options.loadFile = settings.loadFile;
+  options.gravity = settings.gravity;
+  options.slowdown = settings.slowdown;
+  options.pingpong = settings.pingpong;
+  options.coach = settings.coach;
+  options.seed = seed;
+  options.outputFile.clear();
+  options.block = settings.block;
+  return options;
+}
+
+std::string RunName(const RunSettings& settings, std::uint32_t seed) {
+  std::string network = settings.loadFile.empty()
+                            ? settings.shape
+                            : "loaded-" + std::filesystem::path(settings.loadFile).stem().string();
+  for (char& c : network) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '+';
+    if (!plain) c = '_';
+  }
+  const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
+  return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
+         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + "_seed-" + IntegerText(seed);
+}
+
+// ---- The lists of the command line ------------------------------------------------------------------
+
+std::vector<std::string> ParseTextList(std::string_view option, std::string_view text) {
+  std::vector<std::string> items;
+  if (Trimmed(text).empty()) throw TrainingError(std::string(option) + ": the list is empty");
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = Trimmed(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (item.empty()) throw TrainingError(std::string(option) + " " + Quoted(text) + ": an empty item in the list");
+    items.emplace_back(item);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text) {
+  std::vector<bool> values;
+  for (const std::string& item : ParseTextList(option, text)) {
+    if (item != "off" && item != "on") {
+      throw TrainingError(std::string(option) + " " + Quoted(item) + ": give off, on or off,on");
+    }
+    values.push_back(item == "on");
+  }
+  return values;
+}
+
+std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
+  std::vector<std::uint32_t> seeds;
+  for (const std::string& item : ParseTextList("--seed", text)) {
+    const std::size_t dash = item.find('-', 1);
+    const auto first = WholeNumber(Trimmed(std::string_view(item).substr(0, dash)));
+    const auto last = dash == std::string::npos ? first : WholeNumber(Trimmed(std::string_view(item).substr(dash + 1)));
+    if (!first || !last) {
+      throw TrainingError("--seed " + Quoted(item) + ": a seed is a whole number from 0 to 4294967295, a range A-B");
+    }
+    if (*last < *first) throw TrainingError("--seed " + Quoted(item) + ": the range is reversed");
+    if (*last - *first >= 100000) throw TrainingError("--seed " + Quoted(item) + ": too many seeds");
+    for (std::uint64_t seed = *first; seed <= *last; ++seed) seeds.push_back(static_cast<std::uint32_t>(seed));
+  }
+  return seeds;
+}
+
+std::pair<int, int> ParsePart(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  const auto part = WholeNumber(text.substr(0, slash));
+  const auto parts = slash == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(slash + 1));
+  if (!part || !parts || *part < 1 || *part > *parts || *parts > 1000000) {
+    throw TrainingError("--part " + Quoted(text) + ": give K/N with 1 <= K <= N, such as 2/4");
+  }
+  return {static_cast<int>(*part), static_cast<int>(*parts)};
+}
+
+// ---- The sweep ----------------------------------------------------------------------------------------
+
+Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
+  const SweepOptions& o = options_;
+  if (o.jobs < 1) throw TrainingError("--jobs must be at least 1");
+  if (o.returns < 0 || (o.returns == 0 && o.ticks < 1)) throw TrainingError("--ticks and --returns must be at least 1");
+  if (o.block < 1) throw TrainingError("--block must be at least 1");
+  if (o.parts < 1 || o.part < 1 || o.part > o.parts) throw TrainingError("--part must be K/N with 1 <= K <= N");
+
+  // Every configuration, then every seed: the order of the lists as given.
+  const std::vector<std::string>& networks = o.loadFiles.empty() ? o.shapes : o.loadFiles;
+  std::vector<PlannedRun> all;
+  int configuration = 0;
+  for (const std::string& network : networks) {
+    for (bool coach : o.coach) {
+      for (bool gravity : o.gravity) {
+        for (bool slowdown : o.slowdown) {
+          for (bool pingpong : o.pingpong) {
+            RunSettings settings;
+            (o.loadFiles.empty() ? settings.shape : settings.loadFile) = network;
+            settings.coach = coach;
+            settings.gravity = gravity;
+            settings.slowdown = slowdown;
+            settings.pingpong = pingpong;
+            settings.ticks = o.returns > 0 ? 0 : o.ticks;
+            settings.returns = o.returns;
+            settings.block = o.block;
+            for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, configuration});
+            ++configuration;
+          }
+        }
+      }
+    }
+  }
+  // This part's equal share: runs first .. last-1.
+  const auto share = [&all, &o](int part) {
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(all.size()) * static_cast<std::uint64_t>(part) /
+                                    static_cast<std::uint64_t>(o.parts));
+  };
+  planned_.assign(all.begin() + static_cast<std::ptrdiff_t>(share(o.part - 1)),
+                  all.begin() + static_cast<std::ptrdiff_t>(share(o.part)));
+
+  // Every network can be built or loaded and can learn, as a single run checks it.
+  for (const std::string& network : networks) {
+    RunSettings settings;
+    (o.loadFiles.empty() ? settings.shape : settings.loadFile) = network;
+    Trainer probe(OptionsFor(settings, 0));
+  }
+
+  // Two runs must not share their files: two network files may have the same name.
+  std::set<std::string> names;
+  for (const PlannedRun& run : all) {
+    if (!names.insert(RunName(run.settings, run.seed)).second) {
+      throw TrainingError("two runs would share the name " + Quoted(RunName(run.settings, run.seed)) +
+                          ": give the network files different names, and each seed once");
+    }
+  }
+
+  // The outputs, before any run.
+  if (!o.csvFile.empty()) CheckWritable(o.csvFile, "comparison CSV");
+  if (!o.svgFile.empty()) CheckWritable(o.svgFile, "comparison SVG");
+  if (!o.csvFile.empty() && o.csvFile == o.svgFile) throw TrainingError("--csv and --svg name the same file");
+  if (!o.outputDirectory.empty()) {
+    CheckOutputDirectory(o.outputDirectory);
+    std::error_code error;
+    std::filesystem::create_directories(o.outputDirectory, error);
+    if (error) throw TrainingError("--output-dir " + Quoted(o.outputDirectory) + ": " + error.message());
+    for (const PlannedRun& run : planned_) {
+      const RunFiles files = FilesOf(o.outputDirectory, run.settings, run.seed);
+      CheckWritable(files.network, "network file");
+      CheckWritable(files.curve, "curve CSV");
+      CheckWritable(files.result, "result CSV");
+    }
+  }
+}
+
+bool Sweep::Run(std::ostream* progress, const std::atomic<bool>& stop) {
+  const std::size_t count = planned_.size();
+  // Per run: its progress, published by its thread every few thousand ticks, and its result.
+  struct Slot {
+    std::atomic<std::int64_t> ticks{0};
+    std::atomic<std::int64_t> done{0};
+    std::atomic<bool> finished{false};
+    std::optional<RunResult> result;
+  };
+  const std::unique_ptr<Slot[]> slots(new Slot[count]);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> halt{false};  // stop requested, or a run failed
+  std::mutex failureLock;
+  std::string failure;
+
+  const auto work = [&] {
+    for (std::size_t i = next++; i < count && !halt; i = next++) {
+      const PlannedRun& run = planned_[i];
+      try {
+        const RunFiles files = FilesOf(options_.outputDirectory, run.settings, run.seed);
+        TrainingOptions trainingOptions = OptionsFor(run.settings, run.seed);
+        trainingOptions.outputFile = files.network;
+        trainingOptions.csvFile = files.curve;
+        Trainer trainer(trainingOptions);
+        if (!trainer.Run(nullptr, {&halt, &slots[i].ticks, &slots[i].done})) return;
+        trainer.Save();
+        RunResult result = ResultOf(trainer, run.settings, run.seed, run.configuration);
+        if (!files.result.empty()) ReplaceFile(files.result, RunResultCsv(result));
+        slots[i].result = std::move(result);
+        slots[i].finished = true;
+      } catch (const std::exception& error) {
+        const std::lock_guard<std::mutex> lock(failureLock);
+        if (failure.empty()) failure = error.what();
+        halt = true;
+        return;
+      }
+    }
+  };
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> threads;
+  const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(options_.jobs), count);
+  for (std::size_t j = 0; j < jobs; ++j) threads.emplace_back(work);
+
+  // The main thread watches: it passes a stop request on and redraws the progress line.
+  const auto finishedRuns = [&] {
+    int finished = 0;
+    for (std::size_t i = 0; i < count; ++i) finished += slots[i].finished ? 1 : 0;
+    return finished;
+  };
+  const std::int64_t total = options_.returns > 0 ? options_.returns : options_.ticks;
+  std::vector<std::int64_t> ticks(count);
+  std::vector<double> fractions(count);
+  while (finishedRuns() < static_cast<int>(count) && !halt) {
+    if (stop) halt = true;
+    if (progress != nullptr) {
+      for (std::size_t i = 0; i < count; ++i) {
+        ticks[i] = slots[i].ticks.load(std::memory_order_relaxed);
+        fractions[i] = slots[i].finished ? 1.0 : static_cast<double>(slots[i].done.load()) / static_cast<double>(total);
+      }
+      DrawProgress(*progress, std::chrono::duration<double>(Clock::now() - start).count(), ticks, fractions,
+                   finishedRuns());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (progress != nullptr) *progress << "\r\x1b[K" << std::flush;
+
+  results_.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (slots[i].result) results_.push_back(std::move(*slots[i].result));
+  }
+  if (!failure.empty()) throw TrainingError(failure);
+  return results_.size() == count;
+}
+
+void Sweep::DrawProgress(std::ostream& out, double seconds, const std::vector<std::int64_t>& ticks,
+                         const std::vector<double>& fractions, int finished) const {
+  std::int64_t allTicks = 0;
+  for (std::int64_t t : ticks) allTicks += t;
+  double done = 0.0;
+  for (double fraction : fractions) done += std::min(1.0, fraction);
+  const double share = fractions.empty() ? 1.0 : done / static_cast<double>(fractions.size());
+  std::string line = "\r" + IntegerText(finished) + "/" + IntegerText(static_cast<std::int64_t>(planned_.size())) +
+                     " runs done";
+  line += "  " + IntegerText(seconds > 0.0 ? static_cast<std::int64_t>(static_cast<double>(allTicks) / seconds) : 0) +
+          " ticks/s in all";
+  line += "  left " + (share > 0.0 ? DurationText(seconds * (1.0 - share) / share) : std::string("?"));
+  line += "\x1b[K";
+  out << line << std::flush;
+}
+
+void Sweep::Save() const {
+  std::string failures;
+  const auto attempt = [&failures](const std::string& fileName, const std::string& content) {
+    try {
+      ReplaceFile(fileName, content);
+    } catch (const std::exception& error) {
+      failures += failures.empty() ? "" : "; ";
+      failures += error.what();
+    }
+  };
+  const std::vector<ComparisonRow> rows = CompareRuns(results_);
+  if (!options_.csvFile.empty()) attempt(options_.csvFile, ComparisonCsv(rows));
+  if (!options_.svgFile.empty()) attempt(options_.svgFile, ComparisonSvg(rows));
+  if (!failures.empty()) throw TrainingError(failures);
+}
+
+void CompareDirectories(const std::vector<std::string>& directories, const std::string& csvFile,
+                        const std::string& svgFile, std::ostream& out) {
+  if (!csvFile.empty()) CheckWritable(csvFile, "comparison CSV");
+  if (!svgFile.empty()) CheckWritable(svgFile, "comparison SVG");
+  if (!csvFile.empty() && csvFile == svgFile) throw TrainingError("--csv and --svg name the same file");
+  const std::vector<RunResult> runs = ReadRunResults(directories);
+  const std::vector<ComparisonRow> rows = CompareRuns(runs);
+  if (!csvFile.empty()) ReplaceFile(csvFile, ComparisonCsv(rows));
+  if (!svgFile.empty()) ReplaceFile(svgFile, ComparisonSvg(rows));
+  out << ComparisonTable(rows) << std::flush;
+}
