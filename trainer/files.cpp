@@ -2,6 +2,7 @@
 // training, not after it. The files themselves are written whole or not at all by ReplaceFile.
 #include "trainer/trainer.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,7 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   // Hidden, and named for the file it belongs to; short enough for any file system.
   const std::string prefix = directory + "." + base.substr(0, 200) + ".";
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};  // a sweep checks its runs' files from several threads
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
