@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, widget and end-to-end tests in
 # a release build, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# a bounded fuzzing run, and one short pass over the benchmarks.
+# the multi-threaded ones under ThreadSanitizer, a bounded fuzzing run, and one short pass over
+# the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,14 @@ cmake -S . -B out/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_SANITIZ
 cmake --build out/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir out/asan -j "$jobs" --output-on-failure --label-exclude e2e
+
+echo "== Thread sanitizer build (the sweep's runs in parallel threads)"
+cmake -S . -B out/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BUILD_GUI=OFF -DZELK_BUILD_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build out/tsan -j "$jobs" --target trainer_test network_test
+# Without address randomisation: GCC 12's ThreadSanitizer cannot start under some kernels' wider one.
+TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R out/tsan/tests/trainer/trainer_test --gtest_filter='Sweep*'
+TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R out/tsan/tests/network_test --gtest_filter='RandomWeight*'
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== Fuzzing"
