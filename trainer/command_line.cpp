@@ -101,7 +101,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   sweep->add_option("--load", sweepOptions.loadFiles,
                     "Go on training the networks in these files instead of new ones (one or more, each after "
                     "--load or all after one)")
-      ->type_name("FILE...")
+      ->type_name("FILE")
       ->excludes(sweepShape);
   sweep->add_option("--seed", seedList, "Seeds: numbers and ranges, such as 1-4 or 1,5,9")
       ->type_name("LIST")

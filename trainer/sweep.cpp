@@ -301,9 +301,11 @@ bool Sweep::Run(std::ostream* progress, const std::atomic<bool>& stop) {
   const std::int64_t total = options_.returns > 0 ? options_.returns : options_.ticks;
   std::vector<std::int64_t> ticks(count);
   std::vector<double> fractions(count);
+  Clock::time_point lastDraw = start - std::chrono::seconds(1);
   while (finishedRuns() < static_cast<int>(count) && !halt) {
     if (stop) halt = true;
-    if (progress != nullptr) {
+    if (progress != nullptr && Clock::now() - lastDraw >= std::chrono::milliseconds(250)) {
+      lastDraw = Clock::now();
       for (std::size_t i = 0; i < count; ++i) {
         ticks[i] = slots[i].ticks.load(std::memory_order_relaxed);
         fractions[i] = slots[i].finished ? 1.0 : static_cast<double>(slots[i].done.load()) / static_cast<double>(total);
@@ -311,7 +313,7 @@ bool Sweep::Run(std::ostream* progress, const std::atomic<bool>& stop) {
       DrawProgress(*progress, std::chrono::duration<double>(Clock::now() - start).count(), ticks, fractions,
                    finishedRuns());
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // soon after a run or Ctrl-C
   }
   for (std::thread& thread : threads) thread.join();
   if (progress != nullptr) *progress << "\r\x1b[K" << std::flush;

@@ -110,10 +110,13 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
 
 TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
   TemporaryDirectory directory;
-  ASSERT_EQ(Train({"sweep", "--shape", "5-3-1,5-4-1", "--seed", "1-3", "--ticks", "8000", "--block", "4", "--svg",
-                   directory.Path("chart.svg")})
-                .status,
-            0);
+  const Outcome outcome = Train({"sweep", "--shape", "5-3-1,5-4-1", "--seed", "1-3", "--ticks", "8000", "--block", "4",
+                                 "--svg", directory.Path("chart.svg")},
+                                true);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  // One progress line for the whole sweep, redrawn in place and erased at the end.
+  EXPECT_EQ(outcome.err.rfind("\r0/6 runs done  0 ticks/s in all  left ?\x1b[K", 0), 0u) << outcome.err;
+  EXPECT_EQ(outcome.err.substr(outcome.err.size() - 4), "\r\x1b[K");
   const std::string svg = ReadFileText(directory.Path("chart.svg"));
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
