@@ -99,24 +99,8 @@ public:
     if (found->second >= fields_.size()) throw Error("line " + std::to_string(line_) + " lacks " + Quoted(column));
     return fields_[found->second];
   }
-  std::int64_t Integer(const std::string& column) const {
-    const std::string& text = Text(column);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-      throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not a whole number");
-    }
-    return value;
-  }
-  double Decimal(const std::string& column) const {
-    const std::string& text = Text(column);
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-      throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not a number");
-    }
-    return value;
-  }
+  std::int64_t Integer(const std::string& column) const { return Number<std::int64_t>(column, "a whole number"); }
+  double Decimal(const std::string& column) const { return Number<double>(column, "a number"); }
   bool Switch(const std::string& column) const {
     const std::string& text = Text(column);
     if (text != "on" && text != "off") throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not on or off");
@@ -125,6 +109,18 @@ public:
   TrainingError Error(const std::string& what) const { return TrainingError(Quoted(fileName_) + " " + what); }
 
 private:
+  // The whole field as a number (from_chars: "." whatever the locale).
+  template <typename Value>
+  Value Number(const std::string& column, const char* what) const {
+    const std::string& text = Text(column);
+    Value value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+      throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not " + what);
+    }
+    return value;
+  }
+
   std::string fileName_;
   std::map<std::string, std::size_t> columns_;
   std::vector<std::string> fields_;
