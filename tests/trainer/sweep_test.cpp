@@ -224,6 +224,11 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
   const Outcome empty = Train({"compare", directory.Path(".")});
   EXPECT_EQ(empty.status, 2);
   EXPECT_NE(empty.err.find("holds no run"), std::string::npos) << empty.err;
+  std::filesystem::create_directory(directory.Path("broken"));
+  WriteFileText(directory.Path("broken/x.result.csv"), "shape,seed\n5-3-1,one\n");
+  const Outcome broken = Train({"compare", directory.Path("broken")});
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.err.find("x.result.csv"), std::string::npos) << broken.err;
 }
 
 // The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,
