@@ -119,7 +119,6 @@ struct GameState {
   int ServeSide = 0;           // 0: the network's bat serves next; other values: the player's
   double FollowOffset = 0.0;   // aim offset of the automatic opponent (whole numbers)
   int RecordIdle = 1;          // 1: the next tick without a move may be recorded
-  int CoachIdle = 1;           // the same for the coach's "0.5" labels
 };
 
 // What the ticks did, for a trainer that runs the game without a window; the game only counts.
@@ -161,8 +160,8 @@ public:
   // The coach ("Trenér"): while the ball comes towards the network's bat, with the coach and
   // learning on, labels the pattern the network's bat computed from in this tick (`networkView`,
   // taken with its bat at `networkBatY`) with the automatic opponent's move from there (CoachTarget)
-  // and keeps it and its mirror in ListBoxInputTrener/ListBoxOutputTrener, at most CoachLimit pairs;
-  // of a run of "0.5" labels only the first. The next learning pass archives them.
+  // and keeps it and its mirror in ListBoxInputTrener/ListBoxOutputTrener, at most CoachLimit pairs,
+  // every "0.5" label included. The next learning pass archives them.
   void RecordCoachPattern(const std::string& networkView, double networkBatY);
   // The automatic opponent's rule for the network's bat at `networkBatY`, without an aim offset:
   // where the ball arrives at the field's left edge on a straight line (one reflection at the top,

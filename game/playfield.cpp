@@ -205,12 +205,10 @@ void Game::TimerTimer() {
   if (s.BallY - BallHeight * 0.5 < 0) {
     if (s.BallVY < 0) s.BallVY = -s.BallVY;
     s.RecordIdle = 1;
-    s.CoachIdle = 1;
   }
   if (s.BallY + BallHeight * 0.5 > FieldHeight) {
     if (s.BallVY > 0) s.BallVY = -s.BallVY;
     s.RecordIdle = 1;
-    s.CoachIdle = 1;
   }
 
   // 10. Draw the ball.

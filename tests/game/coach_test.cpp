@@ -92,26 +92,18 @@ TEST_F(CoachTest, RecordsOnlyWithCoachAndLearningOnWhileTheBallComesToTheNetwork
   }
 }
 
-TEST_F(CoachTest, OfARunOfNoMoveLabelsOnlyTheFirstUntilAWallOrAReturn) {
+// Unlike the player's idle ticks, every "stay" is kept: a bat waiting in the right place is the lesson.
+TEST_F(CoachTest, KeepsEveryNoMoveLabel) {
   PlaceBats(300, 300);
   BallArrives(400, 300, -8, 0);  // arrives on the bat's centre: "0.5", and the bat stays
   game.TimerTimer();
   game.TimerTimer();
   game.TimerTimer();
-  EXPECT_EQ(game.ListBoxInputTrener.Count(), 2);
-  EXPECT_EQ(game.ListBoxOutputTrener.Entry(0), "0.5");
-  EXPECT_EQ(game.State.CoachIdle, 0);
-
-  // Touching the top wall turns the ball down; it now arrives at 53 and the bat waits there: "0.5".
-  PlaceBats(53, 300);
-  BallArrives(400, 3, -8, -1);
-  game.TimerTimer();
-  EXPECT_EQ(game.ListBoxInputTrener.Count(), 4);
-  EXPECT_EQ(game.ListBoxOutputTrener.Entry(2), "0.5");
-  EXPECT_EQ(game.State.CoachIdle, 0);
-
-  game.ClearPending();
-  EXPECT_EQ(game.State.CoachIdle, 1);
+  ASSERT_EQ(game.ListBoxOutputTrener.Count(), 6);
+  for (int i = 0; i < 6; i += 2) {
+    EXPECT_EQ(game.ListBoxOutputTrener.Entry(i), "0.5");
+    EXPECT_EQ(game.ListBoxOutputTrener.Entry(i + 1), "0.500000000");
+  }
 }
 
 // The approaches the network misses teach the most, so the coach's patterns outlive the rally.
