@@ -157,6 +157,29 @@ TEST(Trainer, LoadGoesOnFromTheFilesWeightsAndSettings) {
   EXPECT_TRUE(ReadNameSettings(name).gravity);
 }
 
+// The learning the bench exists to show: within 30000 ticks the coach takes 5-10-1 from about a
+// third of the balls to nearly all of them. Fails if the coach stops teaching.
+TEST(Trainer, TheCoachTeachesTheNetworkToReturnTheBall) {
+  for (std::uint32_t seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    std::optional<double> rates[2];
+    for (bool coach : {false, true}) {
+      TrainingOptions options;
+      options.shape = "5-10-1";
+      options.seed = seed;
+      options.ticks = 30000;
+      options.coach = coach;
+      options.outputFile.clear();
+      Trainer trainer(options);
+      trainer.Run(nullptr);
+      rates[coach] = trainer.SecondHalfRates().network;
+      ASSERT_TRUE(rates[coach].has_value());
+    }
+    EXPECT_LT(*rates[false], 0.6);
+    EXPECT_GT(*rates[true], 0.85);
+  }
+}
+
 TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
   TemporaryDirectory directory;
   const std::string refused = directory.Path("refused.ini");
