@@ -77,10 +77,17 @@ void AppendNumberField(std::string& text, bool first, double value) {
 
 // ---------------------------------------------------------------------------------------------
 
-double Sigmoid(double x) {
-  if (std::isnan(x)) return 0.0;  // an evaluation that fails gives 0, like an overflow
-  return 1.0 / (std::exp(-x) + 1.0);
+namespace {
+
+// The logistic function of x, given e^-x. A NaN x gives 0, like an overflow (then e^-x is +inf).
+double Logistic(double x, double exponentialOfMinusX) {
+  if (std::isnan(x)) return 0.0;
+  return 1.0 / (exponentialOfMinusX + 1.0);
 }
+
+}  // namespace
+
+double Sigmoid(double x) { return Logistic(x, Exponential(-x)); }
 
 double RandomWeight() {
   std::mt19937& generator = Source().generator;
@@ -250,13 +257,15 @@ void ZELK_NETWORK::RandomizeWeights() {
 // added to the running sum; then the bias weight times the bias input -1.0; Output = Sigmoid(s).
 //
 // For speed the neurons of a layer are summed four at a time, side by side, over a contiguous
-// copy of the outputs below: each neuron's sum still takes its terms one by one in k order, so
-// the results are bit for bit those of the plain loop (a test holds the two together).
+// copy of the outputs below: each neuron's sum still takes its terms one by one in k order. Then
+// the layer's exponentials are computed side by side by Exponentials, which gives the same bits
+// as Exponential one by one. So the results are bit for bit those of the plain loop with Sigmoid
+// (a test holds the two together).
 
 namespace {
 
 template <int Group>
-void WeightedSums(ZELK_NEURON* neurons, const double* below, int inputCount, double* outputs) {
+void WeightedSums(const ZELK_NEURON* neurons, const double* below, int inputCount, double* sums) {
   double s[Group];
   const double* weights[Group];
   for (int g = 0; g < Group; ++g) {
@@ -266,10 +275,14 @@ void WeightedSums(ZELK_NEURON* neurons, const double* below, int inputCount, dou
   for (int k = 0; k < inputCount; ++k) {
     for (int g = 0; g < Group; ++g) s[g] = weights[g][k] * below[k] + s[g];
   }
-  for (int g = 0; g < Group; ++g) {
-    s[g] = neurons[g].BiasWeight * BiasInput + s[g];
-    outputs[g] = neurons[g].Output = Sigmoid(s[g]);
-  }
+  for (int g = 0; g < Group; ++g) sums[g] = neurons[g].BiasWeight * BiasInput + s[g];
+}
+
+// Output = Sigmoid(sum) for each neuron of a layer; values holds the sums and gets the outputs.
+void Activate(ZELK_NEURON* neurons, double* values, int count, double* exponentials) {
+  for (int j = 0; j < count; ++j) exponentials[j] = -values[j];
+  Exponentials(exponentials, exponentials, count);
+  for (int j = 0; j < count; ++j) values[j] = neurons[j].Output = Logistic(values[j], exponentials[j]);
 }
 
 }  // namespace
@@ -283,6 +296,7 @@ void ZELK_NETWORK::PrepareWorkingCopies() {
   }
   outputs_.assign(layerStart_.back(), 0.0);
   errors_.assign(widest, 0.0);
+  exponentials_.assign(widest, 0.0);
 }
 
 // Whether the layers still have the shape that Build gave them: every neuron of a layer takes the
@@ -333,6 +347,7 @@ void ZELK_NETWORK::ForwardFromInputs() {
       case 2: WeightedSums<2>(neurons + j, below, inputCount, outputs + j); break;
       case 1: WeightedSums<1>(neurons + j, below, inputCount, outputs + j); break;
     }
+    Activate(neurons, outputs, count, exponentials_.data());
   }
 }
 

@@ -126,17 +126,28 @@ private:
   bool CheckShape();  // the full check behind Consistent
 
   // Working copies for the hot loops, sized once per shape: every layer's outputs side by side
-  // (layer L from layerStart_[L]), and one error per neuron of the widest layer.
+  // (layer L from layerStart_[L]), and one error and one exponential per neuron of the widest
+  // layer.
   std::vector<double> outputs_;
   std::vector<std::size_t> layerStart_;
   std::vector<double> errors_;
+  std::vector<double> exponentials_;
   std::uint64_t checkedShape_ = ~std::uint64_t{0};  // the count of shape changes at the last check
   int checkedLayers_ = -1;
   bool consistent_ = false;
 };
 
-// The logistic function 1 / (e^-x + 1); 0.0 where the exponential overflows (x below about -709.78)
+// The logistic function 1 / (e^-x + 1), with Exponential; 0.0 where the exponential overflows
+// (x below about -709.78) and for NaN.
 double Sigmoid(double x);
+
+// e^x within 1 ulp, the same bits on every machine and compiler: +inf above about 709.78, 0.0
+// below about -745.13, NaN for NaN.
+double Exponential(double x);
+
+// y[i] = Exponential(x[i]) for i < count, several side by side, bit for bit the same; x and y may
+// be the same array; nothing for count <= 0.
+void Exponentials(const double* x, double* y, int count);
 
 // One of the 1998 values +-0.001 .. +-0.999, uniformly; never 0.
 double RandomWeight();
