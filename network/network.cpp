@@ -10,6 +10,7 @@
 #include <random>
 
 #include "fields/fields.h"
+#include "network/exponential_kernel.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ std::string_view UpToZero(const std::string& text) {
 // Equal to SetField at the next index: a number's text is never empty, so nothing is trimmed.
 void AppendNumberField(std::string& text, bool first, double value) {
   char number[32];
-  auto [end, error] = std::to_chars(number, number + sizeof number, value, std::chars_format::general, 10);
-  (void)error;
-  const std::string_view digits(number, static_cast<std::size_t>(end - number));
+  const std::string_view digits(number, static_cast<std::size_t>(WriteFloatText(value, number) - number));
   if (!first) text += Delimiter;
   if (digits.find(Delimiter) == std::string_view::npos) {
     text += digits;
@@ -257,15 +256,15 @@ void ZELK_NETWORK::RandomizeWeights() {
 // added to the running sum; then the bias weight times the bias input -1.0; Output = Sigmoid(s).
 //
 // For speed the neurons of a layer are summed four at a time, side by side, over a contiguous
-// copy of the outputs below: each neuron's sum still takes its terms one by one in k order. Then
-// the layer's exponentials are computed side by side by Exponentials, which gives the same bits
-// as Exponential one by one. So the results are bit for bit those of the plain loop with Sigmoid
-// (a test holds the two together).
+// copy of the outputs below: each neuron's sum still takes its terms one by one in k order. Their
+// exponentials are computed side by side too, in registers, with the same operations as
+// Exponential (exponential_kernel.h). So the results are bit for bit those of the plain loop with
+// Sigmoid (a test holds the two together).
 
 namespace {
 
 template <int Group>
-void WeightedSums(const ZELK_NEURON* neurons, const double* below, int inputCount, double* sums) {
+void WeightedSums(ZELK_NEURON* neurons, const double* below, int inputCount, double* outputs) {
   double s[Group];
   const double* weights[Group];
   for (int g = 0; g < Group; ++g) {
@@ -275,14 +274,13 @@ void WeightedSums(const ZELK_NEURON* neurons, const double* below, int inputCoun
   for (int k = 0; k < inputCount; ++k) {
     for (int g = 0; g < Group; ++g) s[g] = weights[g][k] * below[k] + s[g];
   }
-  for (int g = 0; g < Group; ++g) sums[g] = neurons[g].BiasWeight * BiasInput + s[g];
-}
-
-// Output = Sigmoid(sum) for each neuron of a layer; values holds the sums and gets the outputs.
-void Activate(ZELK_NEURON* neurons, double* values, int count, double* exponentials) {
-  for (int j = 0; j < count; ++j) exponentials[j] = -values[j];
-  Exponentials(exponentials, exponentials, count);
-  for (int j = 0; j < count; ++j) values[j] = neurons[j].Output = Logistic(values[j], exponentials[j]);
+  double minusS[Group], exponentials[Group];
+  for (int g = 0; g < Group; ++g) {
+    s[g] = neurons[g].BiasWeight * BiasInput + s[g];
+    minusS[g] = -s[g];
+  }
+  ExponentialsSideBySide<Group>(minusS, exponentials);
+  for (int g = 0; g < Group; ++g) outputs[g] = neurons[g].Output = Logistic(s[g], exponentials[g]);
 }
 
 }  // namespace
@@ -296,7 +294,6 @@ void ZELK_NETWORK::PrepareWorkingCopies() {
   }
   outputs_.assign(layerStart_.back(), 0.0);
   errors_.assign(widest, 0.0);
-  exponentials_.assign(widest, 0.0);
 }
 
 // Whether the layers still have the shape that Build gave them: every neuron of a layer takes the
@@ -347,7 +344,6 @@ void ZELK_NETWORK::ForwardFromInputs() {
       case 2: WeightedSums<2>(neurons + j, below, inputCount, outputs + j); break;
       case 1: WeightedSums<1>(neurons + j, below, inputCount, outputs + j); break;
     }
-    Activate(neurons, outputs, count, exponentials_.data());
   }
 }
 

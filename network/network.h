@@ -126,12 +126,10 @@ private:
   bool CheckShape();  // the full check behind Consistent
 
   // Working copies for the hot loops, sized once per shape: every layer's outputs side by side
-  // (layer L from layerStart_[L]), and one error and one exponential per neuron of the widest
-  // layer.
+  // (layer L from layerStart_[L]), and one error per neuron of the widest layer.
   std::vector<double> outputs_;
   std::vector<std::size_t> layerStart_;
   std::vector<double> errors_;
-  std::vector<double> exponentials_;
   std::uint64_t checkedShape_ = ~std::uint64_t{0};  // the count of shape changes at the last check
   int checkedLayers_ = -1;
   bool consistent_ = false;
@@ -159,6 +157,7 @@ void FixRandomWeightSeed(std::optional<std::uint32_t> seed);
 
 // Number texts, always with "." whatever the locale.
 std::string FloatToText(double x);       // like printf "%.10g"
+char* WriteFloatText(double x, char* text);  // FloatToText into text (32 chars); returns its end
 std::string FloatToFixedText(double x);  // like printf "%0.9f"
 
 // The longest decimal number at the start of the text (white space, sign, digits, ".", exponent),
