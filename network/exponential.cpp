@@ -4,15 +4,16 @@
 // in a fixed order (the build turns off their contraction into fused multiply-adds), integer
 // operations on the bits, and constant tables; so it gives the same bits everywhere.
 //
-// The method is Tang's table-driven one. With N = 128 and k the integer nearest x * N / ln 2:
-//   x = k * ln2/N + r, |r| <= ln2/(2N) (about 0.0027),
+// The method is Tang's table-driven one. With N = 512 and k the integer nearest x * N / ln 2:
+//   x = k * ln2/N + r, |r| <= ln2/(2N) (about 0.00068),
 //   e^x = 2^floor(k/N) * 2^((k mod N)/N) * e^r,
 // where 2^((k mod N)/N) comes from a table (a double and its relative rest, about 107 bits) and
-// e^r - 1 from its Taylor polynomial of degree 5 (the next term, r^6/720, is below 2^-60 of the
+// e^r - 1 from its Taylor polynomial of degree 4 (the next term, r^5/120, is below 2^-59 of the
 // result). The power 2^floor(k/N) is added to the exponent bits of the table's value, off the
 // chain of operations that waits for r, and the result is T + T * p with one rounding that
 // matters. The error stays near half an ulp; the tests measure it against a reference of higher
-// precision.
+// precision. The chain from x to the result is twelve dependent additions and multiplications,
+// as short as the method allows: the logistic function of each layer waits for it.
 #include "network/network.h"
 
 #include <bit>

@@ -27,24 +27,24 @@ struct ExponentialParts {
 inline ExponentialParts ExponentialReduce(double x) {
   const double shifted = x * ExponentialInverseStep + ExponentialShifter;
   const double k = shifted - ExponentialShifter;
-  // k * StepHigh is exact (32 + 18 bits) and so is the subtraction from x, which it nearly
+  // k * StepHigh is exact (32 + 20 bits) and so is the subtraction from x, which it nearly
   // cancels; only the small k * StepLow part rounds.
   const double r = (x - k * ExponentialStepHigh) - k * ExponentialStepLow;
 
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(shifted);
   const PowerOfTwoFraction& entry = ExponentialTable[bits & (ExponentialTableSize - 1)];
 
-  // (1 + rest) * e^r - 1 = (rest + r) + r^2 (1/2 + r/6 + r^2 (1/24 + r/120)), in this grouping;
-  // rest * (e^r - 1), below 2^-61, is left out.
+  // (1 + rest) * e^r - 1 = ((rest + r) + r^2 / 2) + r^3 (1/6 + r/24), in this grouping, which
+  // waits for r only four operations long; rest * (e^r - 1), below 2^-63, is left out.
   const double r2 = r * r;
-  const double low = 0.5 + r * (1.0 / 6.0);
-  const double high = 1.0 / 24.0 + r * (1.0 / 120.0);
-  const double polynomial = (entry.Rest + r) + r2 * (low + r2 * high);
+  const double r3 = r2 * r;
+  const double firstTerms = (entry.Rest + r) + r2 * 0.5;
+  const double polynomial = firstTerms + r3 * (1.0 / 6.0 + r * (1.0 / 24.0));
   return {entry.High, polynomial, bits};
 }
 
 // e^x for results that are normal doubles: 2^floor(k / N) goes into the table value's exponent
-// bits ((bits & ~(N-1)) << (52 - 7) is floor(k / N) << 52 modulo 2^64, negative k included: the
+// bits ((bits & ~(N-1)) << (52 - 9) is floor(k / N) << 52 modulo 2^64, negative k included: the
 // shifter's own bits move out at the top), which is exact, and then T + T * p rounds like the
 // unscaled sum would.
 inline double ExponentialFinish(const ExponentialParts& parts) {

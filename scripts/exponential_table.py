@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes network/exponential_table.h: the constants of the network's own exponential.
 
-The table holds 2^(j/128) for j = 0 .. 127 as pairs of doubles, high * (1 + rest), where high is
-the double nearest the true value and rest the double nearest what is left, relative to high. The step ln 2 / 128 is
-split the same way, but with a high part of only 32 significant bits, so that k times it is exact
-for every k the exponential uses (|k| < 2^18). Everything is computed in exact or 60-digit decimal
+The table holds 2^(j/512) for j = 0 .. 511 as pairs of doubles, high * (1 + rest), where high is
+the double nearest the true value and rest the double nearest what is left, relative to high.
+The step ln 2 / 512 is split too, with a high part of only 32 significant bits, so that k times
+it is exact for every k the exponential uses (|k| < 2^20). Everything is computed in exact or 60-digit decimal
 arithmetic; Python's float(Decimal) and float(Fraction) round to nearest.
 
 Run from the repository's root: python3 scripts/exponential_table.py > network/exponential_table.h
@@ -13,7 +13,7 @@ from decimal import Decimal, getcontext
 from fractions import Fraction
 
 getcontext().prec = 60
-TABLE_BITS = 7
+TABLE_BITS = 9
 SIZE = 1 << TABLE_BITS
 STEP_HIGH_BITS = 32
 
@@ -58,7 +58,7 @@ lines = [
     f"constexpr double ExponentialStepHigh = {step_high.hex()};",
     f"constexpr double ExponentialStepLow = {step_low.hex()};",
     "",
-    "// 2^(j / 128) = High * (1 + Rest), High the double nearest it.",
+    f"// 2^(j / {SIZE}) = High * (1 + Rest), High the double nearest it.",
     "struct PowerOfTwoFraction {",
     "  double High;",
     "  double Rest;",

@@ -100,7 +100,7 @@ TEST(Exponential, WithinOneUlpOverTheLogisticFunctionsRange) {
 
 // Arguments whose reduced part r is nearly zero show each table entry almost alone.
 TEST(Exponential, WithinOneUlpAtEveryTableEntry) {
-  for (int k = -131072; k <= 131072; k += 131) {
+  for (int k = -1024 * ExponentialTableSize; k <= 1024 * ExponentialTableSize; k += 523) {
     const double x = static_cast<double>(WideLog(2) * k / ExponentialTableSize);
     for (double nearby : {std::nextafter(x, -Infinity), x, std::nextafter(x, Infinity)}) {
       ASSERT_LE(UlpError(nearby), 1.0) << "at x = " << nearby;
@@ -165,8 +165,8 @@ TEST(Exponential, TableHoldsThePowersOfTwoToAboutDoubleDoublePrecision) {
     const Wide error = both > exact ? both - exact : exact - both;
     EXPECT_LE(static_cast<double>(error / exact), 0x1p-100);
   }
-  // The reduction step ln 2 / 128: a high part of at most 32 significant bits (so that k times it
-  // is exact for |k| < 2^21) and the rest, together some 85 bits: with |k| < 2^18 what is left
+  // The reduction step ln 2 / N: a high part of at most 32 significant bits (so that k times it
+  // is exact for |k| < 2^21) and the rest, together some 85 bits: with |k| < 2^20 what is left
   // out stays some 2^-70 below the result.
   EXPECT_EQ(std::bit_cast<std::uint64_t>(ExponentialStepHigh) & ((std::uint64_t{1} << 21) - 1), 0u);
   const Wide step = WideLog(2) / ExponentialTableSize;
