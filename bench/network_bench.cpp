@@ -2,6 +2,9 @@
 // 10000 at every return of the player's bat) and every game tick one ComputeText.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "network/network.h"
 #include "tests/support/cases.h"
 
@@ -65,5 +68,69 @@ void BM_ComputeText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeText);
+
+// The exponential alone, beside the C library's: a chain in which each call waits for the one
+// before (latency), and a layer of independent arguments (throughput). The arguments stay in
+// the range the logistic function usually sees.
+template <double (*Function)(double)>
+void ExponentialChain(benchmark::State& state) {
+  double x = 0.5;
+  for (auto _ : state) {
+    x = Function(x) * 0.25 - 1.0;  // e^x * 0.25 - 1 stays in (-1, 0): a fixed point near -0.87
+    benchmark::DoNotOptimize(x);
+  }
+}
+
+double LibraryExponential(double x) { return std::exp(x); }
+
+void BM_ExponentialLatency(benchmark::State& state) { ExponentialChain<Exponential>(state); }
+BENCHMARK(BM_ExponentialLatency);
+
+void BM_LibraryExpLatency(benchmark::State& state) { ExponentialChain<LibraryExponential>(state); }
+BENCHMARK(BM_LibraryExpLatency);
+
+constexpr int LayerWidth = 16;
+
+std::vector<double> LayerArguments() {
+  std::vector<double> x(LayerWidth);
+  for (int i = 0; i < LayerWidth; ++i) x[i] = -4.0 + 0.5 * i;
+  return x;
+}
+
+void BM_ExponentialThroughput(benchmark::State& state) {
+  const std::vector<double> x = LayerArguments();
+  std::vector<double> y(LayerWidth);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x.data());
+    for (int i = 0; i < LayerWidth; ++i) y[i] = Exponential(x[i]);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * LayerWidth);
+}
+BENCHMARK(BM_ExponentialThroughput);
+
+void BM_ExponentialsThroughput(benchmark::State& state) {
+  const std::vector<double> x = LayerArguments();
+  std::vector<double> y(LayerWidth);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x.data());
+    Exponentials(x.data(), y.data(), LayerWidth);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * LayerWidth);
+}
+BENCHMARK(BM_ExponentialsThroughput);
+
+void BM_LibraryExpThroughput(benchmark::State& state) {
+  const std::vector<double> x = LayerArguments();
+  std::vector<double> y(LayerWidth);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x.data());
+    for (int i = 0; i < LayerWidth; ++i) y[i] = std::exp(x[i]);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * LayerWidth);
+}
+BENCHMARK(BM_LibraryExpThroughput);
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <random>
 
 #include "fields/fields.h"
+#include "network/exponential_kernel.h"
 
 namespace {
 
@@ -60,9 +60,7 @@ std::string_view UpToZero(const std::string& text) {
 // Equal to SetField at the next index: a number's text is never empty, so nothing is trimmed.
 void AppendNumberField(std::string& text, bool first, double value) {
   char number[32];
-  auto [end, error] = std::to_chars(number, number + sizeof number, value, std::chars_format::general, 10);
-  (void)error;
-  const std::string_view digits(number, static_cast<std::size_t>(end - number));
+  const std::string_view digits(number, static_cast<std::size_t>(WriteFloatText(value, number) - number));
   if (!first) text += Delimiter;
   if (digits.find(Delimiter) == std::string_view::npos) {
     text += digits;
@@ -77,10 +75,17 @@ void AppendNumberField(std::string& text, bool first, double value) {
 
 // ---------------------------------------------------------------------------------------------
 
-double Sigmoid(double x) {
-  if (std::isnan(x)) return 0.0;  // an evaluation that fails gives 0, like an overflow
-  return 1.0 / (std::exp(-x) + 1.0);
+namespace {
+
+// The logistic function of x, given e^-x. A NaN x gives 0, like an overflow (then e^-x is +inf).
+double Logistic(double x, double exponentialOfMinusX) {
+  if (std::isnan(x)) return 0.0;
+  return 1.0 / (exponentialOfMinusX + 1.0);
 }
+
+}  // namespace
+
+double Sigmoid(double x) { return Logistic(x, Exponential(-x)); }
 
 double RandomWeight() {
   std::mt19937& generator = Source().generator;
@@ -250,8 +255,10 @@ void ZELK_NETWORK::RandomizeWeights() {
 // added to the running sum; then the bias weight times the bias input -1.0; Output = Sigmoid(s).
 //
 // For speed the neurons of a layer are summed four at a time, side by side, over a contiguous
-// copy of the outputs below: each neuron's sum still takes its terms one by one in k order, so
-// the results are bit for bit those of the plain loop (a test holds the two together).
+// copy of the outputs below: each neuron's sum still takes its terms one by one in k order. Their
+// exponentials are computed side by side too, in registers, with the same operations as
+// Exponential (exponential_kernel.h). So the results are bit for bit those of the plain loop with
+// Sigmoid (a test holds the two together).
 
 namespace {
 
@@ -266,10 +273,13 @@ void WeightedSums(ZELK_NEURON* neurons, const double* below, int inputCount, dou
   for (int k = 0; k < inputCount; ++k) {
     for (int g = 0; g < Group; ++g) s[g] = weights[g][k] * below[k] + s[g];
   }
+  double minusS[Group], exponentials[Group];
   for (int g = 0; g < Group; ++g) {
     s[g] = neurons[g].BiasWeight * BiasInput + s[g];
-    outputs[g] = neurons[g].Output = Sigmoid(s[g]);
+    minusS[g] = -s[g];
   }
+  ExponentialsSideBySide<Group>(minusS, exponentials);
+  for (int g = 0; g < Group; ++g) outputs[g] = neurons[g].Output = Logistic(s[g], exponentials[g]);
 }
 
 }  // namespace

@@ -135,8 +135,17 @@ private:
   bool consistent_ = false;
 };
 
-// The logistic function 1 / (e^-x + 1); 0.0 where the exponential overflows (x below about -709.78)
+// The logistic function 1 / (e^-x + 1), with Exponential; 0.0 where the exponential overflows
+// (x below about -709.78) and for NaN.
 double Sigmoid(double x);
+
+// e^x within 1 ulp, the same bits on every machine and compiler: +inf above about 709.78, 0.0
+// below about -745.13, NaN for NaN.
+double Exponential(double x);
+
+// y[i] = Exponential(x[i]) for i < count, several side by side, bit for bit the same; x and y may
+// be the same array; nothing for count <= 0.
+void Exponentials(const double* x, double* y, int count);
 
 // One of the 1998 values +-0.001 .. +-0.999, uniformly; never 0.
 double RandomWeight();
@@ -148,6 +157,7 @@ void FixRandomWeightSeed(std::optional<std::uint32_t> seed);
 
 // Number texts, always with "." whatever the locale.
 std::string FloatToText(double x);       // like printf "%.10g"
+char* WriteFloatText(double x, char* text);  // FloatToText into text (32 chars); returns its end
 std::string FloatToFixedText(double x);  // like printf "%0.9f"
 
 // The longest decimal number at the start of the text (white space, sign, digits, ".", exponent),

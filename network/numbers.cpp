@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -49,9 +50,67 @@ bool Overflows(std::string_view number) {
   return exponent >= 0;
 }
 
+// The short decimal numbers of pattern texts ("0.123456789") read exactly: at most 19 digits
+// and no exponent, whose digits w as an integer stay within 2^53 and whose fraction has at most
+// 22 digits. Then w and 10^digits are exact doubles and w / 10^digits is one correctly rounded
+// division: the same double from_chars gives (which rounds correctly too); a test compares them.
+// Returns false, leaving value alone, for every other form.
+bool ReadShortDecimal(std::string_view text, double& value) {
+  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t digits = 0;
+  int count = 0;
+  int fractionDigits = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++count) digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i, ++count, ++fractionDigits) {
+      digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+  }
+  if (count > 19 || fractionDigits > 22 || digits > (std::uint64_t{1} << 53)) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) return false;
+  value = static_cast<double>(digits) / PowersOfTen[fractionDigits];
+  return true;
+}
+
+// "%.10g" of numbers in [0.0001, 1), which the network's outputs mostly are: the ten digits from
+// x * 10^(10 + zeros), an exact power of ten times x rounded once (within 2^-20 of the true
+// product, as it stays below 2^34). That rounds to the right integer unless the product lies
+// within 2^-20 of a half; such numbers, and any whose digits do not come to ten, are left to
+// to_chars. Returns the end of the text, or nullptr when left.
+char* WriteShortFraction(double x, char* text) {
+  static constexpr double Scales[] = {1e10, 1e11, 1e12, 1e13};
+  const double magnitude = std::fabs(x);
+  if (!(magnitude >= 0.0001 && magnitude < 1.0)) return nullptr;
+  const int zeros = magnitude >= 0.1 ? 0 : magnitude >= 0.01 ? 1 : magnitude >= 0.001 ? 2 : 3;
+  const double product = magnitude * Scales[zeros];
+  const double rounded = std::nearbyint(product);
+  if (std::fabs(std::fabs(product - rounded) - 0.5) <= 0x1p-20) return nullptr;
+  auto digits = static_cast<std::uint64_t>(rounded);
+  if (digits < 1'000'000'000 || digits >= 10'000'000'000) return nullptr;
+  int count = 10;
+  while (digits % 10 == 0) digits /= 10, --count;  // %g drops trailing zeros
+  if (x < 0) *text++ = '-';
+  *text++ = '0';
+  *text++ = '.';
+  for (int z = 0; z < zeros; ++z) *text++ = '0';
+  for (int d = count - 1; d >= 0; --d) text[d] = static_cast<char>('0' + digits % 10), digits /= 10;
+  return text + count;
+}
+
 }  // namespace
 
-std::string FloatToText(double x) { return Format(x, std::chars_format::general, 10); }
+std::string FloatToText(double x) {
+  char text[32];
+  return std::string(text, WriteFloatText(x, text));
+}
+
+char* WriteFloatText(double x, char* text) {
+  if (char* end = WriteShortFraction(x, text)) return end;
+  return std::to_chars(text, text + 32, x, std::chars_format::general, 10).ptr;
+}
 
 std::string FloatToFixedText(double x) { return Format(x, std::chars_format::fixed, 9); }
 
@@ -64,6 +123,7 @@ double ReadFloat(std::string_view text) {
                                            (text[i] == '.' && i + 1 < text.size() && IsDigit(text[i + 1])));
   if (!decimal) return 0.0;
   double value = 0.0;
+  if (ReadShortDecimal(text.substr(i), value)) return negative ? -value : value;
   const char* first = text.data() + i;
   auto [end, error] = std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {

@@ -1,7 +1,13 @@
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +71,50 @@ TEST(ReadFloat, RoundsCorrectly) {
   // 2^-1074 * 1.5 lies between two subnormals; round-half-even gives 2 * 2^-1074.
   EXPECT_EQ(ReadFloat("7.4109846876186982e-324"), 2 * std::numeric_limits<double>::denorm_min());
   EXPECT_EQ(ReadFloat("0.30000000000000004"), 0.1 + 0.2);
+}
+
+// ReadFloat and FloatToText take short cuts for the usual pattern numbers; here they are held to
+// <charconv> on many numbers of every form, bit for bit and character for character.
+TEST(ReadFloat, SameAsFromCharsOnManyTexts) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  for (int i = 0; i < 300'000; ++i) {
+    const double x = unit(random) * std::pow(10.0, exponent(random));
+    char text[64];
+    char* end = text;
+    switch (i % 5) {
+      case 0: end = std::to_chars(text, text + 64, x, std::chars_format::fixed, 9).ptr; break;
+      case 1: end = std::to_chars(text, text + 64, x, std::chars_format::general, 10).ptr; break;
+      case 2: end = std::to_chars(text, text + 64, x, std::chars_format::fixed, i % 23).ptr; break;
+      case 3: end = std::to_chars(text, text + 64, x).ptr; break;  // shortest, 17 digits at most
+      default: end = std::to_chars(text, text + 64, random() >> (i % 64)).ptr; break;  // up to 20 digits
+    }
+    const std::string_view number(text, static_cast<std::size_t>(end - text));
+    double expected = 0.0;
+    std::from_chars(number.data(), number.data() + number.size(), expected);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(ReadFloat(number)), std::bit_cast<std::uint64_t>(expected)) << number;
+  }
+}
+
+TEST(FloatToText, SameAsToCharsOnManyNumbers) {
+  std::mt19937_64 random(8);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<double> values;
+  for (int i = 0; i < 300'000; ++i) values.push_back(unit(random) * std::pow(10.0, -(i % 6)));
+  // Numbers on a tie or next to one at the tenth digit, and the ends of the short cut's range.
+  for (double x : {0.12345678905, 0.00012345678905, 0.99999999995, 0.999999999949, 0.0001, 0.1, 0.5, 1.0,
+                   std::nextafter(0.0001, 0.0), std::nextafter(1.0, 0.0), 0.00099999999995}) {
+    values.push_back(x);
+    values.push_back(-x);
+    values.push_back(std::nextafter(x, 0.0));
+    values.push_back(std::nextafter(x, 2.0));
+  }
+  for (double x : values) {
+    char expected[32];
+    const char* end = std::to_chars(expected, expected + 32, x, std::chars_format::general, 10).ptr;
+    ASSERT_EQ(FloatToText(x), std::string(expected, static_cast<std::size_t>(end - expected))) << x;
+  }
 }
 
 TEST(ReadInteger, ReadsLikeAtolAndSaturates) {
