@@ -127,17 +127,16 @@ void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, s
   svg += "<text transform=\"translate(24," + Fixed((frame.plotTop + PlotBottom) / 2, 1) +
          ") rotate(-90)\" text-anchor=\"middle\">balls returned / balls that reached the bat</text>\n";
 
-  // The rallies axis, from 0 to maxRally.
-  const std::int64_t step = NiceStep(frame.maxRally, 8);
-  for (std::int64_t rally = 0; rally <= frame.maxRally; rally += step) {
-    const double x = frame.X(static_cast<double>(rally));
+  // The horizontal axis, from 0 to maxX.
+  const std::int64_t step = NiceStep(frame.maxX, 8);
+  for (std::int64_t value = 0; value <= frame.maxX; value += step) {
+    const double x = frame.X(static_cast<double>(value));
     AppendLine(svg, x, PlotBottom, x, PlotBottom + 5, "black");
     std::string label;
-    AppendInteger(label, rally);
+    AppendInteger(label, value);
     AppendText(svg, x, PlotBottom + 19, "text-anchor=\"middle\"", label);
   }
-  AppendText(svg, (PlotLeft + PlotRight) / 2, PlotBottom + 44, "text-anchor=\"middle\"",
-             "rallies played (a rally ends at a point)");
+  AppendText(svg, (PlotLeft + PlotRight) / 2, PlotBottom + 44, "text-anchor=\"middle\"", frame.xLabel);
 }
 
 void AppendLegendItem(std::string& svg, double x, double y, std::string_view colour, std::string_view dash,

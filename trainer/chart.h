@@ -1,6 +1,6 @@
 // What the trainer's two SVG charts share: the learning curve of one run and the comparison of a
-// sweep draw the same frame (title, subtitle, a rate axis from 0 to 100 %, a rallies axis) and
-// write their numbers the same way. Internal to trainer/.
+// sweep draw the same frame (title, subtitle, a rate axis from 0 to 100 %, an axis of rallies or
+// ticks played) and write their numbers the same way. Internal to trainer/.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,13 @@ constexpr double PlotLeft = 80;
 constexpr double PlotRight = 870;
 constexpr double PlotBottom = 470;
 
-// Where the plot lies and what its axes span: rates 0 .. 1 upwards, rallies 0 .. maxRally across.
+// Where the plot lies and what its axes span: rates 0 .. 1 upwards, 0 .. maxX across.
 struct Frame {
   double plotTop = 100;
-  std::int64_t maxRally = 1;  // at least 1
+  std::int64_t maxX = 1;  // at least 1
+  std::string_view xLabel = "rallies played (a rally ends at a point)";
 
-  double X(double rally) const { return PlotLeft + (PlotRight - PlotLeft) * rally / static_cast<double>(maxRally); }
+  double X(double value) const { return PlotLeft + (PlotRight - PlotLeft) * value / static_cast<double>(maxX); }
   double Y(double rate) const { return PlotBottom - (PlotBottom - plotTop) * rate; }
 };
 
@@ -34,7 +35,7 @@ void AppendText(std::string& svg, double x, double y, std::string_view attribute
 void AppendLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view stroke);
 
 // The XML declaration, the <svg> element, a white background, the title and the subtitle, the
-// rate axis with a grid line every 10 % and the rallies axis with its ticks and labels. The
+// rate axis with a grid line every 10 % and the horizontal axis with its ticks and labels. The
 // caller draws the curves and the legend, then closes with "</svg>\n".
 void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, std::string_view subtitle);
 

@@ -459,9 +459,10 @@ namespace {
 
 constexpr const char* Colours[] = {"#c0208f", "#1f6fb4", "#2e8b3a", "#e07b00", "#7b4fb0", "#0f9aa8", "#8c564b", "#555555"};
 
-// Per block of rallies, over the seeds: mean, lowest and highest of the network's return rate.
+// Per block of rallies, over the seeds: when it ended (the mean of the seeds' ticks), and the
+// mean, lowest and highest of the network's return rate.
 struct BandPoint {
-  double rally;
+  double tick;
   double mean, low, high;
 };
 
@@ -475,9 +476,10 @@ std::vector<BandPoint> Band(const ComparisonRow& row) {
   }
   std::vector<BandPoint> points;
   for (std::size_t b = 0; b < blocks && !row.runs.empty(); ++b) {
-    double sum = 0.0, low = 2.0, high = -1.0;
+    double sum = 0.0, low = 2.0, high = -1.0, ticks = 0.0;
     int count = 0;
     for (const RunResult* run : row.runs) {
+      ticks += static_cast<double>(run->curve[b].endTick);
       const std::optional<double> rate = NetworkReturnRate(run->curve[b]);
       if (!rate) continue;
       sum += *rate;
@@ -486,8 +488,7 @@ std::vector<BandPoint> Band(const ComparisonRow& row) {
       high = std::max(high, *rate);
     }
     if (count == 0) continue;
-    const CurveBlock& block = row.runs.front()->curve[b];
-    points.push_back({static_cast<double>(block.firstRally + block.rallies - 1), sum / count, low, high});
+    points.push_back({ticks / static_cast<double>(row.runs.size()), sum / count, low, high});
   }
   return points;
 }
@@ -497,11 +498,15 @@ std::vector<BandPoint> Band(const ComparisonRow& row) {
 std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
   std::vector<std::vector<BandPoint>> bands;
+  // Against the ticks played, not the rallies: a network that returns every ball plays far
+  // longer rallies, and against rallies its whole curve would sit in a corner.
   chart::Frame frame;
-  frame.maxRally = 1;
+  frame.xLabel = "game ticks played (each block of rallies where it ended, the mean over the seeds)";
   for (const ComparisonRow& row : rows) {
     bands.push_back(Band(row));
-    if (!bands.back().empty()) frame.maxRally = std::max<std::int64_t>(frame.maxRally, std::llround(bands.back().back().rally));
+    const RunSettings& s = row.settings;
+    frame.maxX = std::max<std::int64_t>(frame.maxX, s.returns > 0 ? 1 : s.ticks);
+    if (!bands.back().empty()) frame.maxX = std::max<std::int64_t>(frame.maxX, std::llround(bands.back().back().tick));
   }
   // The legend: three entries a line between the subtitle and the plot.
   constexpr int PerLine = 3;
@@ -534,13 +539,13 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
     svg += "<polygon fill=\"" + colour + "\" fill-opacity=\"0.15\" stroke=\"none\" points=\"";
     for (std::size_t i = 0; i < band.size(); ++i) {
       svg += i == 0 ? "" : " ";
-      AppendFixed(svg, frame.X(band[i].rally), 1);
+      AppendFixed(svg, frame.X(band[i].tick), 1);
       svg += ',';
       AppendFixed(svg, frame.Y(band[i].high), 1);
     }
     for (std::size_t i = band.size(); i-- > 0;) {
       svg += ' ';
-      AppendFixed(svg, frame.X(band[i].rally), 1);
+      AppendFixed(svg, frame.X(band[i].tick), 1);
       svg += ',';
       AppendFixed(svg, frame.Y(band[i].low), 1);
     }
@@ -549,7 +554,7 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
     svg += " points=\"";
     for (std::size_t i = 0; i < band.size(); ++i) {
       svg += i == 0 ? "" : " ";
-      AppendFixed(svg, frame.X(band[i].rally), 1);
+      AppendFixed(svg, frame.X(band[i].tick), 1);
       svg += ',';
       AppendFixed(svg, frame.Y(band[i].mean), 1);
     }

@@ -195,7 +195,7 @@ void AppendSeries(std::string& svg, const std::vector<CurveBlock>& blocks, const
 std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle) {
   chart::Frame frame;
   frame.plotTop = 100;
-  frame.maxRally =
+  frame.maxX =
       blocks.empty() ? 1 : std::max<std::int64_t>(1, blocks.back().firstRally + blocks.back().rallies - 1);
 
   std::string title = "ZelkPing learning curve: return rate per block of ";
