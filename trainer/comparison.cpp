@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
-#include "netfile/netfile.h"
 #include "trainer/chart.h"
 
 using chart::AppendFixed;
