@@ -1,5 +1,6 @@
 #include "fields/fields.h"
 
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -7,13 +8,38 @@
 
 namespace {
 
+// Bytes of an integer equal to c: their high bit set, and no other bit below the lowest of them.
+std::uint64_t BytesEqualTo(std::uint64_t bytes, char c) {
+  constexpr std::uint64_t Ones = 0x0101010101010101;
+  const std::uint64_t difference = bytes ^ (Ones * static_cast<unsigned char>(c));  // 0 where equal
+  return (difference - Ones) & ~difference & (Ones << 7);
+}
+
+// Position of the first delimiter or quote at or after `from`, the text's length when there is
+// none; eight characters at a time, as the bytes of one integer (the first character the lowest).
+std::size_t NextDelimiterOrQuote(std::string_view text, std::size_t from, char delimiter, char quote) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; from + 8 <= text.size(); from += 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, text.data() + from, sizeof bytes);
+      const std::uint64_t found = BytesEqualTo(bytes, delimiter) | BytesEqualTo(bytes, quote);
+      if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  for (; from < text.size(); ++from) {
+    if (text[from] == delimiter || text[from] == quote) return from;
+  }
+  return text.size();
+}
+
 // Position of the first delimiter at or after `from` that lies outside quotes, scanning with a
 // fresh quote state (each quote character toggles it); the text's length when there is none.
 // Scanning field by field from each field's start gives the same boundaries as one scan of the
 // whole text: the state is always "outside" just after a boundary.
 std::size_t NextBoundary(std::string_view text, std::size_t from, char delimiter, char quote) {
   bool inside = false;
-  for (std::size_t i = from; i < text.size(); ++i) {
+  for (std::size_t i = NextDelimiterOrQuote(text, from, delimiter, quote); i < text.size();
+       i = NextDelimiterOrQuote(text, i + 1, delimiter, quote)) {
     if (text[i] == quote) inside = !inside;
     if (text[i] == delimiter && !inside) return i;
   }

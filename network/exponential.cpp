@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "network/exponential_kernel.h"
+#include "network/vector_paths.h"
 
 namespace {
 
@@ -55,9 +56,4 @@ double Exponential(double x) {
   return y;
 }
 
-void Exponentials(const double* x, double* y, int count) {
-  constexpr int Lanes = 4;
-  int i = 0;
-  for (; i + Lanes <= count; i += Lanes) ExponentialsSideBySide<Lanes>(x + i, y + i);
-  for (; i < count; ++i) y[i] = Exponential(x[i]);
-}
+void Exponentials(const double* x, double* y, int count) { FastestVectorPath().exponentials(x, y, count); }

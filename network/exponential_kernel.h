@@ -74,3 +74,56 @@ inline void ExponentialsSideBySide(const double* x, double* y) {
     }
   }
 }
+
+// Lanes doubles in one vector (GCC's vector extensions): each operation on them is the same IEEE
+// operation lane by lane. On a machine without vectors that wide the compiler splits them. A cast
+// between two of these types keeps the bits, like std::bit_cast.
+template <int Lanes>
+struct VectorOf {
+  typedef double Doubles __attribute__((vector_size(8 * Lanes)));
+  typedef std::uint64_t Bits __attribute__((vector_size(8 * Lanes)));
+  typedef std::int64_t Masks __attribute__((vector_size(8 * Lanes)));  // -1 where true, 0 where false
+};
+
+// e^x in each lane: the operations of ExponentialReduce and ExponentialFinish in the same order,
+// the table read lane by lane, and ExponentialEdges for the lanes outside the direct range. So
+// every lane has the bits of Exponential.
+// Always inlined, so that it takes the instruction set of the function that uses it.
+template <int Lanes>
+[[gnu::always_inline]] inline void ExponentialsInLanes(const typename VectorOf<Lanes>::Doubles& x,
+                                                       typename VectorOf<Lanes>::Doubles& y) {
+  using Doubles = typename VectorOf<Lanes>::Doubles;
+  using Bits = typename VectorOf<Lanes>::Bits;
+  const Doubles shifted = x * ExponentialInverseStep + ExponentialShifter;
+  const Doubles k = shifted - ExponentialShifter;
+  const Doubles r = (x - k * ExponentialStepHigh) - k * ExponentialStepLow;
+
+  const Bits bits = (Bits)shifted;
+  Doubles high, rest;
+  for (int lane = 0; lane < Lanes; ++lane) {
+    const PowerOfTwoFraction& entry = ExponentialTable[bits[lane] & (ExponentialTableSize - 1)];
+    high[lane] = entry.High;
+    rest[lane] = entry.Rest;
+  }
+
+  const Doubles r2 = r * r;
+  const Doubles r3 = r2 * r;
+  const Doubles firstTerms = (rest + r) + r2 * 0.5;
+  const Doubles polynomial = firstTerms + r3 * (1.0 / 6.0 + r * (1.0 / 24.0));
+
+  const Bits exponent = (bits & ~std::uint64_t{ExponentialTableSize - 1}) << (52 - ExponentialTableBits);
+  const Bits powerBits = (Bits)high + exponent;
+  const Doubles power = (Doubles)powerBits;
+  y = power + power * polynomial;
+
+  const Bits magnitudeBits = (Bits)x & ~(std::uint64_t{1} << 63);
+  const Doubles magnitude = (Doubles)magnitudeBits;
+  const auto direct = magnitude < ExponentialDirectBound;  // false for NaN
+  bool allDirect = true;
+  for (int lane = 0; lane < Lanes; ++lane) allDirect = allDirect && direct[lane] != 0;
+  if (!allDirect) {
+    for (int lane = 0; lane < Lanes; ++lane) {
+      if (direct[lane] == 0) y[lane] = ExponentialEdges(x[lane]);
+    }
+  }
+}

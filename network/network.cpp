@@ -1,6 +1,7 @@
 #include "network/network.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -9,7 +10,8 @@
 #include <random>
 
 #include "fields/fields.h"
-#include "network/exponential_kernel.h"
+#include "network/lanes.h"
+#include "network/vector_paths.h"
 
 namespace {
 
@@ -254,32 +256,26 @@ void ZELK_NETWORK::RandomizeWeights() {
 // Forward pass. For each neuron: s = sum of Weights[k] * (output k below), k upwards, each term
 // added to the running sum; then the bias weight times the bias input -1.0; Output = Sigmoid(s).
 //
-// For speed the neurons of a layer are summed four at a time, side by side, over a contiguous
-// copy of the outputs below: each neuron's sum still takes its terms one by one in k order. Their
-// exponentials are computed side by side too, in registers, with the same operations as
-// Exponential (exponential_kernel.h). So the results are bit for bit those of the plain loop with
-// Sigmoid (a test holds the two together).
+// For speed a layer's neurons are computed several side by side, one to a lane of a vector
+// (lanes.h), over a contiguous copy of the outputs below: each lane sums its neuron's terms one by
+// one in k order, and its exponential and logistic function are Sigmoid's operations. So the
+// results are bit for bit those of the plain loop (a test holds the two together on every vector
+// path the machine has).
 
 namespace {
 
-template <int Group>
-void WeightedSums(ZELK_NEURON* neurons, const double* below, int inputCount, double* outputs) {
-  double s[Group];
-  const double* weights[Group];
-  for (int g = 0; g < Group; ++g) {
-    s[g] = 0.0;
-    weights[g] = neurons[g].Weights.data();
+// The forward pass over layers 1 and up, from layer 0's outputs in outputs (layer L from
+// layerStart[L]), Lanes neurons to a vector.
+template <int Lanes>
+[[gnu::always_inline]] inline void ForwardPass(std::vector<ZELK_LAYER>& layers, double* outputs,
+                                               const std::size_t* layerStart) {
+  for (std::size_t L = 1; L < layers.size(); ++L) {
+    ZELK_NEURON* neurons = layers[L].Neurons.data();
+    const int count = layers[L].NeuronCount;
+    double* layerOutputs = outputs + layerStart[L];
+    NeuronsInVectors<Lanes>(neurons, count, outputs + layerStart[L - 1], layers[L - 1].NeuronCount, layerOutputs);
+    for (int j = 0; j < count; ++j) neurons[j].Output = layerOutputs[j];
   }
-  for (int k = 0; k < inputCount; ++k) {
-    for (int g = 0; g < Group; ++g) s[g] = weights[g][k] * below[k] + s[g];
-  }
-  double minusS[Group], exponentials[Group];
-  for (int g = 0; g < Group; ++g) {
-    s[g] = neurons[g].BiasWeight * BiasInput + s[g];
-    minusS[g] = -s[g];
-  }
-  ExponentialsSideBySide<Group>(minusS, exponentials);
-  for (int g = 0; g < Group; ++g) outputs[g] = neurons[g].Output = Logistic(s[g], exponentials[g]);
 }
 
 }  // namespace
@@ -328,24 +324,6 @@ bool ZELK_NETWORK::CheckShape() {
   return true;
 }
 
-void ZELK_NETWORK::ForwardFromInputs() {
-  for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
-  for (int L = 1; L < LayerCount; ++L) {
-    const double* below = outputs_.data() + layerStart_[L - 1];
-    double* outputs = outputs_.data() + layerStart_[L];
-    ZELK_NEURON* neurons = Layers[L].Neurons.data();
-    const int count = Layers[L].NeuronCount;
-    const int inputCount = Layers[L - 1].NeuronCount;  // every neuron's InputCount
-    int j = 0;
-    for (; j + 4 <= count; j += 4) WeightedSums<4>(neurons + j, below, inputCount, outputs + j);
-    switch (count - j) {  // the last one to three neurons, also side by side
-      case 3: WeightedSums<3>(neurons + j, below, inputCount, outputs + j); break;
-      case 2: WeightedSums<2>(neurons + j, below, inputCount, outputs + j); break;
-      case 1: WeightedSums<1>(neurons + j, below, inputCount, outputs + j); break;
-    }
-  }
-}
-
 void ZELK_NETWORK::Compute(const ZELK_DATA& input, ZELK_DATA& output) {
   if (LayerCount == 0 || !Consistent()) return;
   std::vector<ZELK_NEURON>& inputs = Layers[0].Neurons;
@@ -383,7 +361,7 @@ namespace {
 // as this system's rule has it. The neurons are summed side by side in registers; each sum takes
 // its terms in the rule's order.
 template <int Group>
-void HiddenErrors(const std::vector<ZELK_NEURON>& above, int first, double* e) {
+[[gnu::always_inline]] inline void HiddenErrors(const std::vector<ZELK_NEURON>& above, int first, double* e) {
   double sum[Group];
   for (int g = 0; g < Group; ++g) sum[g] = 0.0;
   for (const ZELK_NEURON& m : above) {
@@ -396,22 +374,25 @@ void HiddenErrors(const std::vector<ZELK_NEURON>& above, int first, double* e) {
   for (int g = 0; g < Group; ++g) e[g] = sum[g];
 }
 
-}  // namespace
-
-void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
-  ForwardFromInputs();
+// The learning step over layers 1 and up (layer 0's outputs are in outputs), Lanes neurons or
+// weights to a vector. errors holds one error per neuron of the widest layer.
+template <int Lanes>
+[[gnu::always_inline]] inline void LearnPass(std::vector<ZELK_LAYER>& layers, double* outputs,
+                                             const std::size_t* layerStart, double* errors, const double* target,
+                                             int targetCount) {
+  ForwardPass<Lanes>(layers, outputs, layerStart);
 
   // Errors of the output layer: towards the target (0.0 where the target has no value).
-  const int last = LayerCount - 1;
-  double* e = errors_.data();
-  for (int j = 0; j < Layers[last].NeuronCount; ++j) {
-    e[j] = (j < targetCount ? target[j] : 0.0) - Layers[last].Neurons[j].Output;
+  const int last = static_cast<int>(layers.size()) - 1;
+  double* e = errors;
+  for (int j = 0; j < layers[last].NeuronCount; ++j) {
+    e[j] = (j < targetCount ? target[j] : 0.0) - layers[last].Neurons[j].Output;
   }
 
   for (int L = last; L >= 1; --L) {
-    std::vector<ZELK_NEURON>& neurons = Layers[L].Neurons;
-    const int count = Layers[L].NeuronCount;
-    const double* below = outputs_.data() + layerStart_[L - 1];
+    std::vector<ZELK_NEURON>& neurons = layers[L].Neurons;
+    const int count = layers[L].NeuronCount;
+    const double* below = outputs + layerStart[L - 1];
 
     // Delta = gain * o * (1 - o) * e: the logistic function's derivative is o * (1 - o).
     for (int j = 0; j < count; ++j) {
@@ -421,7 +402,7 @@ void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
 
     // The errors of the layer below, from these deltas and the weights before this step.
     if (L > 1) {
-      const int countBelow = Layers[L - 1].NeuronCount;
+      const int countBelow = layers[L - 1].NeuronCount;
       int j = 0;
       for (; j + 4 <= countBelow; j += 4) HiddenErrors<4>(neurons, j, e + j);
       switch (countBelow - j) {
@@ -432,19 +413,84 @@ void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
     }
 
     // Change = rate * Delta * input + previous change * momentum (rate * Delta comes first in
-    // that product anyway, so it is taken once); then the weight takes the change.
+    // that product anyway, so it is taken once); then the weight takes the change. Each weight
+    // on its own, so several take their changes side by side.
     for (ZELK_NEURON& neuron : neurons) {
       const double rateDelta = LearningRate * neuron.Delta;
       double* weights = neuron.Weights.data();
       double* deltaWeights = neuron.DeltaWeights.data();
-      for (int k = 0; k < neuron.InputCount; ++k) {
-        deltaWeights[k] = rateDelta * below[k] + deltaWeights[k] * Momentum;
-        weights[k] = weights[k] + deltaWeights[k];
-      }
+      ChangeWeightsInVectors<Lanes>(rateDelta, Momentum, below, weights, deltaWeights, 0, neuron.InputCount);
       neuron.BiasDeltaWeight = rateDelta * BiasInput + neuron.BiasDeltaWeight * Momentum;
       neuron.BiasWeight = neuron.BiasWeight + neuron.BiasDeltaWeight;
     }
   }
+}
+
+// The same passes compiled for each instruction set. Everything they call is inlined: a call
+// from AVX2 code into code compiled for the baseline would find the vector registers' upper halves
+// in use, which this processor makes several times slower than the work itself (measured).
+void ForwardBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
+  ForwardPass<2>(layers, outputs, layerStart);
+}
+
+void LearnBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* errors,
+              const double* target, int targetCount) {
+  LearnPass<2>(layers, outputs, layerStart, errors, target, targetCount);
+}
+
+void ExponentialsBy2(const double* x, double* y, int count) { ExponentialsInVectors<2>(x, y, count); }
+
+#if defined(__x86_64__)
+// Neither target implies fused multiply-add (the build forbids the contraction anyway).
+[[gnu::target("avx2")]] void ForwardBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
+                                        const std::size_t* layerStart) {
+  ForwardPass<4>(layers, outputs, layerStart);
+}
+
+[[gnu::target("avx2")]] void LearnBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
+                                      const std::size_t* layerStart, double* errors, const double* target,
+                                      int targetCount) {
+  LearnPass<4>(layers, outputs, layerStart, errors, target, targetCount);
+}
+
+[[gnu::target("avx2")]] void ExponentialsBy4(const double* x, double* y, int count) {
+  ExponentialsInVectors<4>(x, y, count);
+}
+#endif
+
+}  // namespace
+
+std::span<const VectorPath> VectorPaths() {
+#if defined(__x86_64__)
+  static const auto paths = [] {
+    __builtin_cpu_init();  // this may run before the constructor that would otherwise call it
+    return std::array{
+        VectorPath{"SSE2, 2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2},
+        VectorPath{"AVX2, 4 lanes", __builtin_cpu_supports("avx2") != 0, ExponentialsBy4, ForwardBy4, LearnBy4},
+    };
+  }();
+#else
+  static const auto paths = std::array{VectorPath{"2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2}};
+#endif
+  return paths;
+}
+
+const VectorPath& FastestVectorPath() {
+  static const VectorPath& fastest = []() -> const VectorPath& {
+    const std::span<const VectorPath> paths = VectorPaths();
+    return *std::find_if(paths.rbegin(), paths.rend(), [](const VectorPath& path) { return path.available; });
+  }();
+  return fastest;
+}
+
+void ZELK_NETWORK::ForwardFromInputs() {
+  for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
+  FastestVectorPath().forward(Layers, outputs_.data(), layerStart_.data());
+}
+
+void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
+  for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
+  FastestVectorPath().learn(Layers, outputs_.data(), layerStart_.data(), errors_.data(), target, targetCount);
 }
 
 void ZELK_NETWORK::Learn(const ZELK_DATA& input, const ZELK_DATA& target, int keep) {

@@ -3,15 +3,36 @@
 #include "network/network.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the eight characters at text are all digits, and if so their value: all eight at once,
+// as the bytes of one integer (the first character the lowest byte), so that a run of digits does
+// not wait for one multiplication per digit.
+bool ReadEightDigits(const char* text, std::uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, text, sizeof bytes);
+  // Each byte is 0x30 .. 0x39 exactly when its high half is 3 and adding 6 leaves it at 3.
+  constexpr std::uint64_t HighHalves = 0xF0F0F0F0F0F0F0F0;
+  if (((bytes & HighHalves) | (((bytes + 0x0606060606060606) & HighHalves) >> 4)) != 0x3333333333333333) return false;
+  bytes -= 0x3030303030303030;                    // each byte a digit, the first one lowest
+  bytes = bytes * 10 + (bytes >> 8);              // each even byte: two digits' value, 0 .. 99
+  constexpr std::uint64_t Mask = 0x000000FF000000FF;
+  const std::uint64_t firstPairs = (bytes & Mask) * (100 + (std::uint64_t{1000000} << 32));
+  const std::uint64_t secondPairs = ((bytes >> 16) & Mask) * (1 + (std::uint64_t{10000} << 32));
+  value = (firstPairs + secondPairs) >> 32;       // the four pairs' values put together
+  return true;
+}
 
 // White space as the C library's isspace sees it in the "C" locale.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -63,9 +84,19 @@ bool ReadShortDecimal(std::string_view text, double& value) {
   int count = 0;
   int fractionDigits = 0;
   std::size_t i = 0;
+  std::uint64_t eight = 0;
+  // Eight digits at a time while they fit the count checked below (19 digits fit 64 bits).
+  for (; i + 8 <= text.size() && count + 8 <= 19 && ReadEightDigits(text.data() + i, eight); i += 8, count += 8) {
+    digits = digits * 100'000'000 + eight;
+  }
   for (; i < text.size() && IsDigit(text[i]); ++i, ++count) digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
   if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i, ++count, ++fractionDigits) {
+    ++i;
+    for (; i + 8 <= text.size() && count + 8 <= 19 && ReadEightDigits(text.data() + i, eight);
+         i += 8, count += 8, fractionDigits += 8) {
+      digits = digits * 100'000'000 + eight;
+    }
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++count, ++fractionDigits) {
       digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
     }
   }

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,47 @@ TEST(FieldWalker, GivesTheSameFieldsAsGetField) {
       GetField(text, '-', expected, index, '"');
       EXPECT_EQ(FieldValue(walker.Next(), '"'), expected) << "field " << index;
     }
+  }
+}
+
+// The fields as the plain rule splits the text: at each delimiter outside quotes (each quote
+// toggles), one character at a time; an enclosing pair of quotes dropped.
+std::vector<std::string> PlainSplit(const std::string& text) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool inside = false;
+  auto finish = [&] {
+    if (field.size() > 1 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+    fields.push_back(field);
+    field.clear();
+  };
+  for (char c : text) {
+    if (c == '"') inside = !inside;
+    if (c == '-' && !inside) {
+      finish();
+      inside = false;
+    } else {
+      field += c;
+    }
+  }
+  finish();
+  return fields;
+}
+
+// FieldWalker looks for delimiters and quotes eight characters at a time: on long texts with
+// them at every place it splits as the plain rule does.
+TEST(FieldWalker, SplitsLongTextsAsThePlainRule) {
+  std::mt19937 random(11);
+  const char alphabet[] = {'a', 'a', 'a', 'a', '1', '-', '"', ',', '.'};
+  for (int trial = 0; trial < 5000; ++trial) {
+    std::string text;
+    const int length = static_cast<int>(random() % 48);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
+    SCOPED_TRACE(text);
+    const std::vector<std::string> expected = PlainSplit(text);
+    FieldWalker walker(text, '-', '"');
+    for (const std::string& field : expected) EXPECT_EQ(walker.Next(), field);
+    EXPECT_EQ(walker.Next(), "");  // and nothing after the last
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "network/exponential_table.h"
 #include "network/network.h"
+#include "network/vector_paths.h"
 
 #if ZELK_HAVE_QUADMATH
 #include <quadmath.h>
@@ -209,6 +210,33 @@ TEST(Exponentials, SideBySideGivesTheSameBitsAsOneByOne) {
     Exponentials(values.data(), values.data(), count);
     for (int i = 0; i < count; ++i) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(Exponential(x[5 + i])));
+    }
+  }
+}
+
+TEST(Exponentials, EveryVectorPathGivesTheSameBitsAsOneByOne) {
+  const std::vector<double> x = MixedArguments(200'000);
+  for (const VectorPath& path : VectorPaths()) {
+    if (!path.available) {
+      std::cout << "Vector path " << path.name << ": this processor lacks it, not tested\n";
+      continue;
+    }
+    SCOPED_TRACE(path.name);
+    std::vector<double> y(x.size());
+    path.exponentials(x.data(), y.data(), static_cast<int>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(y[i]), std::bit_cast<std::uint64_t>(Exponential(x[i])))
+          << "at x = " << x[i];
+    }
+    for (int count = 0; count <= 9; ++count) {  // every remainder, in place
+      SCOPED_TRACE(count);
+      std::vector<double> values(x.begin() + 5, x.begin() + 5 + count + 1);
+      const double beyond = values.back();
+      path.exponentials(values.data(), values.data(), count);
+      for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(Exponential(x[5 + i])));
+      }
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(values[count]), std::bit_cast<std::uint64_t>(beyond));  // untouched
     }
   }
 }

@@ -97,6 +97,26 @@ TEST(ReadFloat, SameAsFromCharsOnManyTexts) {
   }
 }
 
+// Digits are read eight at a time where eight in a row are digits: a character just outside
+// '0' .. '9' (or far outside it) at any place of such a run still ends the number there.
+TEST(ReadFloat, EndsAtTheFirstNonDigitWhereverItFalls) {
+  const std::string digits = "12345678901234567890123";
+  for (const std::string prefix : {"", "0.", ".", "-98765432."}) {
+    for (char stop : {'/', ':', ' ', 'x', '.', '-', '\x80', '\xb9', '\0'}) {
+      for (std::size_t length = 1; length <= digits.size(); ++length) {
+        for (std::size_t at = 1; at <= length; ++at) {  // at == length: no stop in the digits
+          std::string text = prefix + digits.substr(0, length) + "99";
+          text[prefix.size() + at] = stop;
+          double expected = 0.0;
+          std::from_chars(text.data(), text.data() + text.size(), expected);
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(ReadFloat(text)), std::bit_cast<std::uint64_t>(expected))
+              << "\"" << text << "\"";
+        }
+      }
+    }
+  }
+}
+
 TEST(FloatToText, SameAsToCharsOnManyNumbers) {
   std::mt19937_64 random(8);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);

@@ -1,6 +1,13 @@
-// The engine's forward pass and learning step sum several neurons side by side and update each
-// layer as soon as nothing reads its old weights any more. Here they are held to the rule written
-// out plainly, one neuron at a time, with the update after every delta: bit for bit equal.
+// The engine's forward pass and learning step compute several neurons or weights side by side
+// in vectors, on the widest vector path the processor has, and update each layer as soon as
+// nothing reads its old weights any more. Here they, and every vector path this machine has, are
+// held to the rule written out plainly, one neuron at a time, with the update after every delta:
+// bit for bit equal.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,14 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "network/network.h"
+#include "network/vector_paths.h"
 #include "tests/support/same_network.h"
 
 namespace {
 
-void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const std::vector<double>& target) {
-  const int last = network.LayerCount - 1;
+void PlainForward(ZELK_NETWORK& network, const std::vector<double>& input) {
   for (int i = 0; i < network.Layers[0].NeuronCount; ++i) network.Layers[0].Neurons[i].Output = input[i];
-  for (int L = 1; L <= last; ++L) {
+  for (int L = 1; L < network.LayerCount; ++L) {
     for (ZELK_NEURON& neuron : network.Layers[L].Neurons) {
       double s = 0.0;
       for (int k = 0; k < neuron.InputCount; ++k) s = neuron.Weights[k] * network.Layers[L - 1].Neurons[k].Output + s;
@@ -23,6 +30,11 @@ void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const s
       neuron.Output = Sigmoid(s);
     }
   }
+}
+
+void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const std::vector<double>& target) {
+  const int last = network.LayerCount - 1;
+  PlainForward(network, input);
   for (int L = last; L >= 1; --L) {
     for (int j = 0; j < network.Layers[L].NeuronCount; ++j) {
       ZELK_NEURON& neuron = network.Layers[L].Neurons[j];
@@ -52,27 +64,120 @@ void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const s
   }
 }
 
+// A vector path's working arrays, laid out as the network lays out its own: every layer's
+// outputs side by side (layer 0's holding the input) and one error per neuron of the widest layer.
+struct WorkingArrays {
+  std::vector<double> outputs;
+  std::vector<std::size_t> layerStart{0};
+  std::vector<double> errors;
+
+  WorkingArrays(ZELK_NETWORK& network, const std::vector<double>& input) {
+    std::size_t widest = 0;
+    for (const ZELK_LAYER& layer : network.Layers) {
+      layerStart.push_back(layerStart.back() + layer.Neurons.size());
+      widest = std::max(widest, layer.Neurons.size());
+    }
+    outputs.assign(layerStart.back(), 0.0);
+    errors.assign(widest, 0.0);
+    for (int i = 0; i < network.Layers[0].NeuronCount; ++i) network.Layers[0].Neurons[i].Output = outputs[i] = input[i];
+  }
+};
+
+using LearnStep = std::function<void(ZELK_NETWORK&, const std::vector<double>&, const std::vector<double>&)>;
+
+struct Learner {
+  std::string name;
+  LearnStep learn;
+};
+
+// The network's own Learn, and each vector path this machine has on its own.
+std::vector<Learner> Learners() {
+  std::vector<Learner> learners = {
+      {"ZELK_NETWORK::Learn", [](ZELK_NETWORK& network, const std::vector<double>& in, const std::vector<double>& out) {
+         ZELK_DATA input(static_cast<int>(in.size())), target(static_cast<int>(out.size()));
+         for (std::size_t i = 0; i < in.size(); ++i) input.SetValue(static_cast<int>(i), in[i]);
+         for (std::size_t i = 0; i < out.size(); ++i) target.SetValue(static_cast<int>(i), out[i]);
+         network.Learn(input, target, 1);
+       }}};
+  for (const VectorPath& path : VectorPaths()) {
+    if (!path.available) {
+      std::cout << "Vector path " << path.name << ": this processor lacks it, not tested\n";
+      continue;
+    }
+    learners.push_back({path.name, [&path](ZELK_NETWORK& network, const std::vector<double>& in,
+                                           const std::vector<double>& out) {
+                          WorkingArrays arrays(network, in);
+                          path.learn(network.Layers, arrays.outputs.data(), arrays.layerStart.data(),
+                                     arrays.errors.data(), out.data(), static_cast<int>(out.size()));
+                        }});
+  }
+  return learners;
+}
+
+// Layers of every width modulo the lanes, 0 to 13 neurons.
 TEST(LearnMatchesThePlainRule, BitForBitOverManySteps) {
-  for (const char* shape : {"5-3-10-1", "3-7-2-4", "2-9-1", "6-5", "4-1-6-3-2", "5-0-2", "9-13-1"}) {
-    SCOPED_TRACE(shape);
-    FixRandomWeightSeed(17);
-    ZELK_NETWORK fast, plain;
-    fast.Build(shape);
-    plain.Build(shape);
-    FixRandomWeightSeed(std::nullopt);
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> value(-0.5, 1.5);
-    const int inputs = fast.Layers[0].NeuronCount;
-    const int outputs = fast.Layers[fast.LayerCount - 1].NeuronCount;
-    for (int step = 0; step < 400; ++step) {
-      ZELK_DATA input(inputs), target(outputs);
-      std::vector<double> in(inputs), out(outputs);
-      for (int i = 0; i < inputs; ++i) input.SetValue(i, in[i] = value(random));
-      for (int i = 0; i < outputs; ++i) target.SetValue(i, out[i] = value(random));
-      if (step % 7 == 3) target.Resize(outputs - 1), out.pop_back();  // a short target
-      fast.Learn(input, target, 1);
-      PlainLearn(plain, in, out);
-      ASSERT_TRUE(SameNetwork(fast, plain)) << "after step " << step;
+  for (const Learner& learner : Learners()) {
+    for (const char* shape : {"5-3-10-1", "3-7-2-4", "2-9-1", "6-5", "4-1-6-3-2", "5-0-2", "9-13-1", "8-11-6"}) {
+      SCOPED_TRACE(learner.name + ", " + shape);
+      FixRandomWeightSeed(17);
+      ZELK_NETWORK fast, plain;
+      fast.Build(shape);
+      plain.Build(shape);
+      FixRandomWeightSeed(std::nullopt);
+      std::mt19937 random(5);
+      std::uniform_real_distribution<double> value(-0.5, 1.5);
+      const int inputs = fast.Layers[0].NeuronCount;
+      const int outputs = fast.Layers[fast.LayerCount - 1].NeuronCount;
+      for (int step = 0; step < 400; ++step) {
+        std::vector<double> in(inputs), out(outputs);
+        for (int i = 0; i < inputs; ++i) in[i] = value(random);
+        for (int i = 0; i < outputs; ++i) out[i] = value(random);
+        if (step % 7 == 3) out.pop_back();  // a short target
+        learner.learn(fast, in, out);
+        PlainLearn(plain, in, out);
+        ASSERT_TRUE(SameNetwork(fast, plain)) << "after step " << step;
+      }
+    }
+  }
+}
+
+// Sums at and beyond the exponential's ends, infinite and NaN, in every lane position: each
+// vector path's forward pass gives Sigmoid's bits there too (0 for NaN, 0 and 1 at the ends). An
+// infinite input times a weight 0 makes the NaN sums.
+TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  const double inputs[] = {0.0,   1.0,    -1.0,   703.9, 704.0,    -704.0,   709.78, 709.79,
+                           -745.1, -746.0, 1e300, -1e300, Infinity, -Infinity};
+  for (const VectorPath& path : VectorPaths()) {
+    if (!path.available) continue;
+    SCOPED_TRACE(path.name);
+    ZELK_NETWORK vector, plain;
+    vector.Build("3-9-5-2");
+    plain.Build("3-9-5-2");
+    // Weights 1 into the first layer, 0.5 above: the first layer's sums are the inputs' sums
+    // (bias weights 0), the layers above stay in the usual range.
+    for (ZELK_NETWORK* network : {&vector, &plain}) {
+      for (int L = 1; L < network->LayerCount; ++L) {
+        for (ZELK_NEURON& neuron : network->Layers[L].Neurons) {
+          std::fill(neuron.Weights.begin(), neuron.Weights.end(), L == 1 ? 1.0 : 0.5);
+          neuron.BiasWeight = 0.0;
+        }
+      }
+    }
+    std::mt19937 random(9);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(inputs) - 1);
+    for (int trial = 0; trial < 300; ++trial) {
+      // Each first-layer neuron sees only input (trial + j) mod 3, so the edge values land in
+      // every lane: one input carries the value, the other two are 0.
+      std::vector<double> in(3, 0.0);
+      in[trial % 3] = inputs[pick(random)];
+      for (int j = 0; j < 9; ++j) {
+        for (int k = 0; k < 3; ++k) vector.Layers[1].Neurons[j].Weights[k] = plain.Layers[1].Neurons[j].Weights[k] = (j + trial) % 3 == k ? 1.0 : 0.0;
+      }
+      WorkingArrays arrays(vector, in);
+      path.forward(vector.Layers, arrays.outputs.data(), arrays.layerStart.data());
+      PlainForward(plain, in);
+      ASSERT_TRUE(SameNetwork(vector, plain)) << "trial " << trial << ", input " << in[trial % 3];
     }
   }
 }

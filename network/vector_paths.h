@@ -1,0 +1,36 @@
+// The forward pass and the learning step in versions for each vector width: 2 lanes on every
+// machine (SSE2 on x86-64), 4 with AVX2, chosen at run time by what the processor has. Each is
+// the plain rule bit for bit (lanes.h; the tests hold every path the machine has to the rule), so
+// the choice changes only the speed. Only for network/ and its tests.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "network/network.h"
+
+struct VectorPath {
+  const char* name;
+  bool available;  // this processor has the path's instructions
+
+  // y[i] = Exponential(x[i]) for i < count; x and y may be the same array.
+  void (*exponentials)(const double* x, double* y, int count);
+
+  // Every neuron's Output in layers 1 and up, from layer 0's outputs in outputs[0 ..]: outputs
+  // holds every layer's outputs side by side, layer L's from layerStart[L]. The layers must have
+  // the shape Build gives them.
+  void (*forward)(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart);
+
+  // The forward pass, then one step of backpropagation with momentum towards target[0 ..
+  // targetCount-1] (0 for the output neurons beyond). errors has room for the widest layer.
+  // Needs at least 2 layers.
+  void (*learn)(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* errors,
+                const double* target, int targetCount);
+};
+
+// Every path this build has, narrowest first; the first is always available.
+std::span<const VectorPath> VectorPaths();
+
+// The widest available path, which the network uses.
+const VectorPath& FastestVectorPath();
