@@ -151,9 +151,12 @@ TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
   for (const VectorPath& path : VectorPaths()) {
     if (!path.available) continue;
     SCOPED_TRACE(path.name);
+    // The same seed for both: the input layer's unused weights must match too.
+    FixRandomWeightSeed(23);
     ZELK_NETWORK vector, plain;
     vector.Build("3-9-5-2");
     plain.Build("3-9-5-2");
+    FixRandomWeightSeed(std::nullopt);
     // Weights 1 into the first layer, 0.5 above: the first layer's sums are the inputs' sums
     // (bias weights 0), the layers above stay in the usual range.
     for (ZELK_NETWORK* network : {&vector, &plain}) {
@@ -172,7 +175,10 @@ TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
       std::vector<double> in(3, 0.0);
       in[trial % 3] = inputs[pick(random)];
       for (int j = 0; j < 9; ++j) {
-        for (int k = 0; k < 3; ++k) vector.Layers[1].Neurons[j].Weights[k] = plain.Layers[1].Neurons[j].Weights[k] = (j + trial) % 3 == k ? 1.0 : 0.0;
+        for (int k = 0; k < 3; ++k) {
+          const double weight = (j + trial) % 3 == k ? 1.0 : 0.0;
+          vector.Layers[1].Neurons[j].Weights[k] = plain.Layers[1].Neurons[j].Weights[k] = weight;
+        }
       }
       WorkingArrays arrays(vector, in);
       path.forward(vector.Layers, arrays.outputs.data(), arrays.layerStart.data());
