@@ -51,9 +51,8 @@ double ExponentialEdges(double x) {
 }
 
 double Exponential(double x) {
-  double y;
-  ExponentialsSideBySide<1>(&x, &y);
-  return y;
+  if (!(std::fabs(x) < ExponentialDirectBound)) return ExponentialEdges(x);
+  return ExponentialFinish(ExponentialReduce(x));
 }
 
 void Exponentials(const double* x, double* y, int count) { FastestVectorPath().exponentials(x, y, count); }

@@ -57,24 +57,6 @@ inline double ExponentialFinish(const ExponentialParts& parts) {
 // e^x near overflow, in the subnormal range and beyond; NaN passes through.
 double ExponentialEdges(double x);
 
-// e^x for Lanes arguments at once, each lane the same operations as Exponential, so that the
-// processor overlaps them: the same bits either way. x and y may be the same array.
-template <int Lanes>
-inline void ExponentialsSideBySide(const double* x, double* y) {
-  double in[Lanes];
-  bool direct = true;
-  for (int lane = 0; lane < Lanes; ++lane) {
-    in[lane] = x[lane];
-    direct = direct && std::fabs(in[lane]) < ExponentialDirectBound;
-  }
-  for (int lane = 0; lane < Lanes; ++lane) y[lane] = ExponentialFinish(ExponentialReduce(in[lane]));
-  if (!direct) {
-    for (int lane = 0; lane < Lanes; ++lane) {
-      if (!(std::fabs(in[lane]) < ExponentialDirectBound)) y[lane] = ExponentialEdges(in[lane]);
-    }
-  }
-}
-
 // Lanes doubles in one vector (GCC's vector extensions): each operation on them is the same IEEE
 // operation lane by lane. On a machine without vectors that wide the compiler splits them. A cast
 // between two of these types keeps the bits, like std::bit_cast.
