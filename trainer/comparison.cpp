@@ -11,18 +11,12 @@
 #include <map>
 
 #include "trainer/chart.h"
+#include "trainer/texts.h"
 
 using chart::AppendFixed;
 using chart::AppendInteger;
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::optional<double> Rate(std::int64_t returned, std::int64_t missed) {
-  if (returned + missed <= 0) return std::nullopt;
-  return static_cast<double>(returned) / static_cast<double>(returned + missed);
-}
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
@@ -125,13 +119,6 @@ private:
   std::size_t line_ = 0;
 };
 
-std::string PercentText(std::optional<double> rate) {
-  if (!rate) return "-";
-  std::string text;
-  AppendFixed(text, *rate * 100.0, 1);
-  return text + " %";
-}
-
 void AppendRate(std::string& text, std::optional<double> rate) {
   if (rate) AppendFixed(text, *rate, 4);
 }
@@ -165,8 +152,8 @@ bool LengthsDiffer(const std::vector<ComparisonRow>& rows) {
 
 // ---- A run's result ------------------------------------------------------------------------------------
 
-std::optional<double> RunResult::NetworkRate() const { return Rate(networkReturns, networkMissed); }
-std::optional<double> RunResult::OpponentRate() const { return Rate(opponentReturns, opponentMissed); }
+std::optional<double> RunResult::NetworkRate() const { return ReturnRate(networkReturns, networkMissed); }
+std::optional<double> RunResult::OpponentRate() const { return ReturnRate(opponentReturns, opponentMissed); }
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration) {
   const GameStatistics& start = trainer.Halfway();

@@ -8,26 +8,22 @@
 using chart::AppendFixed;
 using chart::AppendInteger;
 
-namespace {
-
-std::optional<double> Rate(std::int64_t returned, std::int64_t passed) {
-  if (returned + passed <= 0) return std::nullopt;
-  return static_cast<double>(returned) / static_cast<double>(returned + passed);
+std::optional<double> ReturnRate(std::int64_t returned, std::int64_t missed) {
+  if (returned + missed <= 0) return std::nullopt;
+  return static_cast<double>(returned) / static_cast<double>(returned + missed);
 }
 
-}  // namespace
-
 std::optional<double> NetworkReturnRate(const CurveBlock& block) {
-  return Rate(block.networkReturns, block.playerPoints);
+  return ReturnRate(block.networkReturns, block.playerPoints);
 }
 
 std::optional<double> PlayerReturnRate(const CurveBlock& block) {
-  return Rate(block.playerReturns, block.networkPoints);
+  return ReturnRate(block.playerReturns, block.networkPoints);
 }
 
 ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end) {
-  return {Rate(end.NetworkReturns - start.NetworkReturns, end.PlayerPoints - start.PlayerPoints),
-          Rate(end.PlayerReturns - start.PlayerReturns, end.NetworkPoints - start.NetworkPoints)};
+  return {ReturnRate(end.NetworkReturns - start.NetworkReturns, end.PlayerPoints - start.PlayerPoints),
+          ReturnRate(end.PlayerReturns - start.PlayerReturns, end.NetworkPoints - start.NetworkPoints)};
 }
 
 // ---- The curve ------------------------------------------------------------------------------------
@@ -82,7 +78,7 @@ std::optional<double> LearningCurve::RecentNetworkReturnRate() const {
     returned += recentReturns_[i];
     passed += recentPassed_[i];
   }
-  return Rate(returned, passed);
+  return ReturnRate(returned, passed);
 }
 
 const CurveBlock* FirstReportedBlock(const std::vector<CurveBlock>& blocks) {

@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "trainer/texts.h"
 
-std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
+namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 

@@ -18,16 +18,9 @@
 #include <unistd.h>
 
 #include "netfile/netfile.h"
+#include "trainer/texts.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string IntegerText(std::int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -41,15 +34,6 @@ std::optional<std::uint32_t> WholeNumber(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
-}
-
-std::string DurationText(double seconds) {
-  if (!(seconds < 1e9)) return "?";
-  const auto whole = static_cast<std::int64_t>(seconds + 0.5);
-  const std::int64_t minutes = whole / 60 % 60;
-  const std::int64_t rest = whole % 60;
-  return IntegerText(whole / 3600) + ":" + (minutes < 10 ? "0" : "") + IntegerText(minutes) + ":" +
-         (rest < 10 ? "0" : "") + IntegerText(rest);
 }
 
 // A run's files in the output directory.

@@ -1,11 +1,11 @@
 // A training run: the game started as the window starts it, played tick by tick, then saved.
 #include "trainer/trainer.h"
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
 #include "netfile/netfile.h"
+#include "trainer/texts.h"
 
 namespace {
 
@@ -14,38 +14,9 @@ namespace {
 constexpr std::int64_t TicksPerClockCheck = 4096;
 constexpr std::chrono::milliseconds RedrawInterval{250};
 
-std::string IntegerText(std::int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
-
-std::string FixedText(double value, int decimals) {
-  char digits[64];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-  return std::string(digits, result.ptr);
-}
-
-std::string PercentText(std::optional<double> rate) {
-  return rate ? FixedText(*rate * 100.0, 1) + " %" : "-";
-}
-
-std::string DurationText(double seconds) {
-  if (!(seconds < 1e9)) return "?";  // some 30 years: nothing to wait for (and no overflow below)
-  const auto whole = static_cast<std::int64_t>(seconds + 0.5);
-  std::string text = IntegerText(whole / 3600) + ":";
-  const std::int64_t minutes = whole / 60 % 60;
-  const std::int64_t rest = whole % 60;
-  text += (minutes < 10 ? "0" : "") + IntegerText(minutes) + ":";
-  text += (rest < 10 ? "0" : "") + IntegerText(rest);
-  return text;
-}
-
 double PerSecond(std::int64_t count, double seconds) {
   return seconds > 0.0 ? static_cast<double>(count) / seconds : 0.0;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string RefusedShapeReason() {
   return "the network takes at most " + IntegerText(ZELK_NETWORK::MaxWeights) + " weights and " +

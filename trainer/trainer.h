@@ -51,6 +51,8 @@ struct CurveBlock {
   std::int64_t networkPoints = 0;   // balls that passed the player's bat
 };
 
+// returned / (returned + missed); none when no ball came.
+std::optional<double> ReturnRate(std::int64_t returned, std::int64_t missed);
 // returns / (returns + balls that passed) for that bat; none when no ball reached it in the block.
 std::optional<double> NetworkReturnRate(const CurveBlock& block);
 std::optional<double> PlayerReturnRate(const CurveBlock& block);

@@ -1,0 +1,29 @@
+// The trainer's shared texts.
+#include "trainer/texts.h"
+
+#include <charconv>
+
+std::string IntegerText(std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+std::string FixedText(double value, int decimals) {
+  char digits[64];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  return std::string(digits, result.ptr);
+}
+
+std::string PercentText(std::optional<double> rate) { return rate ? FixedText(*rate * 100.0, 1) + " %" : "-"; }
+
+std::string DurationText(double seconds) {
+  if (!(seconds < 1e9)) return "?";  // nothing to wait for (and no overflow below)
+  const auto whole = static_cast<std::int64_t>(seconds + 0.5);
+  const std::int64_t minutes = whole / 60 % 60;
+  const std::int64_t rest = whole % 60;
+  return IntegerText(whole / 3600) + ":" + (minutes < 10 ? "0" : "") + IntegerText(minutes) + ":" +
+         (rest < 10 ? "0" : "") + IntegerText(rest);
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
