@@ -3,13 +3,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <csignal>
-#include <limits>
 #include <thread>
 #include <tuple>
 
 #include <CLI/CLI.hpp>
 #include <signal.h>
+
+#include "trainer/texts.h"
 
 namespace {
 
@@ -19,7 +21,74 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs 
 
 extern "C" void OnInterrupt(int) { interrupted = true; }
 
+// Hands CLI11 the option's value as plain decimal digits once ParseWholeNumber has taken it, so
+// that CLI11's own conversion (which would read "010" as octal and clamp a number that does not
+// fit) sees only a number in range. Refuses anything else; CLI11 puts the option's name first.
+CLI::Validator WholeNumberIn(std::int64_t min, std::int64_t max, bool decimalForms) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        const std::optional<std::int64_t> value = ParseWholeNumber(text, min, max, decimalForms);
+        if (!value) {
+          return Quoted(text) + " is not a whole number from " + IntegerText(min) + " to " + IntegerText(max);
+        }
+        text = IntegerText(*value);
+        return {};
+      },
+      "");  // nothing in --help: the option's text gives the range where it matters
+}
+
 }  // namespace
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t min, std::int64_t max,
+                                             bool decimalForms) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // The number is digits x 10^exponent: the digits with the point left out, the exponent less
+  // one for each digit after the point.
+  std::string digits;
+  std::int64_t exponent = 0;
+  std::size_t i = 0;
+  while (i < text.size() && isDigit(text[i])) digits += text[i++];
+  if (digits.empty()) return std::nullopt;
+  if (i < text.size() && text[i] == '.') {
+    if (!decimalForms) return std::nullopt;
+    const std::size_t first = ++i;
+    for (; i < text.size() && isDigit(text[i]); ++i, --exponent) digits += text[i];
+    if (i == first) return std::nullopt;  // "5." and "5.e3" are not numbers we write
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    if (!decimalForms) return std::nullopt;
+    ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == text.size() || !isDigit(text[i])) return std::nullopt;
+    std::int64_t power = 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), power);
+    // Beyond 10^1000 either way the number is far out of any range, or not whole.
+    if (error != std::errc() || power > 1000) return std::nullopt;
+    exponent += negative ? -power : power;
+    i = static_cast<std::size_t>(end - text.data());
+  }
+  if (i != text.size()) return std::nullopt;
+
+  // Leading zeros say nothing; trailing ones make up for a negative exponent, or it is a fraction.
+  digits.erase(0, digits.find_first_not_of('0'));
+  std::int64_t value = 0;
+  if (!digits.empty()) {
+    while (exponent < 0 && digits.back() == '0') {
+      digits.pop_back();
+      ++exponent;
+    }
+    if (exponent < 0) return std::nullopt;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc()) return std::nullopt;  // beyond int64
+    for (; exponent > 0; --exponent) {
+      if (value > max / 10) return std::nullopt;
+      value *= 10;
+    }
+  }
+  if (value < min || value > max) return std::nullopt;
+  return value;
+}
 
 int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress) {
   constexpr int BadInput = 2;
@@ -33,18 +102,17 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "trained network for the window's Load button (\"Načíst\") and, when asked, the learning curve: the "
       "network's return rate per block of rallies.",
       "zelkping-train"};
-  // Shown in --help as plain "N", not with the whole int64 range.
-  const CLI::Validator atLeastOne =
-      CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()).description("");
+  // Counts: from 1 to MaxCount, also written as "1e6". Seeds and jobs: plain digits.
+  const CLI::Validator count = WholeNumberIn(1, MaxCount, true);
 
-  CLI::Option* ticks = app.add_option("--ticks", options.ticks, "Game ticks to play")
+  CLI::Option* ticks = app.add_option("--ticks", options.ticks, "Game ticks to play, such as 1000000 or 1e6 (at most 1e12)")
                            ->type_name("N")
                            ->capture_default_str()
-                           ->check(atLeastOne);
+                           ->transform(count);
   app.add_option("--returns", options.returns,
-                 "Play until the automatic opponent has returned this many balls, instead of --ticks")
+                 "Play until the automatic opponent has returned this many balls, instead of --ticks (at most 1e12)")
       ->type_name("N")
-      ->check(atLeastOne)
+      ->transform(count)
       ->excludes(ticks);
   CLI::Option* shape =
       app.add_option("--shape", options.shape, "Shape of a new network: neurons per layer, inputs first; at least an input and an output layer, none of them empty")
@@ -65,7 +133,8 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       app.add_option("--seed", seed,
                      "Seed of the game's and the initial weights' random sources: the same seed and options give "
                      "the same network file. Without it both come from the clock, as in the window")
-          ->type_name("N");
+          ->type_name("N")
+          ->transform(WholeNumberIn(0, 0xFFFFFFFF, false));
   app.add_option("--output", options.outputFile,
                  "The trained network, with the gravity and slowdown settings, as a network file")
       ->type_name("FILE")
@@ -75,7 +144,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--block", options.block, "Rallies per point of the learning curve (a rally ends at a point)")
       ->type_name("N")
       ->capture_default_str()
-      ->check(atLeastOne);
+      ->transform(count);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a shape the network refuses, a network "
       "file that cannot be read, an output file that cannot be written), 130 when a sweep is interrupted. "
@@ -114,22 +183,22 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
         ->type_name("LIST")
         ->capture_default_str();
   }
-  CLI::Option* sweepTicks = sweep->add_option("--ticks", sweepOptions.ticks, "Game ticks of each run")
+  CLI::Option* sweepTicks = sweep->add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
                                 ->type_name("N")
                                 ->capture_default_str()
-                                ->check(atLeastOne);
+                                ->transform(count);
   sweep->add_option("--returns", sweepOptions.returns,
                     "Each run until the automatic opponent has returned this many balls, instead of --ticks")
       ->type_name("N")
-      ->check(atLeastOne)
+      ->transform(count)
       ->excludes(sweepTicks);
   sweep->add_option("--block", sweepOptions.block, "Rallies per point of the learning curves")
       ->type_name("N")
       ->capture_default_str()
-      ->check(atLeastOne);
+      ->transform(count);
   sweep->add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
       ->type_name("N")
-      ->check(CLI::Range(1, 4096).description(""));
+      ->transform(WholeNumberIn(1, 4096, false));
   sweep->add_option("--output-dir", sweepOptions.outputDirectory,
                     "Write every run's network file (.ini), learning curve (.curve.csv) and result (.result.csv) "
                     "into this directory, named by its settings and seed")

@@ -285,6 +285,17 @@ std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text
 std::vector<std::uint32_t> ParseSeedList(std::string_view text);                         // "1-4,9"
 std::pair<int, int> ParsePart(std::string_view text);                                    // "K/N"
 
+// The largest --ticks, --returns and --block the command line takes: a million million, some
+// four months of ticks at 100,000 a second; a longer number is a typing error, not a plan.
+constexpr std::int64_t MaxCount = 1000000000000;
+
+// A whole number from `min` to `max` (0 <= min <= max) as the command line writes it: decimal
+// digits, and with `decimalForms` also a decimal point or an exponent when the number they make is
+// whole ("1e6", "2.5e3", "1000.0"); "." whatever the locale. None for anything else ("1.5",
+// "1e30", "0x10", "-1", "+1", "", spaces) and for a number out of range.
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t min, std::int64_t max,
+                                             bool decimalForms);
+
 // One run of a sweep: its settings, its seed and its place among the configurations.
 struct PlannedRun {
   RunSettings settings;

@@ -205,6 +205,9 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"SVG in a missing folder", {"--svg", directory.Path("missing/t.svg")}, "missing/t.svg"},
       {"part out of range", {"--part", "3/2"}, "3/2"},
       {"jobs 0", {"--jobs", "0"}, "--jobs"},
+      {"jobs beyond int64", {"--jobs", "99999999999999999999"}, "--jobs: \"99999999999999999999\""},
+      {"block beyond 1e12", {"--block", "2e12"}, "--block: \"2e12\""},
+      {"block with a fraction", {"--block", "2.5"}, "--block: \"2.5\""},
   };
   const std::set<std::string> before = directory.Entries();
   for (const Case& c : cases) {

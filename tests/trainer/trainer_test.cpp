@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +202,13 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"stray argument", {"extra"}, "extra"},
       {"ticks not a number", {"--ticks", "many"}, "--ticks"},
       {"ticks 0", {"--ticks", "0"}, "--ticks"},
+      {"ticks beyond int64", {"--ticks", "99999999999999999999"}, "--ticks: \"99999999999999999999\""},
+      {"ticks beyond 1e12", {"--ticks", "1e13"}, "--ticks: \"1e13\""},
+      {"ticks with a fraction", {"--ticks", "1.5"}, "--ticks: \"1.5\""},
+      {"ticks with a decimal comma", {"--ticks", "1,5"}, "--ticks: \"1,5\""},
+      {"returns far beyond int64", {"--returns", "1e30"}, "--returns: \"1e30\""},
+      {"block in hexadecimal", {"--block", "0x10"}, "--block: \"0x10\""},
+      {"seed in hexadecimal", {"--seed", "0x10"}, "--seed: \"0x10\""},
       {"returns 0", {"--returns", "0"}, "--returns"},
       {"ticks and returns", {"--ticks", "5", "--returns", "5"}, "excludes"},
       {"block 0", {"--block", "0"}, "--block"},
@@ -236,6 +245,68 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(directory.Entries(), before);
   }
+}
+
+TEST(CommandLine, WholeNumbersAreTakenExactlyAndOnlyWhenTheyFit) {
+  struct Case {
+    const char* text;
+    bool decimalForms;                 // as for --ticks, --returns and --block
+    std::optional<std::int64_t> value;  // none: refused
+  };
+  const Case cases[] = {
+      {"1000000", true, 1000000},
+      {"1e6", true, 1000000},
+      {"1E6", true, 1000000},
+      {"2.5e3", true, 2500},
+      {"1000.0", true, 1000},
+      {"1000e-3", true, 1},
+      {"12.50e+1", true, 125},
+      {"010", true, 10},  // decimal, not octal
+      {"1e12", true, 1000000000000},
+      {"0000000000000000000000001e12", true, 1000000000000},
+      {"1000000000000000000000e-9", true, 1000000000000},
+      {"1e12", false, std::nullopt},  // seeds and jobs: digits only
+      {"1.0", false, std::nullopt},
+      {"1.5", true, std::nullopt},
+      {"1e-3", true, std::nullopt},
+      {"1e13", true, std::nullopt},  // beyond the bound of 1e12
+      {"1000000000001", true, std::nullopt},
+      {"99999999999999999999", true, std::nullopt},
+      {"1e30", true, std::nullopt},
+      {"1e99999999999999999999", true, std::nullopt},
+      {"0", true, std::nullopt},  // below the least
+      {"0e5", true, std::nullopt},
+      {"1,5", true, std::nullopt},  // a decimal comma, as the Czech locale writes it
+      {"0x10", true, std::nullopt},
+      {"-1", true, std::nullopt},
+      {"+1", true, std::nullopt},
+      {" 1", true, std::nullopt},
+      {"1 ", true, std::nullopt},
+      {"", true, std::nullopt},
+      {"e6", true, std::nullopt},
+      {"1e", true, std::nullopt},
+      {"1.", true, std::nullopt},
+      {".5e1", true, std::nullopt},
+      {"1e+", true, std::nullopt},
+      {"1e--5", true, std::nullopt},
+      {"inf", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseWholeNumber(c.text, 1, MaxCount, c.decimalForms), c.value);
+  }
+  EXPECT_EQ(ParseWholeNumber("4294967295", 0, 0xFFFFFFFF, false), 4294967295);
+  EXPECT_EQ(ParseWholeNumber("0", 0, 0xFFFFFFFF, false), 0);
+  EXPECT_EQ(ParseWholeNumber("4294967296", 0, 0xFFFFFFFF, false), std::nullopt);
+  EXPECT_EQ(ParseWholeNumber("9223372036854775807", 0, INT64_MAX, false), INT64_MAX);
+  EXPECT_EQ(ParseWholeNumber("9.223372036854775807e18", 0, INT64_MAX, true), INT64_MAX);
+  EXPECT_EQ(ParseWholeNumber("9223372036854775808", 0, INT64_MAX, false), std::nullopt);
+
+  // The command line takes the counts in either form and plays exactly that many ticks.
+  TemporaryDirectory directory;
+  const Outcome outcome = Train({"--seed", "1", "--ticks", "2.5e3", "--block", "1e1", "--output", directory.Path("n.ini")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\nticks                         2500\n"), std::string::npos) << outcome.out;
 }
 
 TEST(Trainer, AFileThatFailsAtTheEndIsReportedAndTheOthersAreWritten) {
