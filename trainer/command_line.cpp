@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <filesystem>
 #include <csignal>
 #include <thread>
 #include <tuple>
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <signal.h>
 
+#include "netfile/netfile.h"
 #include "trainer/texts.h"
 
 namespace {
@@ -35,6 +37,20 @@ CLI::Validator WholeNumberIn(std::int64_t min, std::int64_t max, bool decimalFor
         return {};
       },
       "");  // nothing in --help: the option's text gives the range where it matters
+}
+
+// The network file's name as the window's Save makes it: the extension replaced by ".ini", or
+// ".ini" added when there is none, so that the window's Load, which lists only *.ini files,
+// shows it. A leading dot starts a hidden name, not an extension (".net" gives ".net.ini"). A
+// directory's name ("runs", "runs/", "..") stays as it is, for the check to refuse: whoever gives
+// one more likely meant a file in it than a file beside it.
+std::string NetworkFileName(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view base = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+  std::error_code ignored;
+  if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(name, ignored)) return name;
+  if (base.rfind('.') == 0) return name + ".ini";
+  return ForceIniExtension(name);
 }
 
 }  // namespace
@@ -136,7 +152,9 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
           ->type_name("N")
           ->transform(WholeNumberIn(0, 0xFFFFFFFF, false));
   app.add_option("--output", options.outputFile,
-                 "The trained network, with the gravity and slowdown settings, as a network file")
+                 "The trained network, with the gravity and slowdown settings, as a network file. Its extension "
+                 "becomes .ini (added when there is none), as the window's Save names it, so that the window's "
+                 "Load lists it")
       ->type_name("FILE")
       ->capture_default_str();
   app.add_option("--csv", options.csvFile, "Write the learning curve to this CSV file")->type_name("FILE");
@@ -288,6 +306,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
 
   if (seedOption->count() > 0) options.seed = seed;
+  if (!options.outputFile.empty()) options.outputFile = NetworkFileName(options.outputFile);
 
   try {
     Trainer trainer(std::move(options));

@@ -106,6 +106,44 @@ TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
 
 // As the window: Build ticks "Start nového učení", so the first learning step draws new weights;
 // Load clears it, so learning goes on from the file's weights, under the file's settings.
+// The window's Load lists only *.ini files: the network file gets that extension, as the window's
+// Save gives it; the summary names the file written.
+TEST(Trainer, NetworkFileGetsTheExtensionIni) {
+  struct Case {
+    const char* given;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"net", "net.ini"},
+      {"net.txt", "net.ini"},
+      {"net.ini", "net.ini"},
+      {"net.", "net.ini"},
+      {"run.v2/net", "run.v2/net.ini"},  // the dot of a directory is no extension
+      {".net", ".net.ini"},              // nor is the dot of a hidden name
+      {"run.v2/.net", "run.v2/.net.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    TemporaryDirectory directory;
+    std::filesystem::create_directory(directory.Path("run.v2"));
+    const Outcome outcome = Train({"--seed", "1", "--ticks", "100", "--output", directory.Path(c.given)});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(directory.Path(c.written)));
+    EXPECT_EQ(std::filesystem::exists(directory.Path(c.given)), std::string(c.given) == c.written);
+    EXPECT_NE(outcome.out.find("\nnetwork file                  " + directory.Path(c.written) + "\n"),
+              std::string::npos)
+        << outcome.out;
+  }
+  // A directory's name is refused, not taken as a file beside it.
+  TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.Path("runs"));
+  for (const std::string& name : {directory.Path("runs"), directory.Path("runs") + "/", directory.Path("runs/..")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Train({"--ticks", "100", "--output", name}).status, 2);
+  }
+  EXPECT_EQ(directory.Entries(), std::set<std::string>{"runs"});
+}
+
 TEST(Trainer, LoadGoesOnFromTheFilesWeightsAndSettings) {
   TemporaryDirectory directory;
   const std::string first = directory.Path("first.ini");
