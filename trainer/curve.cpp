@@ -81,15 +81,8 @@ std::optional<double> LearningCurve::RecentNetworkReturnRate() const {
   return ReturnRate(returned, passed);
 }
 
-const CurveBlock* FirstReportedBlock(const std::vector<CurveBlock>& blocks) {
-  return blocks.empty() ? nullptr : &blocks.front();
-}
-
-const CurveBlock* LastReportedBlock(const std::vector<CurveBlock>& blocks) {
-  if (blocks.empty()) return nullptr;
-  // A short last block is a few rallies at most: its rate says little beside a full one.
-  if (blocks.size() >= 2 && blocks.back().rallies < blocks.front().rallies) return &blocks[blocks.size() - 2];
-  return &blocks.back();
+std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies) {
+  return !blocks.empty() && blocks.back().rallies < blockRallies ? blocks.size() - 1 : blocks.size();
 }
 
 // ---- CSV ---------------------------------------------------------------------------------------------
@@ -140,78 +133,123 @@ struct Series {
   std::optional<double> (*rate)(const CurveBlock&);
 };
 
-// One polyline per run of blocks that have a rate; a block without one breaks the line.
-void AppendSeries(std::string& svg, const std::vector<CurveBlock>& blocks, const Series& series,
-                  const chart::Frame& frame, bool markers) {
-  const auto x = [&frame](const CurveBlock& block) {
-    return frame.X(static_cast<double>(block.firstRally + block.rallies - 1));
-  };
+// A short last block: a dotted line to a hollow marker.
+constexpr char ShortDash[] = "1.5,3";
 
-  std::string points;
-  const auto flush = [&] {
-    if (points.empty()) return;
-    svg += "<polyline fill=\"none\" stroke=\"";
-    svg += series.colour;
-    svg += "\" stroke-width=\"1.6\"";
-    if (*series.dash != '\0') {
-      svg += " stroke-dasharray=\"";
-      svg += series.dash;
-      svg += '"';
-    }
-    svg += " points=\"";
-    svg += points;
-    svg += "\"/>\n";
-    points.clear();
+void AppendPolyline(std::string& svg, const std::string& points, std::string_view colour, std::string_view dash) {
+  svg += "<polyline fill=\"none\" stroke=\"";
+  svg += colour;
+  svg += "\" stroke-width=\"1.6\"";
+  if (!dash.empty()) {
+    svg += " stroke-dasharray=\"";
+    svg += dash;
+    svg += '"';
+  }
+  svg += " points=\"";
+  svg += points;
+  svg += "\"/>\n";
+}
+
+void AppendMarker(std::string& svg, double x, double y, std::string_view colour, bool hollow) {
+  svg += hollow ? "<circle r=\"3.5\" fill=\"white\" stroke-width=\"1.4\" stroke=\"" : "<circle r=\"2.5\" fill=\"";
+  svg += colour;
+  svg += "\" cx=\"";
+  chart::AppendFixed(svg, x, 1);
+  svg += "\" cy=\"";
+  chart::AppendFixed(svg, y, 1);
+  svg += "\"/>\n";
+}
+
+// One polyline per run of blocks that have a rate; a block without one breaks the line. With
+// `shortLast`, the last block is drawn apart: a dotted line from the block before it, a hollow marker.
+void AppendSeries(std::string& svg, const std::vector<CurveBlock>& blocks, const Series& series,
+                  const chart::Frame& frame, bool markers, bool shortLast) {
+  const auto point = [&](const CurveBlock& block, std::string& points) {
+    if (!points.empty()) points += ' ';
+    chart::AppendFixed(points, frame.X(static_cast<double>(block.firstRally + block.rallies - 1)), 1);
+    points += ',';
+    chart::AppendFixed(points, frame.Y(*series.rate(block)), 1);
   };
-  for (const CurveBlock& block : blocks) {
-    const std::optional<double> rate = series.rate(block);
-    if (!rate) {
-      flush();
+  const std::size_t full = shortLast ? blocks.size() - 1 : blocks.size();
+  std::string points;
+  for (std::size_t i = 0; i < full; ++i) {
+    if (!series.rate(blocks[i])) {
+      if (!points.empty()) AppendPolyline(svg, points, series.colour, series.dash);
+      points.clear();
       continue;
     }
-    if (!points.empty()) points += ' ';
-    chart::AppendFixed(points, x(block), 1);
-    points += ',';
-    chart::AppendFixed(points, frame.Y(*rate), 1);
+    point(blocks[i], points);
     if (markers) {
-      svg += "<circle r=\"2.5\" fill=\"";
-      svg += series.colour;
-      svg += "\" cx=\"";
-      chart::AppendFixed(svg, x(block), 1);
-      svg += "\" cy=\"";
-      chart::AppendFixed(svg, frame.Y(*rate), 1);
-      svg += "\"/>\n";
+      AppendMarker(svg, frame.X(static_cast<double>(blocks[i].firstRally + blocks[i].rallies - 1)),
+                   frame.Y(*series.rate(blocks[i])), series.colour, false);
     }
   }
-  flush();
+  if (!points.empty()) AppendPolyline(svg, points, series.colour, series.dash);
+  if (!shortLast || !series.rate(blocks.back())) return;
+
+  const CurveBlock& last = blocks.back();
+  if (full > 0 && series.rate(blocks[full - 1])) {
+    std::string dotted;
+    point(blocks[full - 1], dotted);
+    point(last, dotted);
+    AppendPolyline(svg, dotted, series.colour, ShortDash);
+  }
+  AppendMarker(svg, frame.X(static_cast<double>(last.firstRally + last.rallies - 1)), frame.Y(*series.rate(last)),
+               series.colour, true);
 }
 
 }  // namespace
 
 std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle) {
+  blockRallies = std::max<std::int64_t>(1, blockRallies);
+  // A short last block is drawn apart, so that it is not read as a full one; when it holds under
+  // half a block after full ones, its few rallies would only make the curves jump: left out.
+  std::vector<CurveBlock> drawn = blocks;
+  const std::size_t full = FullBlocks(blocks, blockRallies);
+  std::string note;
+  if (full < blocks.size()) {
+    const std::int64_t rallies = blocks.back().rallies;
+    if (full > 0 && 2 * rallies < blockRallies) {
+      drawn.pop_back();
+      note = "not drawn: the last " + std::to_string(rallies) + (rallies == 1 ? " rally" : " rallies") +
+             ", under half a block of " + std::to_string(blockRallies);
+    } else {
+      note = std::string(full > 0 ? "short last block: " : "short block: ") + std::to_string(rallies) + " of " +
+             std::to_string(blockRallies) + " rallies";
+    }
+  }
+  const bool shortLast = drawn.size() > full;
+
   chart::Frame frame;
-  frame.plotTop = 100;
-  frame.maxX =
-      blocks.empty() ? 1 : std::max<std::int64_t>(1, blocks.back().firstRally + blocks.back().rallies - 1);
+  frame.plotTop = note.empty() ? 100 : 114;
+  frame.maxX = drawn.empty() ? 1 : std::max<std::int64_t>(1, drawn.back().firstRally + drawn.back().rallies - 1);
 
   std::string title = "ZelkPing learning curve: return rate per block of ";
-  chart::AppendInteger(title, std::max<std::int64_t>(1, blockRallies));
+  chart::AppendInteger(title, blockRallies);
   title += blockRallies == 1 ? " rally" : " rallies";
   std::string svg;
   chart::AppendFrame(svg, frame, title, subtitle);
 
-  if (blocks.empty()) {
+  if (drawn.empty()) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
                       "text-anchor=\"middle\" fill=\"#444\"", "No rally ended: the run was too short for a point.");
   } else {
-    const bool markers = blocks.size() <= 60;
-    AppendSeries(svg, blocks, {OpponentColour, "5,3", PlayerReturnRate}, frame, markers);
-    AppendSeries(svg, blocks, {NetworkColour, "", NetworkReturnRate}, frame, markers);
+    const bool markers = drawn.size() <= 60;
+    AppendSeries(svg, drawn, {OpponentColour, "5,3", PlayerReturnRate}, frame, markers, shortLast);
+    AppendSeries(svg, drawn, {NetworkColour, "", NetworkReturnRate}, frame, markers, shortLast);
   }
 
-  // The legend, one line between the subtitle and the plot, where no curve can cover it.
+  // The legend, between the subtitle and the plot, where no curve can cover it.
   chart::AppendLegendItem(svg, chart::Width / 2 - 250, 78, NetworkColour, "", "network (left bat), learning");
   chart::AppendLegendItem(svg, chart::Width / 2 + 30, 78, OpponentColour, "5,3", "automatic opponent (right bat)");
+  if (shortLast) {
+    const double x = chart::Width / 2 - 250;
+    AppendPolyline(svg, chart::Fixed(x, 1) + ",92.0 " + chart::Fixed(x + 20, 1) + ",92.0", "#444", ShortDash);
+    AppendMarker(svg, x + 24, 92, "#444", true);
+    chart::AppendText(svg, x + 34, 96, "", note);
+  } else if (!note.empty()) {
+    chart::AppendText(svg, chart::Width / 2 - 250, 96, "fill=\"#444\"", note);
+  }
 
   svg += "</svg>\n";
   return svg;

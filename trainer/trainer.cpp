@@ -216,13 +216,9 @@ std::string Trainer::Summary() const {
     text += value;
     text += '\n';
   };
-  const auto blockRow = [&row](std::string_view name, const CurveBlock* block) {
-    if (block == nullptr) {
-      row(name, "- (no rally ended)");
-      return;
-    }
-    row(name, PercentText(NetworkReturnRate(*block)) + "  (rallies " + IntegerText(block->firstRally) + "-" +
-                  IntegerText(block->firstRally + block->rallies - 1) + ")");
+  const auto blockRate = [](const CurveBlock& block) {
+    return PercentText(NetworkReturnRate(block)) + "  (rallies " + IntegerText(block.firstRally) + "-" +
+           IntegerText(block.firstRally + block.rallies - 1);
   };
   row("run", DescribeOptions(options_, shape_));
   row("ticks", IntegerText(s.Ticks));
@@ -231,8 +227,18 @@ std::string Trainer::Summary() const {
   row("player's score (right bat)", IntegerText(s.PlayerPoints));
   row("network's returns", IntegerText(s.NetworkReturns));
   row("player's returns", IntegerText(s.PlayerReturns));
-  blockRow("return rate, first block", FirstReportedBlock(curve_.Blocks()));
-  blockRow("return rate, last full block", LastReportedBlock(curve_.Blocks()));
+  // The blocks' rates, named for what they are: a short last block is not a full one.
+  const std::vector<CurveBlock>& blocks = curve_.Blocks();
+  const std::size_t full = FullBlocks(blocks, options_.block);
+  if (full > 0) {
+    row("return rate, first block", blockRate(blocks.front()) + ")");
+    row("return rate, last full block", blockRate(blocks[full - 1]) + ")");
+  } else if (!blocks.empty()) {
+    row("return rate, all rallies",
+        blockRate(blocks.front()) + "; no full block of " + IntegerText(options_.block) + ")");
+  } else {
+    row("return rate, all rallies", "- (no rally ended)");
+  }
   const ReturnRates second = SecondHalfRates();
   row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) + ")");
   row("learning steps", IntegerText(s.LearningSteps));

@@ -95,15 +95,16 @@ private:
   std::int64_t recentPassed_[RecentRallies] = {};
 };
 
-// The first and the last full block (a short last block only when no block is full); none without blocks.
-const CurveBlock* FirstReportedBlock(const std::vector<CurveBlock>& blocks);
-const CurveBlock* LastReportedBlock(const std::vector<CurveBlock>& blocks);
+// How many blocks hold `blockRallies` rallies: all but a short last one (only the last can be short).
+std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies);
 
 // The curve as CSV: a header line, then one line per block; rates with "." and 4 decimals, empty
 // where no ball reached that bat; the last column says whether the coach was on ("on", "off").
 std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach);
 // The curve as a standalone SVG chart: title and subtitle (escaped for XML), both bats' return rates
-// against the rallies played, axes with ticks and labels; without blocks, the axes and a note.
+// against the rallies played, axes with ticks and labels; without blocks, the axes and a note. A
+// short last block is drawn apart (a hollow marker at the end of a dotted line) and named in the
+// legend, or left out, as the legend says, when it holds under half a block after full ones.
 std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle);
 
 // The options in one line, for the chart's subtitle: `shape` is the network's, as built or loaded.

@@ -74,23 +74,21 @@ TEST(LearningCurve, CutsBlocksOfRalliesAndEndsAShortLastOne) {
   EXPECT_FALSE(PlayerReturnRate(second).has_value());  // no ball reached the player
   EXPECT_EQ(curve.Rallies(), 3);
 
-  // The summary reports the full first block and, beside it, not the short last one.
-  EXPECT_EQ(FirstReportedBlock(curve.Blocks()), &first);
-  EXPECT_EQ(LastReportedBlock(curve.Blocks()), &first);
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 2), 1u);  // the short last block is not a full one
 }
 
-TEST(LearningCurve, ReportsAShortBlockWhenItIsTheOnlyOne) {
+TEST(LearningCurve, AShortBlockIsNotFullEvenWhenItIsTheOnlyOne) {
   LearningCurve curve(50);
   Rallies game{{}, curve};
-  EXPECT_EQ(LastReportedBlock(curve.Blocks()), nullptr);
   curve.Finish();
   EXPECT_TRUE(curve.Blocks().empty());  // no rally ended, no block
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 50), 0u);
   game.NetworkReturns();
   game.NetworkScores();
   curve.Finish();
   ASSERT_EQ(curve.Blocks().size(), 1u);
-  EXPECT_EQ(FirstReportedBlock(curve.Blocks()), &curve.Blocks()[0]);
-  EXPECT_EQ(LastReportedBlock(curve.Blocks()), &curve.Blocks()[0]);
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 50), 0u);
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 1), 1u);
 }
 
 TEST(LearningCurve, RecentRateCoversOnlyTheLastRallies) {
@@ -203,6 +201,48 @@ TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
   EXPECT_NE(svg.find(">100 %</text>"), std::string::npos);
   EXPECT_NE(svg.find(">40</text>"), std::string::npos);  // the rallies axis reaches the last rally
   EXPECT_EQ(Count(svg, "<polyline"), 3);                // the network's two runs, the player's one
+}
+
+// A short last block is drawn apart (dotted, hollow) and named, or left out under half a block.
+TEST(CurveSvg, AShortLastBlockIsDrawnApartOrLeftOut) {
+  // Blocks of 100 rallies; every ball the network and the opponent meet is returned, 9 of 10.
+  const auto block = [](std::int64_t first, std::int64_t rallies) {
+    return CurveBlock{.firstRally = first, .rallies = rallies, .endTick = first * 100, .networkReturns = 9,
+                      .playerPoints = 1, .playerReturns = 9, .networkPoints = 1};
+  };
+  struct Case {
+    const char* name;
+    std::vector<CurveBlock> blocks;
+    int hollowMarkers;  // one per series at a short block that is drawn
+    int dottedLines;    // one per series from the last full block to the short one
+    std::string note;   // in the legend; "" for none
+    std::string lastLabel, beyond;  // the rallies axis ends at the last rally drawn
+  };
+  const Case cases[] = {
+      {"all full", {block(1, 100), block(101, 100), block(201, 100)}, 0, 0, "", "300", "350"},
+      {"short, at least half", {block(1, 100), block(101, 100), block(201, 50)}, 2, 2,
+       "short last block: 50 of 100 rallies", "250", "300"},
+      {"short, under half", {block(1, 100), block(101, 100), block(201, 3)}, 0, 0,
+       "not drawn: the last 3 rallies, under half a block of 100", "200", "250"},
+      {"short and the only block", {block(1, 82)}, 2, 0, "short block: 82 of 100 rallies", "80", "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg = CurveSvg(c.blocks, 100, "shape 5-3-10-1");
+    ExpectWellFormedSvg(svg);
+    // The series' hollow markers and dotted lines, and the legend's beside the note.
+    const int legend = c.hollowMarkers > 0 ? 1 : 0;
+    EXPECT_EQ(Count(svg, "<circle r=\"3.5\" fill=\"white\""), c.hollowMarkers + legend);
+    EXPECT_EQ(Count(svg, "stroke-dasharray=\"1.5,3\" points="), c.dottedLines + legend);
+    if (c.note.empty()) {
+      EXPECT_EQ(Count(svg, "short"), 0);
+      EXPECT_EQ(Count(svg, "not drawn"), 0);
+    } else {
+      EXPECT_EQ(Count(svg, ">" + c.note + "</text>"), 1);
+    }
+    EXPECT_EQ(Count(svg, ">" + c.lastLabel + "</text>"), 1);
+    EXPECT_EQ(Count(svg, ">" + c.beyond + "</text>"), 0);
+  }
 }
 
 TEST(CurveSvg, KeepsUtf8AndReplacesBytesThatAreNotUtf8) {

@@ -72,6 +72,45 @@ TEST(Trainer, SameSeedAndOptionsGiveTheSameFilesByteForByte) {
   }
 }
 
+// The value of the summary's row `name`; "?" when it has no such row.
+std::string SummaryRow(const std::string& summary, const std::string& name) {
+  const std::string start = "\n" + name + std::string(30 - name.size(), ' ');
+  const std::size_t at = ("\n" + summary).find(start);
+  if (at == std::string::npos) return "?";
+  const std::size_t value = at + start.size() - 1;
+  return summary.substr(value, summary.find('\n', value) - value);
+}
+
+// The summary names the blocks for what they are: the last full block is never a short one, and
+// a run without a full block says so instead of calling its few rallies a first and a last block.
+TEST(Trainer, SummaryNamesItsBlocksForWhatTheyAre) {
+  TemporaryDirectory directory;
+  const auto summary = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--seed", "1", "--output", directory.Path("net.ini")});
+    const Outcome outcome = Train(arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return outcome.out;
+  };
+  // What follows the rate: the rallies it counts.
+  const auto rallies = [](const std::string& value) { return value.substr(std::min(value.find("  ("), value.size())); };
+  // 15000 ticks hold 54 rallies: full blocks 1-50 and a short last block 51-54, which is not reported.
+  const std::string blocks = summary({"--ticks", "15000", "--block", "5"});
+  EXPECT_EQ(SummaryRow(blocks, "rallies"), "54");
+  EXPECT_EQ(rallies(SummaryRow(blocks, "return rate, first block")), "  (rallies 1-5)");
+  EXPECT_EQ(rallies(SummaryRow(blocks, "return rate, last full block")), "  (rallies 46-50)");
+  EXPECT_EQ(SummaryRow(blocks, "return rate, all rallies"), "?");
+
+  const std::string noFullBlock = summary({"--returns", "30", "--block", "1000"});
+  EXPECT_EQ(SummaryRow(noFullBlock, "rallies"), "21");
+  EXPECT_EQ(rallies(SummaryRow(noFullBlock, "return rate, all rallies")), "  (rallies 1-21; no full block of 1000)");
+  EXPECT_EQ(SummaryRow(noFullBlock, "return rate, first block"), "?");
+  EXPECT_EQ(SummaryRow(noFullBlock, "return rate, last full block"), "?");
+
+  const std::string none = summary({"--ticks", "10"});
+  EXPECT_EQ(SummaryRow(none, "return rate, all rallies"), "- (no rally ended)");
+  EXPECT_EQ(SummaryRow(none, "return rate, first block"), "?");
+}
+
 TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
   struct Case {
     const char* name;
