@@ -2,26 +2,18 @@
 #include "trainer/trainer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <filesystem>
-#include <csignal>
 #include <thread>
 #include <tuple>
 
 #include <CLI/CLI.hpp>
-#include <signal.h>
 
 #include "netfile/netfile.h"
+#include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
 namespace {
-
-// Set by Ctrl-C during a sweep; the sweep's runs look at it every few thousand ticks.
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
-
-extern "C" void OnInterrupt(int) { interrupted = true; }
 
 // Hands CLI11 the option's value as plain decimal digits once ParseWholeNumber has taken it, so
 // that CLI11's own conversion (which would read "010" as octal and clamp a number that does not
@@ -165,9 +157,10 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->transform(count);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a shape the network refuses, a network "
-      "file that cannot be read, an output file that cannot be written), 130 when a sweep is interrupted. "
-      "Every file is written whole or not at all. A progress line is shown on stderr when it is a terminal; "
-      "the summary goes to stdout.\n");
+      "file that cannot be read, an output file that cannot be written), 130 when interrupted. Ctrl-C (or "
+      "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
+      "the runs that finished. A second Ctrl-C ends the program at once. Every file is written whole or not at "
+      "all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
 
   // zelkping-train sweep: every combination of the settings, with every seed, on every core.
   CLI::App* sweep = app.add_subcommand(
@@ -275,22 +268,13 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       sweepOptions.pingpong = ParseSwitchList("--pingpong", pingpongList);
       std::tie(sweepOptions.part, sweepOptions.parts) = ParsePart(part);
       Sweep run(std::move(sweepOptions));
-      // Ctrl-C stops the runs; the finished ones keep their files, whole. A second one ends the program.
-      interrupted = false;
-      struct sigaction action {};
-      struct sigaction previous {};
-      action.sa_handler = OnInterrupt;
-      action.sa_flags = SA_RESETHAND;
-      sigemptyset(&action.sa_mask);
-      sigaction(SIGINT, &action, &previous);
+      // Ctrl-C (or SIGTERM) stops the runs; the finished ones keep their files, whole. A second
+      // one ends the program.
       bool finished = false;
-      try {
-        finished = run.Run(progress ? &err : nullptr, interrupted);
-      } catch (...) {
-        sigaction(SIGINT, &previous, nullptr);
-        throw;
+      {
+        const InterruptRequest interrupt;
+        finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
       }
-      sigaction(SIGINT, &previous, nullptr);
       if (!finished) {
         err << "zelkping-train: interrupted; " << run.Results().size() << " of " << run.Planned().size()
             << " runs finished and kept their files\n";
@@ -310,7 +294,13 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
   try {
     Trainer trainer(std::move(options));
-    trainer.Run(progress ? &err : nullptr);
+    // Ctrl-C (or SIGTERM) stops the run after its current tick, and what it learned is saved and
+    // summarised as usual; a second one ends the program at once, leaving only whole files.
+    bool finished = false;
+    {
+      const InterruptRequest interrupt;
+      finished = trainer.Run(progress ? &err : nullptr, {&interrupt.Flag()});
+    }
     std::string failure;
     try {
       trainer.Save();
@@ -321,6 +311,10 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (!failure.empty()) {
       err << "zelkping-train: " << failure << '\n';
       return BadInput;
+    }
+    if (!finished) {
+      err << "zelkping-train: interrupted; what the run learned so far is saved\n";
+      return Interrupted;
     }
     return 0;
   } catch (const TrainingError& error) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
 namespace {
@@ -67,12 +68,15 @@ void CheckWritable(const std::string& fileName, std::string_view what) {
   const std::string target = WriteTarget(fileName);
   CheckTarget(fileName, target, what);
   std::string temporary;
-  const int descriptor = CreateTemporary(target, temporary);
-  if (descriptor < 0) {
-    throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));
+  {
+    const HeldInterrupts held;  // Ctrl-C now ends the program after the probe is gone
+    const int descriptor = CreateTemporary(target, temporary);
+    if (descriptor < 0) {
+      throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));
+    }
+    ::close(descriptor);
+    ::unlink(temporary.c_str());
   }
-  ::close(descriptor);
-  ::unlink(temporary.c_str());
   // Replacing needs only the directory's permission; a file the user may not write is not ours.
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
     throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "netfile/netfile.h"
+#include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
 namespace {
@@ -330,6 +331,7 @@ void Sweep::Save() const {
   std::string failures;
   const auto attempt = [&failures](const std::string& fileName, const std::string& content) {
     try {
+      const HeldInterrupts held;  // Ctrl-C ends the program once the file is whole
       ReplaceFile(fileName, content);
     } catch (const std::exception& error) {
       failures += failures.empty() ? "" : "; ";
@@ -349,6 +351,7 @@ void CompareDirectories(const std::vector<std::string>& directories, const std::
   if (!csvFile.empty() && csvFile == svgFile) throw TrainingError("--csv and --svg name the same file");
   const std::vector<RunResult> runs = ReadRunResults(directories);
   const std::vector<ComparisonRow> rows = CompareRuns(runs);
+  const HeldInterrupts held;  // Ctrl-C ends the program once the files are whole
   if (!csvFile.empty()) ReplaceFile(csvFile, ComparisonCsv(rows));
   if (!svgFile.empty()) ReplaceFile(svgFile, ComparisonSvg(rows));
   out << ComparisonTable(rows) << std::flush;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "netfile/netfile.h"
+#include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
 namespace {
@@ -138,14 +139,15 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
     game_.TimerTimer();
     curve_.Record(game_.Statistics);
     if (Done() <= half) halfway_ = game_.Statistics;
-    if (--untilCheck > 0) continue;
-    untilCheck = TicksPerClockCheck;
-    if (monitor.ticks != nullptr) monitor.ticks->store(game_.Statistics.Ticks, std::memory_order_relaxed);
-    if (monitor.done != nullptr) monitor.done->store(Done(), std::memory_order_relaxed);
+    // A stop request ends the run after the tick it came in: a relaxed load is nothing beside a tick.
     if (monitor.stop != nullptr && monitor.stop->load(std::memory_order_relaxed)) {
       stopped = true;
       break;
     }
+    if (--untilCheck > 0) continue;
+    untilCheck = TicksPerClockCheck;
+    if (monitor.ticks != nullptr) monitor.ticks->store(game_.Statistics.Ticks, std::memory_order_relaxed);
+    if (monitor.done != nullptr) monitor.done->store(Done(), std::memory_order_relaxed);
     if (progress != nullptr) {
       const Clock::time_point now = Clock::now();
       if (now - lastDraw >= RedrawInterval) {
@@ -159,6 +161,7 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
   if (monitor.ticks != nullptr) monitor.ticks->store(game_.Statistics.Ticks, std::memory_order_relaxed);
   if (monitor.done != nullptr) monitor.done->store(Done(), std::memory_order_relaxed);
   if (progress != nullptr) *progress << "\r\x1b[K" << std::flush;  // the summary follows on a clean line
+  stopped_ = stopped;
   return !stopped;
 }
 
@@ -181,6 +184,7 @@ void Trainer::Save() const {
   std::string failures;
   const auto attempt = [&failures](auto write) {
     try {
+      const HeldInterrupts held;  // a second Ctrl-C ends the program once this file is whole
       write();
     } catch (const std::exception& error) {
       failures += failures.empty() ? "" : "; ";
@@ -199,7 +203,9 @@ void Trainer::Save() const {
   }
   if (!options_.svgFile.empty()) {
     attempt([this] {
-      ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), options_.block, DescribeOptions(options_, shape_)));
+      std::string subtitle = DescribeOptions(options_, shape_);
+      if (stopped_) subtitle += ", interrupted at tick " + IntegerText(game_.Statistics.Ticks);
+      ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), options_.block, subtitle));
     });
   }
   if (!failures.empty()) throw TrainingError(failures);
@@ -221,6 +227,10 @@ std::string Trainer::Summary() const {
            IntegerText(block.firstRally + block.rallies - 1);
   };
   row("run", DescribeOptions(options_, shape_));
+  if (stopped_) {
+    row("interrupted", "after " + IntegerText(Done()) + " of " + IntegerText(Total()) +
+                           (options_.returns > 0 ? " returns of the opponent" : " ticks"));
+  }
   row("ticks", IntegerText(s.Ticks));
   row("rallies", IntegerText(curve_.Rallies()));
   row("network's score (left bat)", IntegerText(s.NetworkPoints));
@@ -239,8 +249,14 @@ std::string Trainer::Summary() const {
   } else {
     row("return rate, all rallies", "- (no rally ended)");
   }
+  // A run stopped early: its second half as far as it was played, or none before the halfway point.
   const ReturnRates second = SecondHalfRates();
-  row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) + ")");
+  if (stopped_ && Done() <= Total() / 2) {
+    row("return rate, second half", "-  (interrupted before the halfway point)");
+  } else {
+    row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) +
+                                        (stopped_ ? "; until the interruption)" : ")"));
+  }
   row("learning steps", IntegerText(s.LearningSteps));
   if (options_.coach) row("coach's patterns", IntegerText(s.CoachPatterns) + " (each with its mirror)");
   row("learning steps per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.LearningSteps, seconds_))));

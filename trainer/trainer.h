@@ -116,8 +116,8 @@ void CheckWritable(const std::string& fileName, std::string_view what);
 // Throws TrainingError unless `fileName` is a regular file that can be opened for reading.
 void CheckReadable(const std::string& fileName);
 
-// What a sweep sees of a run that another thread plays: a request to stop early, and the run's
-// progress, published every few thousand ticks. Both optional.
+// What a caller sees of a run: a request to stop early (Ctrl-C, or a sweep's halt), seen after
+// every tick, and the run's progress, published every few thousand ticks. All optional.
 struct RunMonitor {
   const std::atomic<bool>* stop = nullptr;
   std::atomic<std::int64_t>* ticks = nullptr;  // ticks played so far
@@ -137,20 +137,25 @@ public:
 
   // Plays until the ticks or returns are done; redraws a progress line on *progress (when not
   // null) a few times a second, and erases it at the end. Returns false when the monitor's stop
-  // request ended the run early (it is then unfinished: save nothing of it).
+  // request ended the run early, after the tick in which it came: the network, the game and the
+  // curve are then those of the ticks played, and Stopped() says so. Whether to save such a run
+  // is the caller's choice: the single run does, a sweep does not.
   bool Run(std::ostream* progress, const RunMonitor& monitor = {});
 
   // Writes the network (a new file, whatever was there), then the CSV and SVG when asked. Each is
-  // written whole or not at all; the ones that can be written are. Throws TrainingError naming
-  // every file that failed.
+  // written whole or not at all, with Ctrl-C and SIGTERM held back while it is; the ones that can
+  // be written are. Throws TrainingError naming every file that failed.
   void Save() const;
 
-  // The summary table, one "name  value" line each.
+  // The summary table, one "name  value" line each; a stopped run says after how many ticks (or
+  // returns) of how many.
   std::string Summary() const;
 
   // Both bats' return rates over the second half of the run: the ticks (or the opponent's
   // returns, with --returns) after the first half of them, once the network has learned a while.
+  // A stopped run: as far as it was played; none when it stopped before its halfway point.
   ReturnRates SecondHalfRates() const;
+  bool Stopped() const { return stopped_; }  // the last Run was ended by a stop request
 
   const TrainingOptions& Options() const { return options_; }
   const GameStatistics& Statistics() const { return game_.Statistics; }
@@ -181,6 +186,7 @@ private:
   LearningCurve curve_;
   GameStatistics halfway_;  // the statistics when half the run was done
   double seconds_ = 0.0;
+  bool stopped_ = false;
 };
 
 // ---- Sweeps: many runs side by side, compared ------------------------------------------------------
@@ -339,5 +345,6 @@ void CompareDirectories(const std::vector<std::string>& directories, const std::
 // The whole program: parses the command line with CLI11, trains, saves and prints the summary on
 // `out`. Messages and --help's errors go to `err`, --help itself to `out`; the progress line goes
 // to `err` when `progress` (stderr is a terminal). Returns 0 on success (and for --help), 2 for
-// bad input or a file that could not be written.
+// bad input or a file that could not be written, 130 when Ctrl-C or SIGTERM interrupted it: a
+// single run then stops after its current tick and saves and summarises what it learned.
 int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress);

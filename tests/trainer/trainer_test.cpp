@@ -1,9 +1,16 @@
 // The trainer end to end, in process through RunTrainer and Trainer, and once through the program:
 // repeatable runs, files the window can load, bad input refused with status 2 and no file left.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +27,8 @@
 #include "tests/netfile/temporary_files.h"
 #include "tests/trainer/run_trainer.h"
 #include "trainer/trainer.h"
+
+extern char** environ;
 
 namespace {
 
@@ -109,6 +119,72 @@ TEST(Trainer, SummaryNamesItsBlocksForWhatTheyAre) {
   const std::string none = summary({"--ticks", "10"});
   EXPECT_EQ(SummaryRow(none, "return rate, all rallies"), "- (no rally ended)");
   EXPECT_EQ(SummaryRow(none, "return rate, first block"), "?");
+}
+
+// A stop request (Ctrl-C, in the program) ends the run after the tick it came in; what was played
+// is saved and summarised as a whole run is, and the summary and the chart say where it stopped.
+// The second half's rates cover what was played of it, and there are none before the halfway point.
+TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
+  TemporaryDirectory directory;
+  TrainingOptions options;
+  options.seed = 1;
+  options.ticks = 200000;
+  options.shape = "5-2-1";
+  options.outputFile = directory.Path("net.ini");
+  options.csvFile = directory.Path("curve.csv");
+  options.svgFile = directory.Path("curve.svg");
+  {
+    SCOPED_TRACE("stopped before the first tick");
+    const std::atomic<bool> stop{true};
+    Trainer trainer(options);
+    EXPECT_FALSE(trainer.Run(nullptr, {&stop}));
+    EXPECT_TRUE(trainer.Stopped());
+    EXPECT_EQ(trainer.Statistics().Ticks, 1);
+    trainer.Save();
+    const std::string summary = trainer.Summary();
+    EXPECT_EQ(SummaryRow(summary, "interrupted"), "after 1 of 200000 ticks");
+    EXPECT_EQ(SummaryRow(summary, "ticks"), "1");
+    EXPECT_EQ(SummaryRow(summary, "return rate, second half"), "-  (interrupted before the halfway point)");
+    ZELK_NETWORK network;
+    std::string name, type, shape;
+    EXPECT_TRUE(network.LoadFromIni(options.outputFile, name, type, shape));
+    EXPECT_LT(LargestWeightDifference(network, trainer.Network()), 1e-12);  // the weights as the file writes them
+    EXPECT_TRUE(ReadCurveCsv(options.csvFile).empty());
+    EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1</text>"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("stopped past the halfway point");
+    // Another thread asks, as the signal handler does, once the run has published a tick past it.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    std::atomic<std::int64_t> ticks{0};
+    Trainer trainer(options);
+    std::thread asker([&] {
+      while (ticks.load() <= 100000 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      stop = true;
+    });
+    const bool finished = trainer.Run(nullptr, {&stop, &ticks});
+    ended = true;
+    asker.join();
+    ASSERT_FALSE(finished) << "the run ended before the request came";
+    EXPECT_GT(trainer.Statistics().Ticks, 100000);
+    EXPECT_EQ(trainer.Halfway().Ticks, 100000);
+    const ReturnRates second = trainer.SecondHalfRates();
+    const ReturnRates expected = RatesBetween(trainer.Halfway(), trainer.Statistics());
+    ASSERT_TRUE(second.network && second.opponent);
+    EXPECT_EQ(second.network, expected.network);
+    const std::string summary = trainer.Summary();
+    EXPECT_EQ(SummaryRow(summary, "interrupted"),
+              "after " + std::to_string(trainer.Statistics().Ticks) + " of 200000 ticks");
+    EXPECT_TRUE(SummaryRow(summary, "return rate, second half").ends_with("; until the interruption)"))
+        << SummaryRow(summary, "return rate, second half");
+  }
+  // A run that is not stopped says nothing of it.
+  options.ticks = 100;
+  Trainer whole(options);
+  EXPECT_TRUE(whole.Run(nullptr));
+  EXPECT_FALSE(whole.Stopped());
+  EXPECT_EQ(SummaryRow(whole.Summary(), "interrupted"), "?");
 }
 
 TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
@@ -443,6 +519,133 @@ TEST(TrainerProgram, RunsAndExitsWithItsStatus) {
 
   EXPECT_EQ(run("--gravty"), 2);
   EXPECT_NE(ReadFileText(err).find("--gravty"), std::string::npos) << ReadFileText(err);
+}
+
+// The program itself with its stderr on a pseudo-terminal, as on a user's terminal: its progress
+// line shows there once its run has begun. Its stdout goes to a file.
+class RunningProgram {
+public:
+  RunningProgram(const std::vector<std::string>& arguments, const std::string& outFile) {
+    terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal_ < 0 || ::grantpt(terminal_) != 0 || ::unlockpt(terminal_) != 0) return;
+    const std::string terminalName = ::ptsname(terminal_);
+    std::vector<char*> argv{const_cast<char*>(ZELK_TRAIN_PROGRAM)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, terminalName.c_str(), O_RDWR | O_NOCTTY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  ~RunningProgram() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (terminal_ >= 0) ::close(terminal_);
+  }
+
+  bool Started() const { return terminal_ >= 0 && pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+  const std::string& Terminal() const { return shown_; }
+
+  // Reads the terminal until `text` shows there; false after a minute without it.
+  bool WaitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (shown_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline || !Read()) return false;
+    }
+    return true;
+  }
+
+  // The program's status from waitpid, once it ended; the terminal is read meanwhile, so that
+  // the program never waits for room on it.
+  int Wait() {
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) Read();
+    ended_ = true;
+    while (Read()) {
+    }
+    return status;
+  }
+
+private:
+  // What the terminal has within 50 ms; false once it is closed.
+  bool Read() {
+    pollfd ready{terminal_, POLLIN, 0};
+    if (::poll(&ready, 1, 50) <= 0) return true;
+    char buffer[4096];
+    const ssize_t count = ::read(terminal_, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    shown_.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+
+  int terminal_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::string shown_;
+};
+
+// Ctrl-C during a long run: the run stops after its tick, the network, the curve and the chart
+// are saved whole (the network file with the extension .ini), the summary says the run was
+// interrupted, and the status is 130.
+TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
+  TemporaryDirectory directory;
+  RunningProgram program({"--seed", "1", "--ticks", "1e12", "--shape", "5-2-1", "--output", directory.Path("net"),
+                          "--csv", directory.Path("curve.csv"), "--svg", directory.Path("curve.svg")},
+                         directory.Path("out.txt"));
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitFor(" ticks/s")) << program.Terminal();  // the run has begun
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));      // and played a few rallies
+  ::kill(program.Pid(), SIGINT);
+  const int status = program.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << program.Terminal();
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(program.Terminal().find("zelkping-train: interrupted"), std::string::npos) << program.Terminal();
+
+  const std::string summary = ReadFileText(directory.Path("out.txt"));
+  const std::string ticks = SummaryRow(summary, "ticks");
+  EXPECT_EQ(SummaryRow(summary, "interrupted"), "after " + ticks + " of 1000000000000 ticks") << summary;
+  EXPECT_EQ(SummaryRow(summary, "network file"), directory.Path("net.ini"));
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"curve.csv", "curve.svg", "net.ini", "out.txt"}));
+  ZELK_NETWORK network;
+  std::string name, type, shape;
+  EXPECT_TRUE(network.LoadFromIni(directory.Path("net.ini"), name, type, shape));
+  EXPECT_EQ(shape, "5-2-1");
+  const std::vector<CurveBlock> curve = ReadCurveCsv(directory.Path("curve.csv"));
+  ASSERT_FALSE(curve.empty());
+  EXPECT_EQ(std::to_string(curve.back().firstRally + curve.back().rallies - 1), SummaryRow(summary, "rallies"));
+  const std::string svg = ReadFileText(directory.Path("curve.svg"));
+  EXPECT_NE(svg.find(", interrupted at tick " + ticks + "</text>"), std::string::npos);
+  EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
+// A second signal ends the program at once, in the middle of the run: the files are as they were.
+// The program is stopped while both come, so that the second surely comes after the first's handler.
+TEST(TrainerProgram, ASecondSignalEndsTheProgramAtOnceLeavingOnlyWholeFiles) {
+  TemporaryDirectory directory;
+  WriteFileText(directory.Path("net.ini"), "[NEURON NETWORK]\nNetwork=5-1\n");  // an earlier network
+  RunningProgram program({"--seed", "1", "--ticks", "1e12", "--output", directory.Path("net.ini"), "--csv",
+                          directory.Path("curve.csv")},
+                         directory.Path("out.txt"));
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitFor(" ticks/s")) << program.Terminal();
+  ::kill(program.Pid(), SIGSTOP);
+  ::kill(program.Pid(), SIGINT);
+  ::kill(program.Pid(), SIGTERM);
+  ::kill(program.Pid(), SIGCONT);
+  const int status = program.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "\n" << program.Terminal();
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);  // SIGINT, the lower number, came first and was taken
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"net.ini", "out.txt"}));
+  EXPECT_EQ(ReadFileText(directory.Path("net.ini")), "[NEURON NETWORK]\nNetwork=5-1\n");
+  EXPECT_EQ(ReadFileText(directory.Path("out.txt")), "");
 }
 
 }  // namespace
