@@ -27,6 +27,18 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
+// A curve's line: its colour, its width and its dash ("" for solid), as attributes.
+void AppendStroke(std::string& svg, std::string_view colour, std::string_view dash) {
+  svg += " stroke=\"";
+  svg += colour;
+  svg += "\" stroke-width=\"1.6\"";
+  if (!dash.empty()) {
+    svg += " stroke-dasharray=\"";
+    svg += dash;
+    svg += '"';
+  }
+}
+
 // A step of 1, 2 or 5 times a power of ten that cuts 0 .. range into about `count` parts.
 std::int64_t NiceStep(std::int64_t range, int count) {
   const double raw = std::max(1.0, static_cast<double>(range) / count);
@@ -139,17 +151,19 @@ void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, s
   AppendText(svg, (PlotLeft + PlotRight) / 2, PlotBottom + 44, "text-anchor=\"middle\"", frame.xLabel);
 }
 
+void AppendPolyline(std::string& svg, std::string_view points, std::string_view colour, std::string_view dash) {
+  svg += "<polyline fill=\"none\"";
+  AppendStroke(svg, colour, dash);
+  svg += " points=\"";
+  svg += points;
+  svg += "\"/>\n";
+}
+
 void AppendLegendItem(std::string& svg, double x, double y, std::string_view colour, std::string_view dash,
                       std::string_view text) {
   svg += "<line x1=\"" + Fixed(x, 1) + "\" y1=\"" + Fixed(y - 4, 1) + "\" x2=\"" + Fixed(x + 28, 1) + "\" y2=\"" +
-         Fixed(y - 4, 1) + "\" stroke=\"";
-  svg += colour;
-  svg += "\" stroke-width=\"1.6\"";
-  if (!dash.empty()) {
-    svg += " stroke-dasharray=\"";
-    svg += dash;
-    svg += '"';
-  }
+         Fixed(y - 4, 1) + "\"";
+  AppendStroke(svg, colour, dash);
   svg += "/>\n";
   AppendText(svg, x + 34, y, "", text);
 }

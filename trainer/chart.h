@@ -39,6 +39,9 @@ void AppendLine(std::string& svg, double x1, double y1, double x2, double y2, st
 // caller draws the curves and the legend, then closes with "</svg>\n".
 void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, std::string_view subtitle);
 
+// A curve through `points` ("x,y x,y ..."), in the series' colour and dash ("" for solid).
+void AppendPolyline(std::string& svg, std::string_view points, std::string_view colour, std::string_view dash);
+
 // One legend entry at (x, y): a short line in the series' colour and dash ("" for solid), then its name.
 void AppendLegendItem(std::string& svg, double x, double y, std::string_view colour, std::string_view dash,
                       std::string_view text);

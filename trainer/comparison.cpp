@@ -534,16 +534,15 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
       svg += ',';
       AppendFixed(svg, frame.Y(band[i].low), 1);
     }
-    svg += "\"/>\n<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.6\"";
-    if (!dash.empty()) svg += " stroke-dasharray=\"" + dash + "\"";
-    svg += " points=\"";
-    for (std::size_t i = 0; i < band.size(); ++i) {
-      svg += i == 0 ? "" : " ";
-      AppendFixed(svg, frame.X(band[i].tick), 1);
-      svg += ',';
-      AppendFixed(svg, frame.Y(band[i].mean), 1);
-    }
     svg += "\"/>\n";
+    std::string points;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+      points += i == 0 ? "" : " ";
+      AppendFixed(points, frame.X(band[i].tick), 1);
+      points += ',';
+      AppendFixed(points, frame.Y(band[i].mean), 1);
+    }
+    chart::AppendPolyline(svg, points, colour, dash);
   }
   if (!anyCurve) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,

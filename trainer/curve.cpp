@@ -7,6 +7,7 @@
 
 using chart::AppendFixed;
 using chart::AppendInteger;
+using chart::AppendPolyline;
 
 std::optional<double> ReturnRate(std::int64_t returned, std::int64_t missed) {
   if (returned + missed <= 0) return std::nullopt;
@@ -135,20 +136,6 @@ struct Series {
 
 // A short last block: a dotted line to a hollow marker.
 constexpr char ShortDash[] = "1.5,3";
-
-void AppendPolyline(std::string& svg, const std::string& points, std::string_view colour, std::string_view dash) {
-  svg += "<polyline fill=\"none\" stroke=\"";
-  svg += colour;
-  svg += "\" stroke-width=\"1.6\"";
-  if (!dash.empty()) {
-    svg += " stroke-dasharray=\"";
-    svg += dash;
-    svg += '"';
-  }
-  svg += " points=\"";
-  svg += points;
-  svg += "\"/>\n";
-}
 
 void AppendMarker(std::string& svg, double x, double y, std::string_view colour, bool hollow) {
   svg += hollow ? "<circle r=\"3.5\" fill=\"white\" stroke-width=\"1.4\" stroke=\"" : "<circle r=\"2.5\" fill=\"";

@@ -1,27 +1,21 @@
 // zelkping-train sweep and compare: runs that are exactly the single runs, parts that add up to
 // the whole sweep, bad input found before any run, and an interrupted sweep that keeps only
 // whole runs.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/netfile/temporary_files.h"
 #include "tests/trainer/run_trainer.h"
+#include "tests/trainer/running_program.h"
 #include "trainer/trainer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -240,23 +234,12 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
   TemporaryDirectory directory;
   const std::string runs = directory.Path("runs");
   const std::string out = directory.Path("out.txt");
-  const std::vector<std::string> arguments{
-      ZELK_TRAIN_PROGRAM, "sweep", "--shape", "5-3-1", "--seed", "1-3", "--ticks", "150000", "--jobs", "1",
-      "--output-dir", runs, "--csv", directory.Path("table.csv")};
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, directory.Path("err.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  RunningProgram program({"sweep", "--shape", "5-3-1", "--seed", "1-3", "--ticks", "150000", "--jobs", "1",
+                          "--output-dir", runs, "--csv", directory.Path("table.csv")},
+                         out);
+  ASSERT_TRUE(program.Started());
 
   // Wait for the first run's result, then interrupt.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
   const auto finishedRuns = [&runs] {
     int count = 0;
     std::error_code ignored;
@@ -265,15 +248,12 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
     }
     return count;
   };
-  while (finishedRuns() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ::kill(child, SIGINT);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(program.WaitUntil([&] { return finishedRuns() > 0; }));
+  ::kill(program.Pid(), SIGINT);
+  const int status = program.Wait();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_NE(ReadFileText(directory.Path("err.txt")).find("interrupted"), std::string::npos);
+  EXPECT_NE(program.Terminal().find("interrupted"), std::string::npos);
 
   // Every run that left a file left all three, whole; the rest left nothing.
   std::map<std::string, int> files;

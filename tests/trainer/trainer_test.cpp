@@ -1,12 +1,8 @@
 // The trainer end to end, in process through RunTrainer and Trainer, and once through the program:
 // repeatable runs, files the window can load, bad input refused with status 2 and no file left.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,9 +22,8 @@
 #include "netfile/netfile.h"
 #include "tests/netfile/temporary_files.h"
 #include "tests/trainer/run_trainer.h"
+#include "tests/trainer/running_program.h"
 #include "trainer/trainer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -520,77 +515,6 @@ TEST(TrainerProgram, RunsAndExitsWithItsStatus) {
   EXPECT_EQ(run("--gravty"), 2);
   EXPECT_NE(ReadFileText(err).find("--gravty"), std::string::npos) << ReadFileText(err);
 }
-
-// The program itself with its stderr on a pseudo-terminal, as on a user's terminal: its progress
-// line shows there once its run has begun. Its stdout goes to a file.
-class RunningProgram {
-public:
-  RunningProgram(const std::vector<std::string>& arguments, const std::string& outFile) {
-    terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (terminal_ < 0 || ::grantpt(terminal_) != 0 || ::unlockpt(terminal_) != 0) return;
-    const std::string terminalName = ::ptsname(terminal_);
-    std::vector<char*> argv{const_cast<char*>(ZELK_TRAIN_PROGRAM)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, terminalName.c_str(), O_RDWR | O_NOCTTY, 0);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
-  ~RunningProgram() {
-    if (pid_ > 0 && !ended_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (terminal_ >= 0) ::close(terminal_);
-  }
-
-  bool Started() const { return terminal_ >= 0 && pid_ > 0; }
-  pid_t Pid() const { return pid_; }
-  const std::string& Terminal() const { return shown_; }
-
-  // Reads the terminal until `text` shows there; false after a minute without it.
-  bool WaitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (shown_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || !Read()) return false;
-    }
-    return true;
-  }
-
-  // The program's status from waitpid, once it ended; the terminal is read meanwhile, so that
-  // the program never waits for room on it.
-  int Wait() {
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) Read();
-    ended_ = true;
-    while (Read()) {
-    }
-    return status;
-  }
-
-private:
-  // What the terminal has within 50 ms; false once it is closed.
-  bool Read() {
-    pollfd ready{terminal_, POLLIN, 0};
-    if (::poll(&ready, 1, 50) <= 0) return true;
-    char buffer[4096];
-    const ssize_t count = ::read(terminal_, buffer, sizeof buffer);
-    if (count <= 0) return false;
-    shown_.append(buffer, static_cast<std::size_t>(count));
-    return true;
-  }
-
-  int terminal_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  std::string shown_;
-};
 
 // Ctrl-C during a long run: the run stops after its tick, the network, the curve and the chart
 // are saved whole (the network file with the extension .ini), the summary says the run was
