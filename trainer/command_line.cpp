@@ -156,8 +156,9 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->capture_default_str()
       ->transform(count);
   app.footer(
-      "Exit status: 0 when done, 2 for bad input (an unknown option, a shape the network refuses, a network "
-      "file that cannot be read, an output file that cannot be written), 130 when interrupted. Ctrl-C (or "
+      "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
+      "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
+      "written), 130 when interrupted. Ctrl-C (or "
       "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
       "the runs that finished. A second Ctrl-C ends the program at once. Every file is written whole or not at "
       "all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
@@ -199,7 +200,8 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                 ->capture_default_str()
                                 ->transform(count);
   sweep->add_option("--returns", sweepOptions.returns,
-                    "Each run until the automatic opponent has returned this many balls, instead of --ticks")
+                    "Each run until the automatic opponent has returned this many balls, instead of --ticks (at "
+                    "most 1e12)")
       ->type_name("N")
       ->transform(count)
       ->excludes(sweepTicks);
