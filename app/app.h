@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -84,6 +85,14 @@ protected:
 
 // Makes tooltips appear 20 ms after the mouse comes to rest (the application's hint pause).
 void SetHintPause(int milliseconds);
+
+// Loads Qt's own translations (file dialogs, context menus) for the user's language, where
+// Debian's qt6-translations-l10n has them. Returns whether one was installed.
+bool InstallQtTranslations(QCoreApplication& application);
+
+// Where the file dialogs first open: the program's directory when it can be written to, else the
+// user's home directory.
+QString DialogStartDirectory(const QString& programDirectory);
 
 // ---- The main window --------------------------------------------------------------------------
 

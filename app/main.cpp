@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZelkPing"));
+  InstallQtTranslations(application);  // the file dialogs and menus in the user's language
   try {
     QtDialogs dialogs;
     KeyTracker keys;
