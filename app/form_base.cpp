@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "netfile/netfile.h"
 
@@ -297,6 +299,70 @@ void TFormBase::Guarded(const std::function<void()>& command) {
   }
 }
 
+// ---- Long work --------------------------------------------------------------------------------
+
+// Marks a tick or a burst as running, for as long as it lives. When the outermost one ends, the
+// controls come back and a timer event held back meanwhile is delivered.
+class TFormBase::Work {
+public:
+  explicit Work(TFormBase& form) : form_(form) {
+    if (form_.working_++ == 0) form_.sinceEvents_.start();
+  }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  ~Work() {
+    if (--form_.working_ > 0) return;
+    if (form_.busyShown_) form_.ShowBusy(false);
+    if (form_.closing_) return;
+    // At most one event per timer, as the event loop delivers timers that fell due while it waited.
+    if (std::exchange(form_.tickHeldBack_, false)) {
+      QMetaObject::invokeMethod(&form_, [form = &form_] { form->Guarded([form] { form->TimerTimer(); }); },
+                                Qt::QueuedConnection);
+    }
+    if (std::exchange(form_.burstHeldBack_, false)) {
+      QMetaObject::invokeMethod(&form_, [form = &form_] { form->Guarded([form] { form->TimerRTimer(); }); },
+                                Qt::QueuedConnection);
+    }
+  }
+
+private:
+  TFormBase& form_;
+};
+
+// Lets the event loop run when it has not for AnswerInterval: the window repaints and takes the
+// user's clicks, of which only "Rychlocyklus", the arrow keys and closing the window can do
+// anything while the work goes on. The game itself is not touched here, so the ticks, their order
+// and their results are those of work that never lets the loop in.
+void TFormBase::KeepAnswering() {
+  if (working_ == 0 || closing_ || sinceEvents_.elapsed() < AnswerInterval) return;
+  if (!busyShown_) ShowBusy(true);
+  ShowGame();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceEvents_.start();
+}
+
+void TFormBase::ShowBusy(bool busy) {
+  busyShown_ = busy;
+  if (busy) focusBeforeBusy_ = QApplication::focusWidget();
+  QWidget* const changers[] = {EditNet,       ButtonBuild,  BitBtnSave,       BitBtnLoad,
+                               CheckBoxStart, CheckBoxUceni, CheckBoxPing,    CheckBoxSledovat,
+                               CheckBoxGravity, CheckBoxSlow, CheckBoxTrener};
+  for (QWidget* control : changers) control->setEnabled(!busy);
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+    if (focusBeforeBusy_ != nullptr) focusBeforeBusy_->setFocus();
+  }
+}
+
+// Closing the window in the middle of long work stops the work at its next step; the event loop
+// then ends as usual.
+void TFormBase::closeEvent(QCloseEvent* event) {
+  if (working_ > 0) closing_ = true;
+  QWidget::closeEvent(event);
+}
+
 void TFormBase::ConnectCommands() {
   const auto on = [this](auto* sender, auto signal, void (TFormBase::*command)()) {
     connect(sender, signal, this, [this, command] { Guarded([this, command] { (this->*command)(); }); });
@@ -306,8 +372,14 @@ void TFormBase::ConnectCommands() {
   on(BitBtnSave, &QPushButton::clicked, &TFormBase::BitBtnSaveClick);
   on(BitBtnLoad, &QPushButton::clicked, &TFormBase::BitBtnLoadClick);
   on(ButtonNaucit, &QPushButton::clicked, &TFormBase::ButtonNaucitClick);
-  on(LabelPlay, &ClickLabel::clicked, &TFormBase::LabelPlayClick);
-  on(LabelManual, &ClickLabel::clicked, &TFormBase::LabelManualClick);
+  // A score reset in the middle of a tick would change its result: not while work runs.
+  const auto onScore = [this](ClickLabel* label, void (TFormBase::*command)()) {
+    connect(label, &ClickLabel::clicked, this, [this, command] {
+      if (working_ == 0) Guarded([this, command] { (this->*command)(); });
+    });
+  };
+  onScore(LabelPlay, &TFormBase::LabelPlayClick);
+  onScore(LabelManual, &TFormBase::LabelManualClick);
   on(Timer, &QTimer::timeout, &TFormBase::TimerTimer);
   on(TimerR, &QTimer::timeout, &TFormBase::TimerRTimer);
   on(CheckBoxRychle, &QCheckBox::toggled, &TFormBase::CheckBoxRychleClick);
@@ -328,6 +400,10 @@ void TFormBase::ConnectCommands() {
     });
   }
   game.CheckBoxStart.OnClick = [this] { CheckBoxStartClick(); };
+  game.OnLearningStep = [this] {
+    KeepAnswering();
+    return !closing_;
+  };
 
   // A point repaints its score at once, also in the middle of a burst of ticks.
   game.LabelPlay.OnRepaint = [this] {
@@ -423,16 +499,32 @@ void TFormBase::CheckBoxRychleClick() {
 }
 
 void TFormBase::TimerTimer() {
+  if (working_ > 0) {  // a tick or a burst is running and let the event loop in
+    tickHeldBack_ = true;
+    return;
+  }
+  const Work work(*this);
   game.TimerTimer();
   ShowGame();
 }
 
-void TFormBase::TimerRTimer() { ButtonNaucitClick(); }
+void TFormBase::TimerRTimer() {
+  if (working_ > 0) {
+    burstHeldBack_ = true;
+    return;
+  }
+  ButtonNaucitClick();
+}
 
-// 1000 ticks in a row without returning to the event loop; the screen shows their end state,
-// apart from the scores, which repaint at every point.
+// 1000 ticks in a row; the screen shows their end state, apart from the scores, which repaint at
+// every point. The event loop runs in between only when the burst takes long (see Work).
 void TFormBase::ButtonNaucitClick() {
-  for (int i = 0; i < 1000; ++i) game.TimerTimer();
+  if (working_ > 0) return;
+  const Work work(*this);
+  for (int i = 0; i < 1000 && !closing_; ++i) {
+    game.TimerTimer();
+    KeepAnswering();
+  }
   ShowGame();
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <deque>
 #include <fstream>
@@ -18,6 +19,8 @@
 
 #include "app/app.h"
 #include "netfile/netfile.h"
+#include "tests/support/cases.h"
+#include "tests/support/same_network.h"
 
 namespace {
 
@@ -483,6 +486,102 @@ TEST_F(Window, VelocitiesAreShownWithTheUsersDecimalSeparator) {
   Tick(1);
   const QString separator = QLocale::system().decimalPoint();
   EXPECT_EQ(form.LabelVelx->text(), "vXball 7" + separator + "96");  // 8 * 0.995
+}
+
+// A network large enough that one learning pass takes a good part of a second, with a full
+// archive and the ball about to reach the player's bat: the next tick's return starts the pass.
+class LargeNetwork : public Window {
+protected:
+  static constexpr int PassSteps = 10000;
+  static constexpr char Shape[] = "5-200-200-1";
+
+  LargeNetwork() {
+    FixRandomWeightSeed(5);
+    form.EditNet->setText(Shape);
+    form.ButtonBuildClick();
+    FixRandomWeightSeed(std::nullopt);
+    form.game.CheckBoxStart.SetChecked(false);  // the built weights learn on
+    form.game.CheckBoxUceni.SetChecked(true);
+    const PatternSet patterns = GamePatterns(PassSteps, 7);
+    for (int i = 0; i < PassSteps; ++i) {
+      form.game.ListBoxInputArchiv.Append(patterns.inputs[i]);
+      form.game.ListBoxOutputArchiv.Append(patterns.targets[i]);
+    }
+    form.game.SeedRandom(3);
+    form.game.State.BatPlayerY = 300;
+    form.game.State.BallX = 780;
+    form.game.State.BallY = 300;
+    form.game.State.BallVX = 8;
+    form.game.State.BallVY = 0;
+    form.ShowGame();
+  }
+};
+
+TEST_F(LargeNetwork, TheWindowKeepsAnsweringDuringALongPassAndTheTickComesOutAsWithoutIt) {
+  // The same tick on a game without a window, for comparison.
+  FixRandomWeightSeed(5);
+  ZELK_NETWORK reference;
+  reference.Build(Shape);
+  FixRandomWeightSeed(std::nullopt);
+  Game plain(reference);
+  plain.CheckBoxUceni.SetChecked(true);
+  for (int i = 0; i < PassSteps; ++i) {
+    plain.ListBoxInputArchiv.Append(form.game.ListBoxInputArchiv.Entry(i));
+    plain.ListBoxOutputArchiv.Append(form.game.ListBoxOutputArchiv.Entry(i));
+  }
+  plain.SeedRandom(3);
+  plain.State = form.game.State;
+  plain.TimerTimer();
+
+  form.CheckBoxRychle->setChecked(true);
+  int answers = 0;
+  bool busyShown = false, rychleStopped = false;
+  QTimer heartbeat;  // runs only when the event loop does
+  heartbeat.setInterval(5);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    ++answers;
+    const QCursor* cursor = QApplication::overrideCursor();
+    busyShown = busyShown || (!form.ButtonBuild->isEnabled() && !form.BitBtnLoad->isEnabled() &&
+                              !form.EditNet->isEnabled() && !form.CheckBoxUceni->isEnabled() &&
+                              form.CheckBoxRychle->isEnabled() && cursor != nullptr &&
+                              cursor->shape() == Qt::BusyCursor);
+    if (answers == 1) {
+      form.Timer->start();  // its events fall due during the pass
+      QTest::mouseClick(form.CheckBoxRychle, Qt::LeftButton, {}, QPoint(8, form.CheckBoxRychle->height() / 2));
+      rychleStopped = !form.TimerR->isActive();
+    }
+  });
+  heartbeat.start();
+  form.TimerTimer();
+  heartbeat.stop();
+  form.Timer->stop();
+
+  EXPECT_GE(answers, 1);
+  EXPECT_TRUE(busyShown);
+  EXPECT_TRUE(rychleStopped);  // unticking took effect in the middle of the pass
+  EXPECT_FALSE(form.CheckBoxRychle->isChecked());
+  EXPECT_EQ(form.game.Statistics.LearningSteps, PassSteps);  // the whole pass ran
+  EXPECT_EQ(form.game.Statistics.Ticks, 1);
+  EXPECT_TRUE(SameNetwork(Network, reference));
+  EXPECT_EQ(form.game.LabelCelkem.Caption, plain.LabelCelkem.Caption);
+  EXPECT_EQ(form.game.State.BallX, plain.State.BallX);
+  // Afterwards the controls come back, and the game timer's held-back event comes once.
+  EXPECT_TRUE(form.ButtonBuild->isEnabled());
+  EXPECT_TRUE(form.CheckBoxUceni->isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.game.Statistics.Ticks, 2);
+}
+
+TEST_F(LargeNetwork, ClosingTheWindowStopsABurstAtItsNextStep) {
+  QApplication::setQuitOnLastWindowClosed(false);  // the tests' application goes on
+  form.show();
+  QTimer::singleShot(20, &form, [this] { form.close(); });
+  form.ButtonNaucitClick();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_LT(form.game.Statistics.LearningSteps, PassSteps);
+  EXPECT_EQ(form.game.Statistics.Ticks, 1);
+  QApplication::setQuitOnLastWindowClosed(true);
 }
 
 TEST(DialogStartDirectory, IsTheProgramsDirectoryWhereItCanBeWrittenElseTheHome) {
