@@ -33,6 +33,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "trained network for the window's Load button (\"Načíst\") and, when asked, the learning curve: the "
       "network's return rate per block of rallies.",
       "zelkping-train"};
+  app.set_version_flag("--version", "zelkping-train " ZELK_VERSION, "Print the version and exit");
   // Shown in --help as plain "N", not with the whole int64 range.
   const CLI::Validator atLeastOne =
       CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()).description("");

@@ -238,6 +238,30 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
   }
 }
 
+// --version answers with the project's version wherever it stands among the options, and trains
+// and writes nothing.
+TEST(Trainer, VersionIsAnsweredAndNothingIsTrained) {
+  TemporaryDirectory directory;
+  const std::string out = directory.Path("out.ini");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"alone", {"--version"}},
+      {"after a run's options", {"--ticks", "100", "--output", out, "--version"}},
+      {"before a run's options", {"--version", "--shape", "5-1", "--output", out}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = Train(c.arguments);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "zelkping-train " ZELK_VERSION "\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(directory.Entries().empty());
+  }
+}
+
 TEST(Trainer, AFileThatFailsAtTheEndIsReportedAndTheOthersAreWritten) {
   TemporaryDirectory directory;
   TrainingOptions options;
