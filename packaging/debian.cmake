@@ -26,6 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, not linked: Qt's platform plugins (the window's connection to the display,
 # only recommended by libqt6gui6) and the DejaVu fonts the window draws its captions with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra")
+# Qt's own texts (file dialogs, context menus) in the user's language; without them they are English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 set(CPACK_ZELK_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
 set(CPACK_ZELK_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
