@@ -5,9 +5,12 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
@@ -85,6 +88,14 @@ protected:
 // Makes tooltips appear 20 ms after the mouse comes to rest (the application's hint pause).
 void SetHintPause(int milliseconds);
 
+// Loads Qt's own translations (file dialogs, context menus) for the user's language, where
+// Debian's qt6-translations-l10n has them. Returns whether one was installed.
+bool InstallQtTranslations(QCoreApplication& application);
+
+// Where the file dialogs first open: the program's directory when it can be written to, else the
+// user's home directory.
+QString DialogStartDirectory(const QString& programDirectory);
+
 // ---- The main window --------------------------------------------------------------------------
 
 class TFormBase : public QWidget {
@@ -145,7 +156,19 @@ public:
   QString OpenDialogDirectory, SaveDialogDirectory;
   QString OpenDialogFileName, SaveDialogFileName;
 
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
 private:
+  // Long work on the GUI thread (a burst of ticks, a learning pass of a large network) lets the
+  // event loop run every AnswerInterval, so that the window repaints, "Rychlocyklus" can be
+  // unticked and the window closed. Meanwhile the controls that would change the network or the
+  // game are disabled and the cursor shows busy; timer events that fall due are held back and
+  // delivered once when the work ends, as the event loop would deliver them.
+  class Work;
+  void KeepAnswering();
+  void ShowBusy(bool busy);
+
   void CreateControls();
   void ConnectCommands();
   void Guarded(const std::function<void()>& command);  // shows an error that leaves the command
@@ -154,4 +177,12 @@ private:
   void ReportRefusedShape(const std::string& shape);
 
   Dialogs& dialogs_;
+
+  static constexpr int AnswerInterval = 100;  // ms between two looks at the event loop in long work
+  int working_ = 0;          // commands running that must not be entered again (nested depth)
+  QElapsedTimer sinceEvents_;  // since the event loop last ran, while working
+  bool busyShown_ = false;
+  bool closing_ = false;     // the window was closed in the middle of work: stop it
+  bool tickHeldBack_ = false, burstHeldBack_ = false;  // timer events that fell due meanwhile
+  QPointer<QWidget> focusBeforeBusy_;
 };

@@ -4,7 +4,10 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QLocale>
@@ -15,6 +18,7 @@
 #include <QStyle>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "netfile/netfile.h"
 
@@ -98,7 +102,75 @@ void ShowCheckBox(QCheckBox* widget, const CheckBox& box) {
   widget->setChecked(box.Checked());
 }
 
+// Why Build refuses a shape, with the figures the user can check: the weights count every
+// connection between layers, every neuron's bias weight and the one input weight of each input
+// neuron, which is why "2048-1024" (2097152 synapses) is already too large.
+QString RefusedShapeReason(const ShapeSize& size) {
+  if (size.neurons > ZELK_NETWORK::MaxNeurons) {
+    return QStringLiteral("má %1 neuronů, nejvýše lze %2").arg(size.neurons).arg(ZELK_NETWORK::MaxNeurons);
+  }
+  if (size.weights > ZELK_NETWORK::MaxWeights) {
+    const std::int64_t inputs = !size.layers.empty() && size.layers[0] > 0 ? size.layers[0] : 0;
+    return QStringLiteral("potřebovala by %1 vah, nejvýše lze %2. Počítají se všechny váhy: %3 vah spojení mezi "
+                          "vrstvami, %4 vah prahů (jedna na neuron) a %5 vah vstupní vrstvy (jedna na vstupní neuron)")
+        .arg(size.weights)
+        .arg(ZELK_NETWORK::MaxWeights)
+        .arg(size.weights - size.neurons - inputs)
+        .arg(size.neurons)
+        .arg(inputs);
+  }
+  if (static_cast<std::int64_t>(size.layers.size()) >= ZELK_NETWORK::MaxNeurons) {
+    return QStringLiteral("má příliš mnoho vrstev, nejvýše lze %1").arg(ZELK_NETWORK::MaxNeurons);
+  }
+  return QStringLiteral("její počty neuronů se nevejdou do 32 bitů");
+}
+
+// The message for a file that holds no network the window can load.
+QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, const std::string& shape) {
+  const QString file = QDir::toNativeSeparators(fileName);
+  QString text;
+  switch (problem) {
+    case NetworkFileProblem::None:
+      break;
+    case NetworkFileProblem::Missing:
+      text = QStringLiteral("Soubor „%1“ nelze načíst: neexistuje.").arg(file);
+      break;
+    case NetworkFileProblem::Unreadable:
+      text = QStringLiteral("Soubor „%1“ nelze načíst: není to obyčejný soubor, nebo ho nelze číst.").arg(file);
+      break;
+    case NetworkFileProblem::TooLarge:
+      text = QStringLiteral("Soubor „%1“ nelze načíst: je větší než %2 MB nebo má víc než %3 řádků.")
+                 .arg(file)
+                 .arg(IniFile::MaxFileSize >> 20)
+                 .arg(IniFile::MaxLines);
+      break;
+    case NetworkFileProblem::NoSection:
+      text = QStringLiteral("Soubor „%1“ není soubor neuronové sítě: chybí v něm oddíl [%2].")
+                 .arg(file, QString::fromLatin1(NetworkSection));
+      break;
+    case NetworkFileProblem::NoShape:
+      text = QStringLiteral("Soubor „%1“ neudává tvar sítě: v oddílu [%2] chybí hodnota Network.")
+                 .arg(file, QString::fromLatin1(NetworkSection));
+      break;
+    case NetworkFileProblem::NoNeurons:
+      text = QStringLiteral("Tvar sítě „%1“ v souboru „%2“ neudává žádný neuron.").arg(Text(shape), file);
+      break;
+    case NetworkFileProblem::ShapeTooLarge:
+      text = QStringLiteral("Síť tvaru „%1“ v souboru „%2“ je příliš velká: %3.")
+                 .arg(Text(shape), file, RefusedShapeReason(MeasureShape(shape)));
+      break;
+  }
+  return text + QStringLiteral(" Síť zůstává beze změny.");
+}
+
 }  // namespace
+
+// The program's directory while it can be written to; an installed program's (/usr/bin) cannot,
+// and the user's home is the better start there.
+QString DialogStartDirectory(const QString& programDirectory) {
+  const QFileInfo directory(programDirectory);
+  return directory.isDir() && directory.isWritable() ? programDirectory : QDir::homePath();
+}
 
 TFormBase::TFormBase(Dialogs& dialogs, KeySource& keys, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -227,16 +299,87 @@ void TFormBase::Guarded(const std::function<void()>& command) {
   }
 }
 
+// ---- Long work --------------------------------------------------------------------------------
+
+// Marks a tick or a burst as running, for as long as it lives. When the outermost one ends, the
+// controls come back and a timer event held back meanwhile is delivered.
+class TFormBase::Work {
+public:
+  explicit Work(TFormBase& form) : form_(form) {
+    if (form_.working_++ == 0) form_.sinceEvents_.start();
+  }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  ~Work() {
+    if (--form_.working_ > 0) return;
+    if (form_.busyShown_) form_.ShowBusy(false);
+    if (form_.closing_) return;
+    // At most one event per timer, as the event loop delivers timers that fell due while it waited.
+    if (std::exchange(form_.tickHeldBack_, false)) {
+      QMetaObject::invokeMethod(&form_, [form = &form_] { form->Guarded([form] { form->TimerTimer(); }); },
+                                Qt::QueuedConnection);
+    }
+    if (std::exchange(form_.burstHeldBack_, false)) {
+      QMetaObject::invokeMethod(&form_, [form = &form_] { form->Guarded([form] { form->TimerRTimer(); }); },
+                                Qt::QueuedConnection);
+    }
+  }
+
+private:
+  TFormBase& form_;
+};
+
+// Lets the event loop run when it has not for AnswerInterval: the window repaints and takes the
+// user's clicks, of which only "Rychlocyklus", the arrow keys and closing the window can do
+// anything while the work goes on. The game itself is not touched here, so the ticks, their order
+// and their results are those of work that never lets the loop in.
+void TFormBase::KeepAnswering() {
+  if (working_ == 0 || closing_ || sinceEvents_.elapsed() < AnswerInterval) return;
+  if (!busyShown_) ShowBusy(true);
+  ShowGame();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceEvents_.start();
+}
+
+void TFormBase::ShowBusy(bool busy) {
+  busyShown_ = busy;
+  if (busy) focusBeforeBusy_ = QApplication::focusWidget();
+  QWidget* const changers[] = {EditNet,       ButtonBuild,  BitBtnSave,       BitBtnLoad,
+                               CheckBoxStart, CheckBoxUceni, CheckBoxPing,    CheckBoxSledovat,
+                               CheckBoxGravity, CheckBoxSlow, CheckBoxTrener};
+  for (QWidget* control : changers) control->setEnabled(!busy);
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+    if (focusBeforeBusy_ != nullptr) focusBeforeBusy_->setFocus();
+  }
+}
+
+// Closing the window in the middle of long work stops the work at its next step; the event loop
+// then ends as usual.
+void TFormBase::closeEvent(QCloseEvent* event) {
+  if (working_ > 0) closing_ = true;
+  QWidget::closeEvent(event);
+}
+
 void TFormBase::ConnectCommands() {
   const auto on = [this](auto* sender, auto signal, void (TFormBase::*command)()) {
     connect(sender, signal, this, [this, command] { Guarded([this, command] { (this->*command)(); }); });
   };
   on(ButtonBuild, &QPushButton::clicked, &TFormBase::ButtonBuildClick);
+  on(EditNet, &QLineEdit::returnPressed, &TFormBase::ButtonBuildClick);  // Enter builds, as the button does
   on(BitBtnSave, &QPushButton::clicked, &TFormBase::BitBtnSaveClick);
   on(BitBtnLoad, &QPushButton::clicked, &TFormBase::BitBtnLoadClick);
   on(ButtonNaucit, &QPushButton::clicked, &TFormBase::ButtonNaucitClick);
-  on(LabelPlay, &ClickLabel::clicked, &TFormBase::LabelPlayClick);
-  on(LabelManual, &ClickLabel::clicked, &TFormBase::LabelManualClick);
+  // A score reset in the middle of a tick would change its result: not while work runs.
+  const auto onScore = [this](ClickLabel* label, void (TFormBase::*command)()) {
+    connect(label, &ClickLabel::clicked, this, [this, command] {
+      if (working_ == 0) Guarded([this, command] { (this->*command)(); });
+    });
+  };
+  onScore(LabelPlay, &TFormBase::LabelPlayClick);
+  onScore(LabelManual, &TFormBase::LabelManualClick);
   on(Timer, &QTimer::timeout, &TFormBase::TimerTimer);
   on(TimerR, &QTimer::timeout, &TFormBase::TimerRTimer);
   on(CheckBoxRychle, &QCheckBox::toggled, &TFormBase::CheckBoxRychleClick);
@@ -257,6 +400,10 @@ void TFormBase::ConnectCommands() {
     });
   }
   game.CheckBoxStart.OnClick = [this] { CheckBoxStartClick(); };
+  game.OnLearningStep = [this] {
+    KeepAnswering();
+    return !closing_;
+  };
 
   // A point repaints its score at once, also in the middle of a burst of ticks.
   game.LabelPlay.OnRepaint = [this] {
@@ -275,8 +422,8 @@ void TFormBase::FormCreate() {
   game.SeedRandom(Game::CalendarSeconds());
   SetHintPause(20);
   AppDir = QCoreApplication::applicationDirPath().toStdString();
-  OpenDialogDirectory = Text(AppDir);
-  SaveDialogDirectory = Text(AppDir);
+  OpenDialogDirectory = DialogStartDirectory(Text(AppDir));
+  SaveDialogDirectory = OpenDialogDirectory;
   game.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
   EditNet->setText(QString::fromLatin1(DefaultShape));
   ButtonBuildClick();
@@ -311,9 +458,15 @@ void TFormBase::BitBtnSaveClick() {
 void TFormBase::BitBtnLoadClick() {
   const QString chosen = dialogs_.OpenFileName(this, OpenDialogDirectory, OpenDialogFileName);
   if (chosen.isEmpty()) return;
-  const std::string fileName = chosen.toStdString();
+  // A file without a network the window can take is refused before anything changes: loading it
+  // would leave an empty network in place of the one the user has.
+  const IniFile file(chosen.toStdString());
+  if (const NetworkFileProblem problem = CheckNetworkFile(file); problem != NetworkFileProblem::None) {
+    dialogs_.ShowError(this, UnloadableFileText(chosen, problem, NetworkShapeText(file)));
+    return;
+  }
   std::string shape;
-  const bool loaded = Network.LoadFromIni(fileName, LoadedName, LoadedType, shape);
+  ReadNetwork(file, Network, LoadedName, LoadedType, shape);
   const NameSettings settings = ReadNameSettings(LoadedName);
   game.CheckBoxGravity.SetChecked(settings.gravity);
   game.CheckBoxSlow.SetChecked(settings.slowdown);
@@ -328,7 +481,6 @@ void TFormBase::BitBtnLoadClick() {
   CheckBoxRychle->setChecked(false);     // a load ends the fast cycle
   LabelPlayClick();
   ShowGame();
-  if (!loaded) ReportRefusedShape(shape);
 }
 
 void TFormBase::CheckBoxStartClick() {
@@ -347,16 +499,32 @@ void TFormBase::CheckBoxRychleClick() {
 }
 
 void TFormBase::TimerTimer() {
+  if (working_ > 0) {  // a tick or a burst is running and let the event loop in
+    tickHeldBack_ = true;
+    return;
+  }
+  const Work work(*this);
   game.TimerTimer();
   ShowGame();
 }
 
-void TFormBase::TimerRTimer() { ButtonNaucitClick(); }
+void TFormBase::TimerRTimer() {
+  if (working_ > 0) {
+    burstHeldBack_ = true;
+    return;
+  }
+  ButtonNaucitClick();
+}
 
-// 1000 ticks in a row without returning to the event loop; the screen shows their end state,
-// apart from the scores, which repaint at every point.
+// 1000 ticks in a row; the screen shows their end state, apart from the scores, which repaint at
+// every point. The event loop runs in between only when the burst takes long (see Work).
 void TFormBase::ButtonNaucitClick() {
-  for (int i = 0; i < 1000; ++i) game.TimerTimer();
+  if (working_ > 0) return;
+  const Work work(*this);
+  for (int i = 0; i < 1000 && !closing_; ++i) {
+    game.TimerTimer();
+    KeepAnswering();
+  }
   ShowGame();
 }
 
@@ -410,9 +578,6 @@ void TFormBase::ShowSynapses() {
 }
 
 void TFormBase::ReportRefusedShape(const std::string& shape) {
-  dialogs_.ShowError(this, QStringLiteral("Síť tvaru „%1“ je příliš velká: nejvýše %2 vah a %3 neuronů. "
-                                          "Zůstává prázdná síť.")
-                               .arg(Text(shape))
-                               .arg(ZELK_NETWORK::MaxWeights)
-                               .arg(ZELK_NETWORK::MaxNeurons));
+  dialogs_.ShowError(this, QStringLiteral("Síť tvaru „%1“ je příliš velká: %2. Zůstává prázdná síť.")
+                               .arg(Text(shape), RefusedShapeReason(MeasureShape(shape))));
 }

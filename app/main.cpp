@@ -1,14 +1,50 @@
-// The entry point: the application object, the main window, the event loop. Takes no notice of
-// its arguments and returns 0 in every case; an error that escapes is shown in a message box.
+// The entry point. --version and --help are answered first, before the application object exists,
+// so that they work in a terminal without a display. Otherwise: the application object, the main
+// window, the event loop; other arguments are Qt's (such as -platform offscreen) or ignored. Returns
+// 0 in every case; an error that escapes is shown in a message box.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "app/app.h"
 
+namespace {
+
+constexpr const char* HelpText =
+    "Usage: zelkping [Qt options]\n"
+    "Opens the ZelkPing window: a small neural network learns to play pong by imitating you.\n"
+    "\n"
+    "  -h, --help  print this help message and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "Qt's own options apply, such as -platform offscreen or -style fusion.\n"
+    "zelkping-train trains the network without the window (zelkping-train --help).\n";
+
+// The text that --version or --help asks for, whichever comes first; null when neither is given.
+const char* CommandLineAnswer(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--version") return "zelkping " ZELK_VERSION "\n";
+    if (argument == "--help" || argument == "-h") return HelpText;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const char* answer = CommandLineAnswer(argc, argv)) {
+    std::fputs(answer, stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZelkPing"));
+  QApplication::setApplicationVersion(QStringLiteral(ZELK_VERSION));
+  InstallQtTranslations(application);  // the file dialogs and menus in the user's language
+  // Names the installed desktop entry, so that a Wayland desktop shows the window with its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zelkping"));
   try {
     QtDialogs dialogs;
     KeyTracker keys;

@@ -1,14 +1,18 @@
 // What the window needs of the desktop: file dialogs, the message box, the key state of the
-// arrow keys whatever has the focus, clickable labels and the tooltip delay.
+// arrow keys whatever has the focus, clickable labels, the tooltip delay and Qt's own texts in the
+// user's language.
 #include "app/app.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QTranslator>
 
 namespace {
 
@@ -38,6 +42,18 @@ private:
 };
 
 }  // namespace
+
+bool InstallQtTranslations(QCoreApplication& application) {
+  // "qt" loads the translations of every Qt module that has one for the language; the
+  // translator lives as long as the application that uses it.
+  auto* translator = new QTranslator(&application);
+  if (!translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) {
   return RunFileDialog(parent, directory, fileName, false);

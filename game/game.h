@@ -196,6 +196,9 @@ public:
   GameState State;
   GameStatistics Statistics;
   KeySource* Keys = nullptr;    // the arrow keys; none pressed while null
+  // Called after every step of a learning pass when set: the window lets its event loop run now
+  // and then in a long pass. Returning false ends the pass there (the window is closing).
+  std::function<bool()> OnLearningStep;
   std::string DecimalSeparator = ".";  // for the velocity and step labels only (any locale's, even non-ASCII)
 
 private:

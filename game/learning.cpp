@@ -149,6 +149,7 @@ void Game::LearnFromArchive() {
     LearnArchived(i, CheckBoxStart.Checked() ? 0 : 1);
     CheckBoxStart.SetChecked(false);
     ++Statistics.LearningSteps;
+    if (OnLearningStep && !OnLearningStep()) break;
   }
 
   // 3. Count the steps of this pass into the counter, in 64 bits.

@@ -136,44 +136,50 @@ void ReplaceFile(const std::string& fileName, std::string_view content) {
 
 namespace {
 
-// Reads a regular file whole. Returns false for a file that exists but cannot be read or is not a
-// regular file (a FIFO would block, a device may never end); a missing file gives true and "".
-bool ReadWholeFile(const std::string& fileName, std::string& content) {
+// Reads a regular file whole. A file that exists but cannot be read, is not a regular file (a
+// FIFO would block, a device may never end) or is beyond the bounds gives "" and says so.
+IniFile::Found ReadWholeFile(const std::string& fileName, std::string& content) {
+  using Found = IniFile::Found;
   content.clear();
-  if (fileName.find('\0') != std::string::npos) return true;  // no such file can exist
+  if (fileName.find('\0') != std::string::npos) return Found::Missing;  // no such file can exist
   const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
+  if (descriptor < 0) {
+    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? Found::Missing : Found::Unreadable;
+  }
   struct stat status;
-  bool readable = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                  static_cast<std::uint64_t>(status.st_size) <= IniFile::MaxFileSize;
-  if (readable && status.st_size > 0) content.reserve(static_cast<std::size_t>(status.st_size));
+  Found found = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) ? Found::Read : Found::Unreadable;
+  if (found == Found::Read && static_cast<std::uint64_t>(status.st_size) > IniFile::MaxFileSize) {
+    found = Found::TooLarge;
+  }
+  if (found == Found::Read && status.st_size > 0) content.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
-  while (readable) {
+  while (found == Found::Read) {
     const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      readable = false;
+      found = Found::Unreadable;
       break;
     }
     content.append(buffer, static_cast<std::size_t>(count));
-    if (content.size() > IniFile::MaxFileSize) readable = false;  // it grew while we read
+    if (content.size() > IniFile::MaxFileSize) found = Found::TooLarge;  // it grew while we read
   }
   ::close(descriptor);
   // Each line costs some 60 bytes in memory however short it is: a file of a million empty lines
   // would take far more memory than its size.
-  if (readable && static_cast<std::uint64_t>(std::count(content.begin(), content.end(), '\n')) > IniFile::MaxLines) {
-    readable = false;
+  if (found == Found::Read &&
+      static_cast<std::uint64_t>(std::count(content.begin(), content.end(), '\n')) > IniFile::MaxLines) {
+    found = Found::TooLarge;
   }
-  if (!readable) content.clear();
-  return readable;
+  if (found != Found::Read) content.clear();
+  return found;
 }
 
 }  // namespace
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
   std::string content;
-  replaceable_ = ReadWholeFile(fileName_, content);
+  found_ = ReadWholeFile(fileName_, content);
   Parse(content);
 }
 
@@ -217,6 +223,8 @@ const IniFile::Section* IniFile::FindSection(std::string_view section) const {
   const auto found = sectionIndex_.find(LookupName(section));
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
+
+bool IniFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
@@ -278,6 +286,6 @@ std::string IniFile::Text() const {
 }
 
 void IniFile::Save() const {
-  if (!replaceable_) UnableToWrite(fileName_);
+  if (found_ == Found::Unreadable || found_ == Found::TooLarge) UnableToWrite(fileName_);
   ReplaceFile(fileName_, Text());
 }

@@ -30,6 +30,14 @@ public:
   static constexpr std::uint64_t MaxFileSize = std::uint64_t{128} << 20;  // bytes
   static constexpr std::uint64_t MaxLines = std::uint64_t{1} << 20;
 
+  // How the constructor found the file on disk.
+  enum class Found : unsigned char {
+    Read,        // read whole (also a file parsed from a text in memory)
+    Missing,     // no such file
+    Unreadable,  // exists, but is not a regular file or cannot be read
+    TooLarge,    // beyond the bounds above
+  };
+
   // Reads the file. A missing file starts empty; so does one that exists but cannot be read, is
   // not a regular file or is beyond the bounds above, which Save then refuses to replace.
   explicit IniFile(std::string fileName);
@@ -37,6 +45,9 @@ public:
   IniFile(std::string fileName, std::string_view content);
 
   const std::string& FileName() const { return fileName_; }
+  Found HowFound() const { return found_; }
+
+  bool HasSection(std::string_view section) const;
 
   // The value of `key` in `section` with blanks at both ends removed; `defaultValue` when the
   // section or the key is missing. Values have no length limit.
@@ -76,7 +87,7 @@ private:
   const Section* FindSection(std::string_view section) const;
 
   std::string fileName_;
-  bool replaceable_ = true;  // false when an existing file could not be read
+  Found found_ = Found::Read;
   bool byteOrderMark_ = false;
   Ending newLine_ = Ending::Lf;
   std::vector<Section> sections_;
@@ -100,6 +111,23 @@ void WriteNetwork(IniFile& file, const ZELK_NETWORK& network, const std::string&
 // an empty network, when Build refused the shape.
 bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, std::string& type,
                  std::string& shape);
+
+// Why a file holds no network that the window's Load can take, found before any network is
+// touched. A file with the network section and a shape Build makes a network of (at least one
+// neuron, within the bounds) has none: missing keys then read as empty, as ReadNetwork reads them.
+enum class NetworkFileProblem : unsigned char {
+  None,
+  Missing,          // no such file
+  Unreadable,       // not a regular file, or it cannot be read
+  TooLarge,         // beyond IniFile's bounds
+  NoSection,        // no "NEURON NETWORK" section: not a network file
+  NoShape,          // the section has no "Network" value, or a blank one
+  NoNeurons,        // the shape gives no neuron ("abc", "0")
+  ShapeTooLarge,    // Build refuses the shape (MeasureShape tells why)
+};
+NetworkFileProblem CheckNetworkFile(const IniFile& file);
+// The "Network" value of the file's network section, as ReadNetwork reads it ("" when missing).
+std::string NetworkShapeText(const IniFile& file);
 
 // The file name with its extension replaced by ".ini", or ".ini" appended when it has none: the
 // last of ".", "/", "\" and ":" decides ("net." gives "net.ini", "data.old/net" "data.old/net.ini").

@@ -93,7 +93,7 @@ bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, 
                  std::string& shape) {
   name = file.ReadString(NetworkSection, NameKey, "");
   type = file.ReadString(NetworkSection, TypeKey, "");
-  shape = file.ReadString(NetworkSection, ShapeKey, "");
+  shape = NetworkShapeText(file);
   // Build bounds the network, and with it all the reading below, whatever the file holds.
   if (!network.Build(shape)) return false;
 
@@ -116,6 +116,24 @@ bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, 
     }
   }
   return true;
+}
+
+std::string NetworkShapeText(const IniFile& file) { return file.ReadString(NetworkSection, ShapeKey, ""); }
+
+NetworkFileProblem CheckNetworkFile(const IniFile& file) {
+  switch (file.HowFound()) {
+    case IniFile::Found::Read: break;
+    case IniFile::Found::Missing: return NetworkFileProblem::Missing;
+    case IniFile::Found::Unreadable: return NetworkFileProblem::Unreadable;
+    case IniFile::Found::TooLarge: return NetworkFileProblem::TooLarge;
+  }
+  if (!file.HasSection(NetworkSection)) return NetworkFileProblem::NoSection;
+  const std::string shape = NetworkShapeText(file);
+  if (shape.empty()) return NetworkFileProblem::NoShape;
+  const ShapeSize size = MeasureShape(shape);
+  if (!size.fits) return NetworkFileProblem::ShapeTooLarge;
+  if (size.neurons == 0) return NetworkFileProblem::NoNeurons;
+  return NetworkFileProblem::None;
 }
 
 void ZELK_NETWORK::SaveToIni(const std::string& fileName, const std::string& name, const std::string& type) {

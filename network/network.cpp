@@ -184,46 +184,71 @@ void ZELK_NETWORK::Clear() {
   PrepareWorkingCopies();
 }
 
-bool ZELK_NETWORK::Build(const std::string& shape) {
-  ReseedWeights();
-  Clear();
+namespace {
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t b) {
+  std::int64_t product;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a > 0) == (b > 0) ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+}  // namespace
+
+ShapeSize MeasureShape(const std::string& shape) {
+  ShapeSize size;
 
   // The layer counts: the leading fields that are not blank (codes up to 32 count as blank),
   // each read like atol.
-  std::vector<std::int64_t> counts;
   FieldWalker walker(UpToZero(shape), Delimiter, Quote);
   for (;;) {
     const std::string_view field = walker.Next();
     bool blank = true;
     for (char c : field) blank = blank && static_cast<unsigned char>(c) <= 32;
     if (blank) break;
-    counts.push_back(ReadInteger(field));
-    if (static_cast<std::int64_t>(counts.size()) > MaxNeurons) return false;  // absurdly many layers
+    if (static_cast<std::int64_t>(size.layers.size()) == ZELK_NETWORK::MaxNeurons) {
+      size.fits = false;  // absurdly many layers: stop reading
+      break;
+    }
+    size.layers.push_back(ReadInteger(field));
   }
 
-  // Check the bounds before allocating anything. A neuron stores InputCount weights (1 in layer
-  // 0, none after a layer without neurons) and its bias weight. Each term below stays under 2^63
-  // and each sum is checked before the next term is added, so nothing overflows.
+  // A neuron stores InputCount weights (1 in layer 0, none after a layer without neurons) and its
+  // bias weight. The totals saturate rather than overflow, so that any text can be measured.
   constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
-  std::int64_t weights = 0;
-  std::int64_t neurons = 0;
-  std::int64_t synapses = 0;
   std::int64_t previous = 1;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    const std::int64_t n = counts[i];
-    if (n > int32Max || n < int32Min) return false;
+  for (std::size_t i = 0; i < size.layers.size(); ++i) {
+    const std::int64_t n = size.layers[i];
+    if (n > int32Max || n < int32Min) size.fits = false;
     if (n > 0) {
-      neurons += n;
-      weights += n * ((previous > 0 ? previous : 0) + 1);
-      if (neurons > MaxNeurons || weights > MaxWeights) return false;
+      size.neurons = SaturatingAdd(size.neurons, n);
+      size.weights = SaturatingAdd(size.weights, SaturatingMultiply(n, SaturatingAdd(previous > 0 ? previous : 0, 1)));
     }
     if (i > 0) {
-      synapses += n * previous;
-      if (synapses > int32Max || synapses < int32Min) return false;
+      size.synapses = SaturatingAdd(size.synapses, SaturatingMultiply(n, previous));
+      if (size.synapses > int32Max || size.synapses < int32Min) size.fits = false;
     }
     previous = n;
   }
+  if (size.neurons > ZELK_NETWORK::MaxNeurons || size.weights > ZELK_NETWORK::MaxWeights) size.fits = false;
+  return size;
+}
+
+bool ZELK_NETWORK::Build(const std::string& shape) {
+  ReseedWeights();
+  Clear();
+
+  // Check the bounds before allocating anything.
+  const ShapeSize size = MeasureShape(shape);
+  if (!size.fits) return false;
+  const std::vector<std::int64_t>& counts = size.layers;
+  const std::int64_t synapses = size.synapses;
 
   LayerCount = static_cast<int>(counts.size());
   Layers = std::vector<ZELK_LAYER>(counts.size());

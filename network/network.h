@@ -135,6 +135,19 @@ private:
   bool consistent_ = false;
 };
 
+// What a shape text asks of Build: its layer counts, read as Build reads them, and the neurons,
+// weights (bias weights and layer 0's unused weights included) and synapses they make. The
+// totals saturate at the 64-bit limits instead of overflowing. `fits` is Build's verdict: false
+// for a shape beyond ZELK_NETWORK's bounds, which Build refuses.
+struct ShapeSize {
+  std::vector<std::int64_t> layers;
+  std::int64_t neurons = 0;
+  std::int64_t weights = 0;
+  std::int64_t synapses = 0;
+  bool fits = true;
+};
+ShapeSize MeasureShape(const std::string& shape);
+
 // The logistic function 1 / (e^-x + 1), with Exponential; 0.0 where the exponential overflows
 // (x below about -709.78) and for NaN.
 double Sigmoid(double x);

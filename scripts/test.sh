@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, widget and end-to-end tests in
 # a release build, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the multi-threaded ones under ThreadSanitizer, a bounded fuzzing run, and one short pass over
-# the benchmarks.
+# the multi-threaded ones under ThreadSanitizer, a bounded fuzzing run, one short pass over the
+# benchmarks, and the release build's install and Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +34,9 @@ fi
 echo "== Release build"
 cmake -S . -B out/test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build out/test -j "$jobs"
+echo "== Install and Debian package (of the release build)"
+scripts/install_check.sh out/test
+echo "== Benchmarks and tests (release build)"
 for bench in out/test/bench/*_bench; do
   echo "-- $(basename "$bench") (short run; see README for the figures)"
   "$bench" --benchmark_min_time=0.05 2>/dev/null

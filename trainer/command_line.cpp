@@ -110,6 +110,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "trained network for the window's Load button (\"Načíst\") and, when asked, the learning curve: the "
       "network's return rate per block of rallies.",
       "zelkping-train"};
+  app.set_version_flag("--version", "zelkping-train " ZELK_VERSION, "Print the version and exit");
   // Counts: from 1 to MaxCount, also written as "1e6". Seeds and jobs: plain digits.
   const CLI::Validator count = WholeNumberIn(1, MaxCount, true);
 

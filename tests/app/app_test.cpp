@@ -7,15 +7,20 @@
 #include <QFile>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <deque>
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "netfile/netfile.h"
+#include "tests/support/cases.h"
+#include "tests/support/same_network.h"
 
 namespace {
 
@@ -226,14 +231,34 @@ TEST_F(Window, BuildWithAnEmptyShapeGivesAnEmptyNetwork) {
   Tick(5);  // the game goes on; the network's bat drifts up
 }
 
-TEST_F(Window, BuildRefusingAHugeShapeSaysSoAndLeavesAnEmptyNetwork) {
-  form.EditNet->setText("100000-100000-100000");
-  form.ButtonBuildClick();
-  EXPECT_EQ(Network.LayerCount, 0);
-  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains("100000-100000-100000"));
-  EXPECT_TRUE(dialogs.errors[0].contains("příliš velká"));
+TEST_F(Window, BuildRefusingAHugeShapeSaysWhyWithTheFiguresAndLeavesAnEmptyNetwork) {
+  const struct {
+    const char* shape;
+    QStringList figures;  // what the message must say
+  } cases[] = {
+      // 2097152 synapses, as "Synapse" would show, but 2102272 weights with the bias and input weights
+      {"2048-1024", {"2102272 vah", "nejvýše lze 2097152", "2097152 vah spojení", "3072 vah prahů", "2048 vah vstupní"}},
+      {"70000", {"70000 neuronů", "nejvýše lze 65536"}},
+      {"100000-100000-100000", {"300000 neuronů"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    dialogs.errors.clear();
+    form.EditNet->setText(c.shape);
+    QTest::keyClick(form.EditNet, Qt::Key_Return);  // Enter in the shape field builds
+    EXPECT_EQ(Network.LayerCount, 0);
+    EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("„%1“ je příliš velká").arg(c.shape))) << dialogs.errors[0].toStdString();
+    for (const QString& figure : c.figures) EXPECT_TRUE(dialogs.errors[0].contains(figure)) << figure.toStdString();
+  }
+}
+
+TEST_F(Window, EnterInTheShapeFieldBuildsAsTheButtonDoes) {
+  form.EditNet->setText("2-4-1");
+  QTest::keyClick(form.EditNet, Qt::Key_Enter);
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 12");
+  EXPECT_EQ(Network.LayerCount, 3);
 }
 
 TEST_F(Window, SaveWritesTheNetworkWithTheGameSettings) {
@@ -328,20 +353,58 @@ TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(Window, LoadingARefusedShapeSaysSo) {
-  const QString file = directory.filePath("huge.ini");
-  QFile out(file);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write("[NEURON NETWORK]\nName=x;1;1\nNetwork=99999999999\n");
-  out.close();
-  dialogs.answers = {file};
-  form.BitBtnLoadClick();
-  EXPECT_EQ(Network.LayerCount, 0);
-  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
-  EXPECT_EQ(form.EditNet->text(), "99999999999");
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains("99999999999"));
-  EXPECT_TRUE(form.CheckBoxGravity->isChecked());
+TEST_F(Window, LoadingAFileWithoutANetworkSaysWhyAndChangesNothing) {
+  const struct {
+    const char* name;
+    QByteArray content;  // null: no file at all
+    const char* reason;
+  } cases[] = {
+      {"text.ini", "just a text file\n", "chybí v něm oddíl [NEURON NETWORK]"},
+      {"empty.ini", "", "chybí v něm oddíl [NEURON NETWORK]"},
+      {"random.ini", QByteArray("\x89PNG\r\n\x1a\n\x00\xff\xfe", 11), "chybí v něm oddíl [NEURON NETWORK]"},
+      {"noshape.ini", "[NEURON NETWORK]\nName=x;1;1\n", "chybí hodnota Network"},
+      {"abc.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=abc\n", "„abc“ v souboru"},
+      {"huge.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=99999999999\n", "„99999999999“ v souboru"},
+      {"gone.ini", QByteArray(), "neexistuje"},
+  };
+  form.game.CheckBoxGravity.SetChecked(true);
+  form.game.CheckBoxUceni.SetChecked(true);
+  form.CheckBoxRychle->setChecked(true);
+  FillPatterns();
+  SetScores("7", "9");
+  form.game.LabelCelkem.Caption = "17 (archív vzorů 2)";
+  form.ShowGame();
+  const double weight = Network.Layers[1].Neurons[0].Weights[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = directory.filePath(c.name);
+    if (!c.content.isNull()) {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.content);
+    }
+    dialogs.errors.clear();
+    dialogs.answers = {file};
+    QTest::mouseClick(form.BitBtnLoad, Qt::LeftButton);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(file)) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.errors[0].contains(QString::fromUtf8(c.reason))) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.errors[0].endsWith("Síť zůstává beze změny."));
+    // Nothing changed: the network, its shape and synapses, the options, counter, scores and dialogs.
+    EXPECT_EQ(Network.LayerCount, 4);
+    EXPECT_EQ(Network.Layers[1].Neurons[0].Weights[0], weight);
+    EXPECT_EQ(form.EditNet->text(), "5-3-10-1");
+    EXPECT_EQ(form.LabelSynapse->text(), "Synapse 55");
+    EXPECT_TRUE(form.CheckBoxGravity->isChecked());
+    EXPECT_TRUE(form.CheckBoxUceni->isChecked());
+    EXPECT_TRUE(form.CheckBoxStart->isChecked());
+    EXPECT_TRUE(form.TimerR->isActive());
+    EXPECT_EQ(form.LabelCelkem->text(), "17 (archív vzorů 2)");
+    EXPECT_EQ(form.LabelPlay->text(), "7");
+    EXPECT_EQ(PatternCount(), 6);
+    EXPECT_TRUE(form.OpenDialogFileName.isEmpty());
+    EXPECT_TRUE(form.SaveDialogFileName.isEmpty());
+  }
 }
 
 TEST_F(Window, TickingStartNewLearningByHandResetsCounterPatternsAndScores) {
@@ -423,6 +486,121 @@ TEST_F(Window, VelocitiesAreShownWithTheUsersDecimalSeparator) {
   Tick(1);
   const QString separator = QLocale::system().decimalPoint();
   EXPECT_EQ(form.LabelVelx->text(), "vXball 7" + separator + "96");  // 8 * 0.995
+}
+
+// A network large enough that one learning pass takes a good part of a second, with a full
+// archive and the ball about to reach the player's bat: the next tick's return starts the pass.
+class LargeNetwork : public Window {
+protected:
+  static constexpr int PassSteps = 10000;
+  static constexpr char Shape[] = "5-200-200-1";
+
+  LargeNetwork() {
+    FixRandomWeightSeed(5);
+    form.EditNet->setText(Shape);
+    form.ButtonBuildClick();
+    FixRandomWeightSeed(std::nullopt);
+    form.game.CheckBoxStart.SetChecked(false);  // the built weights learn on
+    form.game.CheckBoxUceni.SetChecked(true);
+    const PatternSet patterns = GamePatterns(PassSteps, 7);
+    for (int i = 0; i < PassSteps; ++i) {
+      form.game.ListBoxInputArchiv.Append(patterns.inputs[i]);
+      form.game.ListBoxOutputArchiv.Append(patterns.targets[i]);
+    }
+    form.game.SeedRandom(3);
+    form.game.State.BatPlayerY = 300;
+    form.game.State.BallX = 780;
+    form.game.State.BallY = 300;
+    form.game.State.BallVX = 8;
+    form.game.State.BallVY = 0;
+    form.ShowGame();
+  }
+};
+
+TEST_F(LargeNetwork, TheWindowKeepsAnsweringDuringALongPassAndTheTickComesOutAsWithoutIt) {
+  // The same tick on a game without a window, for comparison.
+  FixRandomWeightSeed(5);
+  ZELK_NETWORK reference;
+  reference.Build(Shape);
+  FixRandomWeightSeed(std::nullopt);
+  Game plain(reference);
+  plain.CheckBoxUceni.SetChecked(true);
+  for (int i = 0; i < PassSteps; ++i) {
+    plain.ListBoxInputArchiv.Append(form.game.ListBoxInputArchiv.Entry(i));
+    plain.ListBoxOutputArchiv.Append(form.game.ListBoxOutputArchiv.Entry(i));
+  }
+  plain.SeedRandom(3);
+  plain.State = form.game.State;
+  plain.TimerTimer();
+
+  form.CheckBoxRychle->setChecked(true);
+  int answers = 0;
+  bool busyShown = false, rychleStopped = false;
+  QTimer heartbeat;  // runs only when the event loop does
+  heartbeat.setInterval(5);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    ++answers;
+    const QCursor* cursor = QApplication::overrideCursor();
+    busyShown = busyShown || (!form.ButtonBuild->isEnabled() && !form.BitBtnLoad->isEnabled() &&
+                              !form.EditNet->isEnabled() && !form.CheckBoxUceni->isEnabled() &&
+                              form.CheckBoxRychle->isEnabled() && cursor != nullptr &&
+                              cursor->shape() == Qt::BusyCursor);
+    if (answers == 1) {
+      form.Timer->start();  // its events fall due during the pass
+      QTest::mouseClick(form.CheckBoxRychle, Qt::LeftButton, {}, QPoint(8, form.CheckBoxRychle->height() / 2));
+      rychleStopped = !form.TimerR->isActive();
+    }
+  });
+  heartbeat.start();
+  form.TimerTimer();
+  heartbeat.stop();
+  form.Timer->stop();
+
+  EXPECT_GE(answers, 1);
+  EXPECT_TRUE(busyShown);
+  EXPECT_TRUE(rychleStopped);  // unticking took effect in the middle of the pass
+  EXPECT_FALSE(form.CheckBoxRychle->isChecked());
+  EXPECT_EQ(form.game.Statistics.LearningSteps, PassSteps);  // the whole pass ran
+  EXPECT_EQ(form.game.Statistics.Ticks, 1);
+  EXPECT_TRUE(SameNetwork(Network, reference));
+  EXPECT_EQ(form.game.LabelCelkem.Caption, plain.LabelCelkem.Caption);
+  EXPECT_EQ(form.game.State.BallX, plain.State.BallX);
+  // Afterwards the controls come back, and the game timer's held-back event comes once.
+  EXPECT_TRUE(form.ButtonBuild->isEnabled());
+  EXPECT_TRUE(form.CheckBoxUceni->isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.game.Statistics.Ticks, 2);
+}
+
+TEST_F(LargeNetwork, ClosingTheWindowStopsABurstAtItsNextStep) {
+  QApplication::setQuitOnLastWindowClosed(false);  // the tests' application goes on
+  form.show();
+  QTimer::singleShot(20, &form, [this] { form.close(); });
+  form.ButtonNaucitClick();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_LT(form.game.Statistics.LearningSteps, PassSteps);
+  EXPECT_EQ(form.game.Statistics.Ticks, 1);
+  QApplication::setQuitOnLastWindowClosed(true);
+}
+
+TEST(DialogStartDirectory, IsTheProgramsDirectoryWhereItCanBeWrittenElseTheHome) {
+  QTemporaryDir writable;
+  EXPECT_EQ(DialogStartDirectory(writable.path()), writable.path());
+  EXPECT_EQ(DialogStartDirectory(writable.filePath("gone")), QDir::homePath());
+  if (::geteuid() != 0) {  // root may write anywhere
+    QFile::setPermissions(writable.path(), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(DialogStartDirectory(writable.path()), QDir::homePath());
+    QFile::setPermissions(writable.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+}
+
+TEST(QtTranslations, GiveQtsOwnTextsInTheUsersLanguage) {
+  // The tests run under a Czech locale: the file dialogs' buttons and the edit menu read Czech.
+  ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance()));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Zrušit");
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), "Vybrat vše");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "Název &souboru:");
 }
 
 TEST(KeyTracker, AnswersDownNowOrPressedSinceTheLastQueryWhateverHasTheFocus) {

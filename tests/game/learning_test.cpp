@@ -242,6 +242,15 @@ TEST_F(LearningTest, PassWithNothingToLearnLeavesStartTicked) {
   EXPECT_EQ(network.Layers[1].Neurons[0].BiasWeight, weight);
 }
 
+TEST_F(LearningTest, AStepHookAnsweringFalseEndsThePassThere) {
+  AddPending(5);
+  int steps = 0;
+  game.OnLearningStep = [&] { return ++steps < 3; };
+  game.LearnFromArchive();
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(game.Statistics.LearningSteps, 3);
+}
+
 // The pass learns from the numbers the archive read from its texts; it must leave exactly the
 // network that LearnText on the texts leaves, for every shape, with "Start" ticked and without.
 TEST(LearningPass, LeavesTheSameNetworkAsLearnTextOnTheArchivedTexts) {
@@ -273,11 +282,14 @@ TEST(LearningPass, LeavesTheSameNetworkAsLearnTextOnTheArchivedTexts) {
     game.CheckBoxStart.SetChecked(true);
     int clicks = 0;
     game.CheckBoxStart.OnClick = [&] { ++clicks; };
+    std::int64_t stepsSeen = 0;  // the window's hook between the steps changes nothing
+    game.OnLearningStep = [&] { return ++stepsSeen > 0; };
     game.LearnFromArchive();
     EXPECT_FALSE(game.CheckBoxStart.Checked());
     EXPECT_EQ(clicks, 1);
     game.LearnFromArchive();
     EXPECT_TRUE(SameNetwork(network, reference));
+    EXPECT_EQ(stepsSeen, game.Statistics.LearningSteps);
   }
   FixRandomWeightSeed(std::nullopt);
 }

@@ -2,6 +2,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <signal.h>
@@ -124,6 +125,38 @@ TEST(LoadFromIni, AFileWithoutTheSectionGivesAnEmptyNetworkAndNoSettings) {
   Loaded missing;
   missing.network.LoadFromIni("/nonexistent/net.ini", missing.name, missing.type, missing.shape);
   EXPECT_EQ(missing.network.LayerCount, 0);
+}
+
+TEST(CheckNetworkFile, FindsAFileWithoutANetworkBeforeAnythingIsLoaded) {
+  using Problem = NetworkFileProblem;
+  using namespace std::literals;
+  const struct {
+    std::string_view content;
+    Problem problem;
+  } cases[] = {
+      {"[NEURON NETWORK]\nNetwork=5-3-10-1\n", Problem::None},
+      {"[neuron network]\nnetwork = 2-1\n", Problem::None},       // names match without case
+      {"[NEURON NETWORK]\nNetwork=2-1\nNeuron1_0=\n", Problem::None},  // missing values read as 0
+      {"", Problem::NoSection},
+      {"just some text\nline two\n", Problem::NoSection},
+      {"\x89PNG\r\n\x1a\n\x00\x01\x02"sv, Problem::NoSection},
+      {"[OTHER]\nNetwork=2-1\n", Problem::NoSection},
+      {"[NEURON NETWORK]\nName=x;1;1\n", Problem::NoShape},
+      {"[NEURON NETWORK]\nNetwork=   \n", Problem::NoShape},
+      {"[NEURON NETWORK]\nNetwork=abc\n", Problem::NoNeurons},
+      {"[NEURON NETWORK]\nNetwork=0-0\n", Problem::NoNeurons},
+      {"[NEURON NETWORK]\nNetwork=2048-1024\n", Problem::ShapeTooLarge},
+  };
+  TemporaryDirectory directory;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    WriteFileText(directory.Path("net.ini"), std::string(c.content));
+    EXPECT_EQ(CheckNetworkFile(IniFile(directory.Path("net.ini"))), c.problem);
+  }
+  EXPECT_EQ(CheckNetworkFile(IniFile(directory.Path("none.ini"))), Problem::Missing);
+  EXPECT_EQ(CheckNetworkFile(IniFile(directory.Path(""))), Problem::Unreadable);  // the directory itself
+  WriteFileText(directory.Path("lines.ini"), "[NEURON NETWORK]\nNetwork=2-1\n" + std::string(IniFile::MaxLines, '\n'));
+  EXPECT_EQ(CheckNetworkFile(IniFile(directory.Path("lines.ini"))), Problem::TooLarge);
 }
 
 // The item-list rules, on neuron 0 of layer 1 of a 5-1 network. A fixed seed makes the load's

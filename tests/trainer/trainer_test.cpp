@@ -452,9 +452,34 @@ TEST(CommandLine, WholeNumbersAreTakenExactlyAndOnlyWhenTheyFit) {
 
   // The command line takes the counts in either form and plays exactly that many ticks.
   TemporaryDirectory directory;
-  const Outcome outcome = Train({"--seed", "1", "--ticks", "2.5e3", "--block", "1e1", "--output", directory.Path("n.ini")});
+  const Outcome outcome =
+      Train({"--seed", "1", "--ticks", "2.5e3", "--block", "1e1", "--output", directory.Path("n.ini")});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("\nticks                         2500\n"), std::string::npos) << outcome.out;
+}
+
+// --version answers with the project's version wherever it stands among the options, and trains
+// and writes nothing.
+TEST(Trainer, VersionIsAnsweredAndNothingIsTrained) {
+  TemporaryDirectory directory;
+  const std::string out = directory.Path("out.ini");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"alone", {"--version"}},
+      {"after a run's options", {"--ticks", "100", "--output", out, "--version"}},
+      {"before a run's options", {"--version", "--shape", "5-1", "--output", out}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = Train(c.arguments);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "zelkping-train " ZELK_VERSION "\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(directory.Entries().empty());
+  }
 }
 
 TEST(Trainer, AFileThatFailsAtTheEndIsReportedAndTheOthersAreWritten) {
