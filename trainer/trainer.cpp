@@ -19,9 +19,39 @@ double PerSecond(std::int64_t count, double seconds) {
   return seconds > 0.0 ? static_cast<double>(count) / seconds : 0.0;
 }
 
-std::string RefusedShapeReason() {
-  return "the network takes at most " + IntegerText(ZELK_NETWORK::MaxWeights) + " weights and " +
-         IntegerText(ZELK_NETWORK::MaxNeurons) + " neurons";
+// Why Build refuses a shape, with the figures to check: the weights count the connections, one
+// bias weight per neuron and one input weight per input neuron.
+std::string RefusedShapeReason(const std::string& shape) {
+  const ShapeSize size = MeasureShape(shape);
+  if (size.neurons > ZELK_NETWORK::MaxNeurons) {
+    return "it has " + IntegerText(size.neurons) + " neurons, at most " + IntegerText(ZELK_NETWORK::MaxNeurons) +
+           " are allowed";
+  }
+  if (size.weights > ZELK_NETWORK::MaxWeights) {
+    return "it needs " + IntegerText(size.weights) + " weights, at most " + IntegerText(ZELK_NETWORK::MaxWeights) +
+           " are allowed (the connections between layers, one bias weight per neuron and one input weight per "
+           "input neuron)";
+  }
+  return "its counts do not fit a network (at most " + IntegerText(ZELK_NETWORK::MaxNeurons) + " layers and " +
+         "neurons, counts within 32 bits)";
+}
+
+// Why the file holds no network to go on from, before anything is loaded.
+void CheckHoldsANetwork(const IniFile& file) {
+  const std::string named = "the network file " + Quoted(file.FileName());
+  switch (CheckNetworkFile(file)) {
+    case NetworkFileProblem::None: return;
+    case NetworkFileProblem::Missing:
+    case NetworkFileProblem::Unreadable: throw TrainingError("cannot read " + named);
+    case NetworkFileProblem::TooLarge: throw TrainingError("cannot read " + named + ": it is too large");
+    case NetworkFileProblem::NoSection:
+      throw TrainingError(named + " holds no network: it has no [" + std::string(NetworkSection) + "] section");
+    case NetworkFileProblem::NoShape:
+      throw TrainingError(named + " holds no network: its [" + std::string(NetworkSection) +
+                          "] section has no Network value (the shape)");
+    case NetworkFileProblem::NoNeurons:
+    case NetworkFileProblem::ShapeTooLarge: return;  // the shape's own checks below say why
+  }
 }
 
 // The network must be able to learn: an input and an output layer at least, none of them empty.
@@ -86,7 +116,7 @@ Trainer::Trainer(TrainingOptions options)
     // The window's Build: a new network and a new learning, whose first step draws new weights.
     shape_ = options_.shape;
     if (!network_.Build(shape_)) {
-      throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + RefusedShapeReason());
+      throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + RefusedShapeReason(shape_));
     }
     CheckLearnable(network_, shape_, "--shape");
     game_.CheckBoxStart.SetChecked(true);
@@ -95,11 +125,13 @@ Trainer::Trainer(TrainingOptions options)
   } else {
     // The window's Load: the file's weights and settings, learning going on from those weights.
     CheckReadable(options_.loadFile);
+    const IniFile file(options_.loadFile);
+    CheckHoldsANetwork(file);
     std::string name;
     std::string type;
-    if (!network_.LoadFromIni(options_.loadFile, name, type, shape_)) {
+    if (!ReadNetwork(file, network_, name, type, shape_)) {
       throw TrainingError("the network file " + Quoted(options_.loadFile) + " holds the shape " + Quoted(shape_) +
-                          ", which is refused: " + RefusedShapeReason());
+                          ", which is refused: " + RefusedShapeReason(shape_));
     }
     CheckLearnable(network_, shape_, "the network file " + Quoted(options_.loadFile) + " holds the shape");
     const NameSettings settings = ReadNameSettings(name);

@@ -336,6 +336,8 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
   WriteFileText(refused, "[NEURON NETWORK]\nNetwork=5-100000-1\n");
   const std::string blank = directory.Path("blank.ini");
   WriteFileText(blank, "");
+  const std::string noShape = directory.Path("noshape.ini");
+  WriteFileText(noShape, "[NEURON NETWORK]\nName=x;1;1\n");
   std::filesystem::create_directory(directory.Path("folder"));
   const std::string out = directory.Path("out.ini");
   const std::string missingFolder = directory.Path("missing/x");
@@ -363,14 +365,15 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"negative seed", {"--seed", "-1"}, "--seed"},
       {"seed over 32 bits", {"--seed", "4294967296"}, "--seed"},
       {"shape and load", {"--shape", "5-1", "--load", blank}, "excludes"},
-      {"shape refused", {"--shape", "5-100000-1"}, "5-100000-1"},
+      {"shape refused", {"--shape", "2048-1024"}, "\"2048-1024\" is refused: it needs 2102272 weights, at most 2097152"},
       {"empty shape", {"--shape", ""}, "--shape"},
       {"one layer", {"--shape", "5"}, "input and an output layer"},
       {"empty layer", {"--shape", "5-0-1"}, "at least one neuron"},
       {"missing network file", {"--load", directory.Path("none.ini")}, "none.ini"},
       {"directory as network file", {"--load", directory.Path("folder")}, "not a regular file"},
-      {"network file's shape refused", {"--load", refused}, "5-100000-1"},
-      {"file without a network", {"--load", blank}, "blank.ini"},
+      {"network file's shape refused", {"--load", refused}, "\"5-100000-1\", which is refused: it has 100006 neurons"},
+      {"file without a network", {"--load", blank}, "blank.ini\" holds no network: it has no [NEURON NETWORK] section"},
+      {"network file without a shape", {"--load", noShape}, "noshape.ini\" holds no network: its [NEURON NETWORK] section has no Network"},
       {"output in a missing folder", {"--output", missingFolder + ".ini"}, "missing/x.ini"},
       {"output is a folder", {"--output", directory.Path("folder")}, "folder"},
       {"CSV in a missing folder", {"--csv", missingFolder + ".csv"}, "missing/x.csv"},
