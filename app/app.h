@@ -28,7 +28,7 @@ class TFormBase;
 extern ZELK_NETWORK Network;     // the one network that the game plays and learns with
 extern std::string LoadedName;   // "Name" value of the network file loaded last
 extern std::string LoadedType;   // "Type" value of the network file loaded last
-extern std::string AppDir;       // directory of the program file; where the file dialogs start
+extern std::string AppDir;       // directory of the program file; the file dialogs start there when it is writable
 extern TFormBase* FormBase;      // the main window while it exists
 
 // ---- What the window needs of the desktop, behind interfaces that tests replace ----------------
@@ -152,19 +152,23 @@ public:
   QTimer* Timer;
   QTimer* TimerR;
 
+  int AnswerInterval = 100;  // ms between two looks at the event loop in long work (tests shorten it)
+
   // The file dialogs' state: where they start and the file they propose.
   QString OpenDialogDirectory, SaveDialogDirectory;
   QString OpenDialogFileName, SaveDialogFileName;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   // Long work on the GUI thread (a burst of ticks, a learning pass of a large network) lets the
   // event loop run every AnswerInterval, so that the window repaints, "Rychlocyklus" can be
   // unticked and the window closed. Meanwhile the controls that would change the network or the
-  // game are disabled and the cursor shows busy; timer events that fall due are held back and
-  // delivered once when the work ends, as the event loop would deliver them.
+  // game are disabled and the cursor shows busy. The game timer's events that fall due meanwhile
+  // are dropped (the next comes within 25 ms); a fast-cycle event is held back and delivered once
+  // the work ends, while the fast cycle is still on, as the event loop would have delivered it.
   class Work;
   void KeepAnswering();
   void ShowBusy(bool busy);
@@ -178,11 +182,10 @@ private:
 
   Dialogs& dialogs_;
 
-  static constexpr int AnswerInterval = 100;  // ms between two looks at the event loop in long work
   int working_ = 0;          // commands running that must not be entered again (nested depth)
   QElapsedTimer sinceEvents_;  // since the event loop last ran, while working
   bool busyShown_ = false;
-  bool closing_ = false;     // the window was closed in the middle of work: stop it
-  bool tickHeldBack_ = false, burstHeldBack_ = false;  // timer events that fell due meanwhile
+  bool closing_ = false;       // the window is closed: work in progress stops, no new work starts
+  bool burstHeldBack_ = false;  // a fast-cycle event fell due while working
   QPointer<QWidget> focusBeforeBusy_;
 };

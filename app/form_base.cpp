@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -106,23 +107,33 @@ void ShowCheckBox(QCheckBox* widget, const CheckBox& box) {
 // connection between layers, every neuron's bias weight and the one input weight of each input
 // neuron, which is why "2048-1024" (2097152 synapses) is already too large.
 QString RefusedShapeReason(const ShapeSize& size) {
-  if (size.neurons > ZELK_NETWORK::MaxNeurons) {
-    return QStringLiteral("má %1 neuronů, nejvýše lze %2").arg(size.neurons).arg(ZELK_NETWORK::MaxNeurons);
-  }
-  if (size.weights > ZELK_NETWORK::MaxWeights) {
-    const std::int64_t inputs = !size.layers.empty() && size.layers[0] > 0 ? size.layers[0] : 0;
-    return QStringLiteral("potřebovala by %1 vah, nejvýše lze %2. Počítají se všechny váhy: %3 vah spojení mezi "
-                          "vrstvami, %4 vah prahů (jedna na neuron) a %5 vah vstupní vrstvy (jedna na vstupní neuron)")
-        .arg(size.weights)
-        .arg(ZELK_NETWORK::MaxWeights)
-        .arg(size.weights - size.neurons - inputs)
-        .arg(size.neurons)
-        .arg(inputs);
-  }
-  if (static_cast<std::int64_t>(size.layers.size()) >= ZELK_NETWORK::MaxNeurons) {
-    return QStringLiteral("má příliš mnoho vrstev, nejvýše lze %1").arg(ZELK_NETWORK::MaxNeurons);
+  switch (size.Exceeded()) {
+    case ShapeSize::Excess::None:
+      break;
+    case ShapeSize::Excess::Neurons:
+      return QStringLiteral("má %1 neuronů, povoleno je nejvýše %2").arg(size.neurons).arg(ZELK_NETWORK::MaxNeurons);
+    case ShapeSize::Excess::Weights:
+      return QStringLiteral("potřebovala by %1 vah, povoleno je nejvýše %2. Počítají se všechny váhy: spojení mezi "
+                            "vrstvami (%3), váhy prahů, jedna na neuron (%4), a váhy vstupní vrstvy, jedna na "
+                            "vstupní neuron (%5)")
+          .arg(size.weights)
+          .arg(ZELK_NETWORK::MaxWeights)
+          .arg(size.ConnectionWeights())
+          .arg(size.BiasWeights())
+          .arg(size.InputWeights());
+    case ShapeSize::Excess::Layers:
+      return QStringLiteral("má příliš mnoho vrstev, povoleno je nejvýše %1").arg(ZELK_NETWORK::MaxNeurons);
+    case ShapeSize::Excess::Counts:
+      break;
   }
   return QStringLiteral("její počty neuronů se nevejdou do 32 bitů");
+}
+
+// A shape as a message quotes it: a file may hold one of many megabytes.
+QString ShapeForMessage(const std::string& shape) {
+  constexpr int MaxShown = 60;
+  const QString text = Text(shape);
+  return text.size() <= MaxShown ? text : text.left(MaxShown) + QStringLiteral("…");
 }
 
 // The message for a file that holds no network the window can load.
@@ -139,7 +150,7 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
       text = QStringLiteral("Soubor „%1“ nelze načíst: není to obyčejný soubor, nebo ho nelze číst.").arg(file);
       break;
     case NetworkFileProblem::TooLarge:
-      text = QStringLiteral("Soubor „%1“ nelze načíst: je větší než %2 MB nebo má víc než %3 řádků.")
+      text = QStringLiteral("Soubor „%1“ nelze načíst: je větší než %2 MB nebo má více než %3 řádků.")
                  .arg(file)
                  .arg(IniFile::MaxFileSize >> 20)
                  .arg(IniFile::MaxLines);
@@ -153,11 +164,11 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
                  .arg(file, QString::fromLatin1(NetworkSection));
       break;
     case NetworkFileProblem::NoNeurons:
-      text = QStringLiteral("Tvar sítě „%1“ v souboru „%2“ neudává žádný neuron.").arg(Text(shape), file);
+      text = QStringLiteral("Tvar sítě „%1“ v souboru „%2“ neudává žádný neuron.").arg(ShapeForMessage(shape), file);
       break;
     case NetworkFileProblem::ShapeTooLarge:
       text = QStringLiteral("Síť tvaru „%1“ v souboru „%2“ je příliš velká: %3.")
-                 .arg(Text(shape), file, RefusedShapeReason(MeasureShape(shape)));
+                 .arg(ShapeForMessage(shape), file, RefusedShapeReason(MeasureShape(shape)));
       break;
   }
   return text + QStringLiteral(" Síť zůstává beze změny.");
@@ -313,15 +324,11 @@ public:
   ~Work() {
     if (--form_.working_ > 0) return;
     if (form_.busyShown_) form_.ShowBusy(false);
-    if (form_.closing_) return;
-    // At most one event per timer, as the event loop delivers timers that fell due while it waited.
-    if (std::exchange(form_.tickHeldBack_, false)) {
-      QMetaObject::invokeMethod(&form_, [form = &form_] { form->Guarded([form] { form->TimerTimer(); }); },
-                                Qt::QueuedConnection);
-    }
-    if (std::exchange(form_.burstHeldBack_, false)) {
-      QMetaObject::invokeMethod(&form_, [form = &form_] { form->Guarded([form] { form->TimerRTimer(); }); },
-                                Qt::QueuedConnection);
+    // A fast-cycle event that fell due comes now, as the event loop would deliver a running timer's
+    // event that waited; none once "Rychlocyklus" is unticked or the window closed.
+    if (std::exchange(form_.burstHeldBack_, false) && form_.TimerR->isActive() && !form_.closing_) {
+      QMetaObject::invokeMethod(
+          &form_, [form = &form_] { form->Guarded([form] { form->TimerRTimer(); }); }, Qt::QueuedConnection);
     }
   }
 
@@ -343,7 +350,12 @@ void TFormBase::KeepAnswering() {
 
 void TFormBase::ShowBusy(bool busy) {
   busyShown_ = busy;
-  if (busy) focusBeforeBusy_ = QApplication::focusWidget();
+  // The window itself keeps the focus meanwhile: Qt would pass it from a disabled control to the
+  // next one, "Rychlocyklus", where a Space typed for the shape field would tick it.
+  if (busy) {
+    focusBeforeBusy_ = QApplication::focusWidget();
+    setFocus();
+  }
   QWidget* const changers[] = {EditNet,       ButtonBuild,  BitBtnSave,       BitBtnLoad,
                                CheckBoxStart, CheckBoxUceni, CheckBoxPing,    CheckBoxSledovat,
                                CheckBoxGravity, CheckBoxSlow, CheckBoxTrener};
@@ -357,10 +369,15 @@ void TFormBase::ShowBusy(bool busy) {
 }
 
 // Closing the window in the middle of long work stops the work at its next step; the event loop
-// then ends as usual.
+// then ends as usual. A closed window starts no more ticks.
 void TFormBase::closeEvent(QCloseEvent* event) {
-  if (working_ > 0) closing_ = true;
+  closing_ = true;
   QWidget::closeEvent(event);
+}
+
+void TFormBase::showEvent(QShowEvent* event) {
+  closing_ = false;
+  QWidget::showEvent(event);
 }
 
 void TFormBase::ConnectCommands() {
@@ -499,10 +516,7 @@ void TFormBase::CheckBoxRychleClick() {
 }
 
 void TFormBase::TimerTimer() {
-  if (working_ > 0) {  // a tick or a burst is running and let the event loop in
-    tickHeldBack_ = true;
-    return;
-  }
+  if (working_ > 0 || closing_) return;  // a tick or a burst is running and let the event loop in
   const Work work(*this);
   game.TimerTimer();
   ShowGame();
@@ -519,7 +533,7 @@ void TFormBase::TimerRTimer() {
 // 1000 ticks in a row; the screen shows their end state, apart from the scores, which repaint at
 // every point. The event loop runs in between only when the burst takes long (see Work).
 void TFormBase::ButtonNaucitClick() {
-  if (working_ > 0) return;
+  if (working_ > 0 || closing_) return;
   const Work work(*this);
   for (int i = 0; i < 1000 && !closing_; ++i) {
     game.TimerTimer();
@@ -579,5 +593,5 @@ void TFormBase::ShowSynapses() {
 
 void TFormBase::ReportRefusedShape(const std::string& shape) {
   dialogs_.ShowError(this, QStringLiteral("Síť tvaru „%1“ je příliš velká: %2. Zůstává prázdná síť.")
-                               .arg(Text(shape), RefusedShapeReason(MeasureShape(shape))));
+                               .arg(ShapeForMessage(shape), RefusedShapeReason(MeasureShape(shape))));
 }

@@ -240,6 +240,14 @@ ShapeSize MeasureShape(const std::string& shape) {
   return size;
 }
 
+ShapeSize::Excess ShapeSize::Exceeded() const {
+  if (fits) return Excess::None;
+  if (neurons > ZELK_NETWORK::MaxNeurons) return Excess::Neurons;
+  if (weights > ZELK_NETWORK::MaxWeights) return Excess::Weights;
+  if (static_cast<std::int64_t>(layers.size()) >= ZELK_NETWORK::MaxNeurons) return Excess::Layers;
+  return Excess::Counts;  // a count beyond 32 bits, or negative counts whose synapses are
+}
+
 bool ZELK_NETWORK::Build(const std::string& shape) {
   ReseedWeights();
   Clear();

@@ -145,6 +145,15 @@ struct ShapeSize {
   std::int64_t weights = 0;
   std::int64_t synapses = 0;
   bool fits = true;
+
+  // The bound a refused shape breaks, the first of these that it does.
+  enum class Excess : unsigned char { None, Neurons, Weights, Layers, Counts };
+  Excess Exceeded() const;
+  // The weights by kind: one input weight per input neuron, one bias weight per neuron, and the
+  // connections between layers (the synapses when no count is negative).
+  std::int64_t InputWeights() const { return !layers.empty() && layers[0] > 0 ? layers[0] : 0; }
+  std::int64_t BiasWeights() const { return neurons; }
+  std::int64_t ConnectionWeights() const { return weights - neurons - InputWeights(); }
 };
 ShapeSize MeasureShape(const std::string& shape);
 

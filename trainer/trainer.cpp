@@ -23,17 +23,23 @@ double PerSecond(std::int64_t count, double seconds) {
 // bias weight per neuron and one input weight per input neuron.
 std::string RefusedShapeReason(const std::string& shape) {
   const ShapeSize size = MeasureShape(shape);
-  if (size.neurons > ZELK_NETWORK::MaxNeurons) {
-    return "it has " + IntegerText(size.neurons) + " neurons, at most " + IntegerText(ZELK_NETWORK::MaxNeurons) +
-           " are allowed";
+  switch (size.Exceeded()) {
+    case ShapeSize::Excess::None:
+      break;
+    case ShapeSize::Excess::Neurons:
+      return "it has " + IntegerText(size.neurons) + " neurons, at most " + IntegerText(ZELK_NETWORK::MaxNeurons) +
+             " are allowed";
+    case ShapeSize::Excess::Weights:
+      return "it needs " + IntegerText(size.weights) + " weights, at most " + IntegerText(ZELK_NETWORK::MaxWeights) +
+             " are allowed: " + IntegerText(size.ConnectionWeights()) + " for the connections between layers, " +
+             IntegerText(size.BiasWeights()) + " bias weights (one per neuron) and " +
+             IntegerText(size.InputWeights()) + " input weights (one per input neuron)";
+    case ShapeSize::Excess::Layers:
+      return "it has too many layers, at most " + IntegerText(ZELK_NETWORK::MaxNeurons) + " are allowed";
+    case ShapeSize::Excess::Counts:
+      break;
   }
-  if (size.weights > ZELK_NETWORK::MaxWeights) {
-    return "it needs " + IntegerText(size.weights) + " weights, at most " + IntegerText(ZELK_NETWORK::MaxWeights) +
-           " are allowed (the connections between layers, one bias weight per neuron and one input weight per "
-           "input neuron)";
-  }
-  return "its counts do not fit a network (at most " + IntegerText(ZELK_NETWORK::MaxNeurons) + " layers and " +
-         "neurons, counts within 32 bits)";
+  return "its counts of neurons do not fit 32 bits";
 }
 
 // Why the file holds no network to go on from, before anything is loaded.

@@ -237,8 +237,9 @@ TEST_F(Window, BuildRefusingAHugeShapeSaysWhyWithTheFiguresAndLeavesAnEmptyNetwo
     QStringList figures;  // what the message must say
   } cases[] = {
       // 2097152 synapses, as "Synapse" would show, but 2102272 weights with the bias and input weights
-      {"2048-1024", {"2102272 vah", "nejvýše lze 2097152", "2097152 vah spojení", "3072 vah prahů", "2048 vah vstupní"}},
-      {"70000", {"70000 neuronů", "nejvýše lze 65536"}},
+      {"2048-1024",
+       {"2102272 vah", "povoleno je nejvýše 2097152", "vrstvami (2097152)", "na neuron (3072)", "vstupní neuron (2048)"}},
+      {"70000", {"70000 neuronů", "povoleno je nejvýše 65536"}},
       {"100000-100000-100000", {"300000 neuronů"}},
   };
   for (const auto& c : cases) {
@@ -252,6 +253,14 @@ TEST_F(Window, BuildRefusingAHugeShapeSaysWhyWithTheFiguresAndLeavesAnEmptyNetwo
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("„%1“ je příliš velká").arg(c.shape))) << dialogs.errors[0].toStdString();
     for (const QString& figure : c.figures) EXPECT_TRUE(dialogs.errors[0].contains(figure)) << figure.toStdString();
   }
+  // A long shape is quoted only so far.
+  dialogs.errors.clear();
+  const QString longShape = "70000" + QString("-1").repeated(500);
+  form.EditNet->setText(longShape);
+  form.ButtonBuildClick();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains("„" + longShape.left(60) + "…“ je příliš velká")) << dialogs.errors[0].toStdString();
+  EXPECT_LT(dialogs.errors[0].size(), 200);
 }
 
 TEST_F(Window, EnterInTheShapeFieldBuildsAsTheButtonDoes) {
@@ -533,30 +542,32 @@ TEST_F(LargeNetwork, TheWindowKeepsAnsweringDuringALongPassAndTheTickComesOutAsW
   plain.State = form.game.State;
   plain.TimerTimer();
 
+  form.AnswerInterval = 10;  // however fast the machine, the pass lasts several of these
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.EditNet->setFocus();
+  SetScores("4", "2");
   form.CheckBoxRychle->setChecked(true);
+  form.TimerR->setInterval(1);  // a fast-cycle event falls due during the pass
   int answers = 0;
   bool busyShown = false, rychleStopped = false;
   QTimer heartbeat;  // runs only when the event loop does
-  heartbeat.setInterval(5);
+  heartbeat.setInterval(1);
   QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-    ++answers;
+    if (++answers != 3) return;
     const QCursor* cursor = QApplication::overrideCursor();
-    busyShown = busyShown || (!form.ButtonBuild->isEnabled() && !form.BitBtnLoad->isEnabled() &&
-                              !form.EditNet->isEnabled() && !form.CheckBoxUceni->isEnabled() &&
-                              form.CheckBoxRychle->isEnabled() && cursor != nullptr &&
-                              cursor->shape() == Qt::BusyCursor);
-    if (answers == 1) {
-      form.Timer->start();  // its events fall due during the pass
-      QTest::mouseClick(form.CheckBoxRychle, Qt::LeftButton, {}, QPoint(8, form.CheckBoxRychle->height() / 2));
-      rychleStopped = !form.TimerR->isActive();
-    }
+    busyShown = !form.ButtonBuild->isEnabled() && !form.BitBtnLoad->isEnabled() && !form.EditNet->isEnabled() &&
+                !form.CheckBoxUceni->isEnabled() && form.CheckBoxRychle->isEnabled() && !form.CheckBoxRychle->hasFocus() &&
+                cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+    QTest::mouseClick(form.LabelPlay, Qt::LeftButton);  // a score reset would change the tick: ignored
+    QTest::mouseClick(form.CheckBoxRychle, Qt::LeftButton, {}, QPoint(8, form.CheckBoxRychle->height() / 2));
+    rychleStopped = !form.TimerR->isActive();
   });
   heartbeat.start();
   form.TimerTimer();
   heartbeat.stop();
-  form.Timer->stop();
 
-  EXPECT_GE(answers, 1);
+  EXPECT_GE(answers, 3);
   EXPECT_TRUE(busyShown);
   EXPECT_TRUE(rychleStopped);  // unticking took effect in the middle of the pass
   EXPECT_FALSE(form.CheckBoxRychle->isChecked());
@@ -565,21 +576,41 @@ TEST_F(LargeNetwork, TheWindowKeepsAnsweringDuringALongPassAndTheTickComesOutAsW
   EXPECT_TRUE(SameNetwork(Network, reference));
   EXPECT_EQ(form.game.LabelCelkem.Caption, plain.LabelCelkem.Caption);
   EXPECT_EQ(form.game.State.BallX, plain.State.BallX);
-  // Afterwards the controls come back, and the game timer's held-back event comes once.
+  EXPECT_EQ(form.LabelPlay->text(), "4");
+  // Afterwards the controls and the focus come back, and the fast-cycle event that fell due does
+  // not run a burst: the fast cycle was switched off meanwhile.
   EXPECT_TRUE(form.ButtonBuild->isEnabled());
   EXPECT_TRUE(form.CheckBoxUceni->isEnabled());
+  EXPECT_TRUE(form.EditNet->hasFocus());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   QCoreApplication::processEvents();
-  EXPECT_EQ(form.game.Statistics.Ticks, 2);
+  EXPECT_EQ(form.game.Statistics.Ticks, 1);
 }
 
-TEST_F(LargeNetwork, ClosingTheWindowStopsABurstAtItsNextStep) {
+TEST_F(LargeNetwork, AFastCycleEventThatFellDueDuringWorkComesOnceAfterIt) {
+  form.AnswerInterval = 10;
+  form.CheckBoxRychle->setChecked(true);
+  form.TimerR->setInterval(1);
+  form.TimerTimer();  // the pass; TimerR falls due many times meanwhile
+  form.TimerR->setInterval(60000);  // no further event of its own
+  form.game.CheckBoxUceni.SetChecked(false);  // the burst that follows learns nothing
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.game.Statistics.Ticks, 1 + 1000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.game.Statistics.Ticks, 1 + 1000);
+}
+
+TEST_F(LargeNetwork, ClosingTheWindowStopsABurstAtItsNextStepAndStartsNoMoreTicks) {
   QApplication::setQuitOnLastWindowClosed(false);  // the tests' application goes on
+  form.AnswerInterval = 10;
   form.show();
+  form.Timer->start();
   QTimer::singleShot(20, &form, [this] { form.close(); });
   form.ButtonNaucitClick();
   EXPECT_FALSE(form.isVisible());
   EXPECT_LT(form.game.Statistics.LearningSteps, PassSteps);
+  EXPECT_EQ(form.game.Statistics.Ticks, 1);
+  QTest::qWait(60);  // the game timer's events come, but no tick
   EXPECT_EQ(form.game.Statistics.Ticks, 1);
   QApplication::setQuitOnLastWindowClosed(true);
 }

@@ -93,20 +93,22 @@ TEST(Build, RefusesShapesBeyondTheBoundsAndLeavesAnEmptyNetwork) {
 
 TEST(MeasureShape, CountsWhatBuildWouldMakeAndGivesItsVerdict) {
   constexpr std::int64_t saturated = std::numeric_limits<std::int64_t>::max();
+  using Excess = ShapeSize::Excess;
   const struct {
     const char* shape;
     std::int64_t neurons, weights, synapses;
-    bool fits;
+    Excess excess;
   } cases[] = {
-      {"", 0, 0, 0, true},
-      {"5-3-10-1", 19, 79, 55, true},  // 5·2 + 3·6 + 10·4 + 1·11
-      {"5-x-1", 6, 11, 0, true},       // after an empty layer a neuron has only its bias weight
-      {"2048-1023", 3071, 2100223, 2095104, false},  // just over the weights' bound
-      {"2048-1022", 3070, 2098174, 2093056, false},
-      {"2000-1024", 3024, 2053024, 2048000, true},
-      {"70000", 70000, 140000, 0, false},
-      {"99999999999", 99999999999, 199999999998, 0, false},
-      {"3037000500-3037000500", 6074001000, saturated, saturated, false},
+      {"", 0, 0, 0, Excess::None},
+      {"5-3-10-1", 19, 79, 55, Excess::None},  // 5·2 + 3·6 + 10·4 + 1·11
+      {"5-x-1", 6, 11, 0, Excess::None},       // after an empty layer a neuron has only its bias weight
+      {"2048-1023", 3071, 2100223, 2095104, Excess::Weights},  // just over the weights' bound
+      {"2048-1022", 3070, 2098174, 2093056, Excess::Weights},
+      {"2000-1024", 3024, 2053024, 2048000, Excess::None},
+      {"70000", 70000, 140000, 0, Excess::Neurons},
+      {"99999999999", 99999999999, 199999999998, 0, Excess::Neurons},
+      {"3037000500-3037000500", 6074001000, saturated, saturated, Excess::Neurons},
+      {"\"-2000000000\"-\"-2000000000\"", 0, 0, 4000000000000000000, Excess::Counts},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape);
@@ -114,15 +116,19 @@ TEST(MeasureShape, CountsWhatBuildWouldMakeAndGivesItsVerdict) {
     EXPECT_EQ(size.neurons, c.neurons);
     EXPECT_EQ(size.weights, c.weights);
     EXPECT_EQ(size.synapses, c.synapses);
-    EXPECT_EQ(size.fits, c.fits);
+    EXPECT_EQ(size.Exceeded(), c.excess);
+    EXPECT_EQ(size.fits, c.excess == Excess::None);
+    EXPECT_EQ(size.ConnectionWeights() + size.BiasWeights() + size.InputWeights(), size.weights);
     ZELK_NETWORK network;
-    EXPECT_EQ(network.Build(c.shape), c.fits);
-    if (c.fits) EXPECT_EQ(network.SynapseCount, c.synapses);
+    EXPECT_EQ(network.Build(c.shape), size.fits);
+    if (size.fits) {
+      EXPECT_EQ(network.SynapseCount, c.synapses);
+    }
   }
   // So many layers are not even read to the end.
   std::string layers = "1";
   for (int i = 0; i < ZELK_NETWORK::MaxNeurons; ++i) layers += "-1";
-  EXPECT_FALSE(MeasureShape(layers).fits);
+  EXPECT_EQ(MeasureShape(layers).Exceeded(), Excess::Layers);
   EXPECT_EQ(MeasureShape(layers).layers.size(), static_cast<std::size_t>(ZELK_NETWORK::MaxNeurons));
 }
 
