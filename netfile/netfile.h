@@ -45,9 +45,9 @@ public:
   IniFile(std::string fileName, std::string_view content);
 
   const std::string& FileName() const { return fileName_; }
-  Found HowFound() const { return found_; }
+  Found HowFound() const { return found_; }  // how the constructor found the file
 
-  bool HasSection(std::string_view section) const;
+  bool HasSection(std::string_view section) const;  // without regard to ASCII case, as ReadString
 
   // The value of `key` in `section` with blanks at both ends removed; `defaultValue` when the
   // section or the key is missing. Values have no length limit.

@@ -272,12 +272,10 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       std::tie(sweepOptions.part, sweepOptions.parts) = ParsePart(part);
       Sweep run(std::move(sweepOptions));
       // Ctrl-C (or SIGTERM) stops the runs; the finished ones keep their files, whole. A second
-      // one ends the program.
-      bool finished = false;
-      {
-        const InterruptRequest interrupt;
-        finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
-      }
+      // one ends the program once no file is being written. After the runs, one no longer stops
+      // anything: the comparison is written all the same.
+      const InterruptRequest interrupt;
+      const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
       if (!finished) {
         err << "zelkping-train: interrupted; " << run.Results().size() << " of " << run.Planned().size()
             << " runs finished and kept their files\n";
@@ -298,12 +296,10 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   try {
     Trainer trainer(std::move(options));
     // Ctrl-C (or SIGTERM) stops the run after its current tick, and what it learned is saved and
-    // summarised as usual; a second one ends the program at once, leaving only whole files.
-    bool finished = false;
-    {
-      const InterruptRequest interrupt;
-      finished = trainer.Run(progress ? &err : nullptr, {&interrupt.Flag()});
-    }
+    // summarised as usual; a second one ends the program at once, leaving only whole files. One
+    // that comes while a finished run is saved changes nothing.
+    const InterruptRequest interrupt;
+    const bool finished = trainer.Run(progress ? &err : nullptr, {&interrupt.Flag()});
     std::string failure;
     try {
       trainer.Save();

@@ -177,8 +177,9 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
     game_.TimerTimer();
     curve_.Record(game_.Statistics);
     if (Done() <= half) halfway_ = game_.Statistics;
-    // A stop request ends the run after the tick it came in: a relaxed load is nothing beside a tick.
-    if (monitor.stop != nullptr && monitor.stop->load(std::memory_order_relaxed)) {
+    // A stop request ends the run after the tick it came in: a relaxed load is nothing beside a
+    // tick. One that comes in the last tick finds the run finished.
+    if (monitor.stop != nullptr && monitor.stop->load(std::memory_order_relaxed) && Done() < total) {
       stopped = true;
       break;
     }
@@ -222,7 +223,7 @@ void Trainer::Save() const {
   std::string failures;
   const auto attempt = [&failures](auto write) {
     try {
-      const HeldInterrupts held;  // a second Ctrl-C ends the program once this file is whole
+      const HeldInterrupts held;  // a Ctrl-C that ends the program does so once this file is whole
       write();
     } catch (const std::exception& error) {
       failures += failures.empty() ? "" : "; ";

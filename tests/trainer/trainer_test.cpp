@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "tests/netfile/temporary_files.h"
 #include "tests/trainer/run_trainer.h"
 #include "tests/trainer/running_program.h"
+#include "trainer/interrupt.h"
 #include "trainer/trainer.h"
 
 namespace {
@@ -174,12 +176,42 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
     EXPECT_TRUE(SummaryRow(summary, "return rate, second half").ends_with("; until the interruption)"))
         << SummaryRow(summary, "return rate, second half");
   }
-  // A run that is not stopped says nothing of it.
+  // A run that is not stopped says nothing of it; nor does one asked to stop in its last tick.
   options.ticks = 100;
   Trainer whole(options);
   EXPECT_TRUE(whole.Run(nullptr));
   EXPECT_FALSE(whole.Stopped());
   EXPECT_EQ(SummaryRow(whole.Summary(), "interrupted"), "?");
+  options.ticks = 1;
+  const std::atomic<bool> stop{true};
+  Trainer last(options);
+  EXPECT_TRUE(last.Run(nullptr, {&stop}));
+  EXPECT_FALSE(last.Stopped());
+}
+
+// A second signal while another thread writes a file (a sweep's run saving its files) ends the
+// program only once that file is whole.
+[[noreturn]] void SecondSignalWhileAnotherThreadWrites() {
+  const InterruptRequest interrupt;
+  raise(SIGINT);  // the first: only the request
+  if (!interrupt.Flag()) std::_Exit(3);
+  std::atomic<bool> holding{false};
+  std::atomic<bool> signalled{false};
+  std::thread writer([&] {
+    const HeldInterrupts held;
+    holding = true;
+    while (!signalled) std::this_thread::yield();
+    std::fputs("file whole\n", stderr);
+  });
+  while (!holding) std::this_thread::yield();
+  raise(SIGINT);  // the second, in this thread, which writes nothing
+  signalled = true;
+  writer.join();
+  std::_Exit(4);  // not reached: the writer's end ends the program
+}
+
+TEST(InterruptsDeathTest, ASecondSignalWaitsForEveryThreadsWritingToEnd) {
+  EXPECT_EXIT(SecondSignalWhileAnotherThreadWrites(), testing::KilledBySignal(SIGINT), "file whole");
 }
 
 TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
