@@ -2,10 +2,13 @@
 // and the imitation learning that trains the network on the player's moves. Owns a small model of
 // the window's controls that the game reads and writes (check boxes, labels, panels, pattern lists);
 // the window shows that model, forwards clicks and keys into it and owns the network and commands.
+// Also the learning curve (both bats' return rates per block of rallies) that the window and the
+// trainer cut from the game's statistics.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -213,6 +216,78 @@ private:
   ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
   std::string networkInput_, networkOutput_;  // reused by every tick
 };
+
+// ---- The learning curve: both bats' return rates per block of rallies ---------------------------
+
+// One point of the learning curve: a block of rallies (a rally ends at a point of either side) and
+// how the balls that reached each bat ended in it.
+struct CurveBlock {
+  std::int64_t firstRally = 0;      // counted from 1
+  std::int64_t rallies = 0;         // the block's size; only the last block may be short
+  std::int64_t endTick = 0;         // ticks played since the curve started, when the block ended
+  std::int64_t networkReturns = 0;  // balls the network's bat returned
+  std::int64_t playerPoints = 0;    // balls that passed the network's bat
+  std::int64_t playerReturns = 0;   // balls the player's bat returned
+  std::int64_t networkPoints = 0;   // balls that passed the player's bat
+};
+
+// returned / (returned + missed); none when no ball came.
+std::optional<double> ReturnRate(std::int64_t returned, std::int64_t missed);
+// returns / (returns + balls that passed) for that bat; none when no ball reached it in the block.
+std::optional<double> NetworkReturnRate(const CurveBlock& block);
+std::optional<double> PlayerReturnRate(const CurveBlock& block);
+
+// Both bats' return rates between two points of a game (all balls that reached each bat, whole
+// rallies or not); none for a bat no ball reached.
+struct ReturnRates {
+  std::optional<double> network;
+  std::optional<double> opponent;
+};
+ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end);
+
+// The curve, cut from the game's statistics after every tick: the same ticks give the same blocks,
+// in the window and in the trainer.
+class LearningCurve {
+public:
+  // Counts from the statistics `start` on (a game that has played before); blockRallies < 1 counts as 1.
+  explicit LearningCurve(std::int64_t blockRallies, const GameStatistics& start = {});
+
+  void Record(const GameStatistics& statistics);  // after each tick; cheap unless a rally ended
+  void Finish();  // ends a short last block at its last rally's end, if it has any rally
+
+  const std::vector<CurveBlock>& Blocks() const { return blocks_; }
+  std::int64_t BlockRallies() const { return blockRallies_; }
+  std::int64_t Rallies() const { return rallies_; }  // rallies ended since the start
+  // The rallies ended since the last block, as the short block Finish would make of them; none
+  // when there are none.
+  std::optional<CurveBlock> RunningBlock() const;
+  // Each bat's return rate over the last (up to) RecentRallies rallies; none before a ball reached it.
+  std::optional<double> RecentNetworkReturnRate() const;
+  std::optional<double> RecentPlayerReturnRate() const;
+
+  static constexpr int RecentRallies = 100;
+
+private:
+  // The balls that reached each bat in one rally.
+  struct RallyCounts {
+    std::int64_t networkReturns = 0, playerPoints = 0, playerReturns = 0, networkPoints = 0;
+  };
+  void EndRally(const GameStatistics& statistics);
+  CurveBlock BlockUpTo(const GameStatistics& statistics) const;
+  void EndBlock(const GameStatistics& statistics);
+
+  std::int64_t blockRallies_;
+  GameStatistics start_;          // the statistics when the curve started
+  std::int64_t rallies_ = 0;
+  std::int64_t lastPoints_ = 0;   // points of both sides when the last rally ended
+  CurveBlock open_;               // the block being played, the running counts at its start
+  GameStatistics rallyStart_;     // the statistics when the current rally started
+  std::vector<CurveBlock> blocks_;
+  RallyCounts recent_[RecentRallies] = {};  // the last rallies, in a ring
+};
+
+// How many blocks hold `blockRallies` rallies: all but a short last one (only the last can be short).
+std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies);
 
 // A number as the velocity labels show it: up to 15 significant digits, no trailing zeros, fixed
 // notation unless below 0.0001 or beyond 15 integer digits, then "1.5E-7" style.

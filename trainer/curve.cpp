@@ -1,4 +1,4 @@
-// The learning curve: blocks of rallies cut from the game's running counts, and its CSV and SVG forms.
+// The learning curve's CSV and SVG forms (the curve itself is counted by game/).
 #include "trainer/trainer.h"
 
 #include <algorithm>
@@ -8,83 +8,6 @@
 using chart::AppendFixed;
 using chart::AppendInteger;
 using chart::AppendPolyline;
-
-std::optional<double> ReturnRate(std::int64_t returned, std::int64_t missed) {
-  if (returned + missed <= 0) return std::nullopt;
-  return static_cast<double>(returned) / static_cast<double>(returned + missed);
-}
-
-std::optional<double> NetworkReturnRate(const CurveBlock& block) {
-  return ReturnRate(block.networkReturns, block.playerPoints);
-}
-
-std::optional<double> PlayerReturnRate(const CurveBlock& block) {
-  return ReturnRate(block.playerReturns, block.networkPoints);
-}
-
-ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end) {
-  return {ReturnRate(end.NetworkReturns - start.NetworkReturns, end.PlayerPoints - start.PlayerPoints),
-          ReturnRate(end.PlayerReturns - start.PlayerReturns, end.NetworkPoints - start.NetworkPoints)};
-}
-
-// ---- The curve ------------------------------------------------------------------------------------
-
-LearningCurve::LearningCurve(std::int64_t blockRallies) : blockRallies_(std::max<std::int64_t>(1, blockRallies)) {
-  open_.firstRally = 1;
-}
-
-void LearningCurve::Record(const GameStatistics& statistics) {
-  if (statistics.PlayerPoints + statistics.NetworkPoints != lastPoints_) EndRally(statistics);
-}
-
-void LearningCurve::Finish() {
-  // A block holds whole rallies: the balls of an unfinished rally are left out.
-  if (rallies_ >= open_.firstRally) EndBlock(rallyStart_);
-}
-
-void LearningCurve::EndRally(const GameStatistics& statistics) {
-  // A tick scores at most one point, but count every point as a rally all the same.
-  lastPoints_ = statistics.PlayerPoints + statistics.NetworkPoints;
-  rallies_ = lastPoints_;
-  const std::size_t slot = static_cast<std::size_t>((rallies_ - 1) % RecentRallies);
-  recentReturns_[slot] = statistics.NetworkReturns - rallyStart_.NetworkReturns;
-  recentPassed_[slot] = statistics.PlayerPoints - rallyStart_.PlayerPoints;
-  rallyStart_ = statistics;
-  if (rallies_ - open_.firstRally + 1 >= blockRallies_) EndBlock(statistics);
-}
-
-// open_ holds the counts at the block's start; the block keeps the differences.
-void LearningCurve::EndBlock(const GameStatistics& statistics) {
-  CurveBlock block;
-  block.firstRally = open_.firstRally;
-  block.rallies = rallies_ - open_.firstRally + 1;
-  block.endTick = statistics.Ticks;
-  block.networkReturns = statistics.NetworkReturns - open_.networkReturns;
-  block.playerPoints = statistics.PlayerPoints - open_.playerPoints;
-  block.playerReturns = statistics.PlayerReturns - open_.playerReturns;
-  block.networkPoints = statistics.NetworkPoints - open_.networkPoints;
-  blocks_.push_back(block);
-
-  open_.firstRally = rallies_ + 1;
-  open_.networkReturns = statistics.NetworkReturns;
-  open_.playerPoints = statistics.PlayerPoints;
-  open_.playerReturns = statistics.PlayerReturns;
-  open_.networkPoints = statistics.NetworkPoints;
-}
-
-std::optional<double> LearningCurve::RecentNetworkReturnRate() const {
-  std::int64_t returned = 0;
-  std::int64_t passed = 0;
-  for (int i = 0; i < RecentRallies; ++i) {
-    returned += recentReturns_[i];
-    passed += recentPassed_[i];
-  }
-  return ReturnRate(returned, passed);
-}
-
-std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies) {
-  return !blocks.empty() && blocks.back().rallies < blockRallies ? blocks.size() - 1 : blocks.size();
-}
 
 // ---- CSV ---------------------------------------------------------------------------------------------
 

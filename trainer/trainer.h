@@ -39,65 +39,6 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// One point of the learning curve: a block of rallies (a rally ends at a point of either side) and
-// how the balls that reached each bat ended in it.
-struct CurveBlock {
-  std::int64_t firstRally = 0;      // counted from 1
-  std::int64_t rallies = 0;         // the block's size; only the last block may be short
-  std::int64_t endTick = 0;         // ticks played when the block ended
-  std::int64_t networkReturns = 0;  // balls the network's bat returned
-  std::int64_t playerPoints = 0;    // balls that passed the network's bat
-  std::int64_t playerReturns = 0;   // balls the player's bat returned
-  std::int64_t networkPoints = 0;   // balls that passed the player's bat
-};
-
-// returned / (returned + missed); none when no ball came.
-std::optional<double> ReturnRate(std::int64_t returned, std::int64_t missed);
-// returns / (returns + balls that passed) for that bat; none when no ball reached it in the block.
-std::optional<double> NetworkReturnRate(const CurveBlock& block);
-std::optional<double> PlayerReturnRate(const CurveBlock& block);
-
-// Both bats' return rates between two points of a run (all balls that reached each bat, whole
-// rallies or not); none for a bat no ball reached.
-struct ReturnRates {
-  std::optional<double> network;
-  std::optional<double> opponent;
-};
-ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end);
-
-// The curve, built from the game's statistics after every tick.
-class LearningCurve {
-public:
-  explicit LearningCurve(std::int64_t blockRallies);  // blockRallies < 1 counts as 1
-
-  void Record(const GameStatistics& statistics);  // after each tick; cheap unless a rally ended
-  void Finish();  // ends a short last block at its last rally's end, if it has any rally
-
-  const std::vector<CurveBlock>& Blocks() const { return blocks_; }
-  std::int64_t Rallies() const { return rallies_; }
-  // The network's return rate over the last (up to) RecentRallies rallies; none before a ball reached it.
-  std::optional<double> RecentNetworkReturnRate() const;
-
-  static constexpr int RecentRallies = 100;
-
-private:
-  void EndRally(const GameStatistics& statistics);
-  void EndBlock(const GameStatistics& statistics);
-
-  std::int64_t blockRallies_;
-  std::int64_t rallies_ = 0;
-  std::int64_t lastPoints_ = 0;   // points of both sides when the last rally ended
-  CurveBlock open_;               // the block being played, its counts at its start
-  GameStatistics rallyStart_;     // the statistics when the current rally started
-  std::vector<CurveBlock> blocks_;
-  // Per recent rally: the network's returns and the balls that passed it, in a ring.
-  std::int64_t recentReturns_[RecentRallies] = {};
-  std::int64_t recentPassed_[RecentRallies] = {};
-};
-
-// How many blocks hold `blockRallies` rallies: all but a short last one (only the last can be short).
-std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies);
-
 // The curve as CSV: a header line, then one line per block; rates with "." and 4 decimals, empty
 // where no ball reached that bat; the last column says whether the coach was on ("on", "off").
 std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach);

@@ -1,5 +1,4 @@
-// The learning curve: blocks cut from the game's running counts, the blocks the summary reports,
-// and the CSV and SVG texts (numbers with "." under the Czech locale the tests run in).
+// The learning curve's CSV and SVG texts (numbers with "." under the Czech locale the tests run in).
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -11,100 +10,10 @@
 
 namespace {
 
-// The game's running counts as the ticks move them; each call is one tick's outcome.
-struct Rallies {
-  GameStatistics statistics;
-  LearningCurve& curve;
-
-  void Tick() {
-    ++statistics.Ticks;
-    curve.Record(statistics);
-  }
-  void NetworkReturns() { ++statistics.NetworkReturns, Tick(); }
-  void PlayerReturns() { ++statistics.PlayerReturns, Tick(); }
-  void PlayerScores() { ++statistics.PlayerPoints, Tick(); }  // the ball passed the network's bat
-  void NetworkScores() { ++statistics.NetworkPoints, Tick(); }
-};
-
 int Count(const std::string& text, const std::string& part) {
   int count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
-}
-
-TEST(LearningCurve, CutsBlocksOfRalliesAndEndsAShortLastOne) {
-  LearningCurve curve(2);
-  Rallies game{{}, curve};
-  // Rally 1: the network returns once, then the ball passes it. Rally 2: the player misses.
-  game.PlayerReturns();
-  game.NetworkReturns();
-  game.PlayerReturns();
-  game.PlayerScores();
-  game.Tick();
-  game.PlayerReturns();
-  game.NetworkReturns();
-  game.NetworkScores();
-  ASSERT_EQ(curve.Blocks().size(), 1u);
-  // Rally 3 (a short block): two returns of the network, then it misses. Then an unfinished rally.
-  game.NetworkReturns();
-  game.NetworkReturns();
-  game.PlayerScores();
-  game.NetworkReturns();
-  curve.Finish();
-  curve.Finish();  // nothing left to end
-
-  ASSERT_EQ(curve.Blocks().size(), 2u);
-  const CurveBlock& first = curve.Blocks()[0];
-  EXPECT_EQ(first.firstRally, 1);
-  EXPECT_EQ(first.rallies, 2);
-  EXPECT_EQ(first.endTick, 8);
-  EXPECT_EQ(first.networkReturns, 2);
-  EXPECT_EQ(first.playerPoints, 1);
-  EXPECT_EQ(first.playerReturns, 3);
-  EXPECT_EQ(first.networkPoints, 1);
-  EXPECT_DOUBLE_EQ(*NetworkReturnRate(first), 2.0 / 3.0);
-  EXPECT_DOUBLE_EQ(*PlayerReturnRate(first), 3.0 / 4.0);
-
-  const CurveBlock& second = curve.Blocks()[1];
-  EXPECT_EQ(second.firstRally, 3);
-  EXPECT_EQ(second.rallies, 1);
-  EXPECT_EQ(second.endTick, 11);  // at its rally's end: the unfinished rally's return is left out
-  EXPECT_EQ(second.networkReturns, 2);
-  EXPECT_EQ(second.playerPoints, 1);
-  EXPECT_FALSE(PlayerReturnRate(second).has_value());  // no ball reached the player
-  EXPECT_EQ(curve.Rallies(), 3);
-
-  EXPECT_EQ(FullBlocks(curve.Blocks(), 2), 1u);  // the short last block is not a full one
-}
-
-TEST(LearningCurve, AShortBlockIsNotFullEvenWhenItIsTheOnlyOne) {
-  LearningCurve curve(50);
-  Rallies game{{}, curve};
-  curve.Finish();
-  EXPECT_TRUE(curve.Blocks().empty());  // no rally ended, no block
-  EXPECT_EQ(FullBlocks(curve.Blocks(), 50), 0u);
-  game.NetworkReturns();
-  game.NetworkScores();
-  curve.Finish();
-  ASSERT_EQ(curve.Blocks().size(), 1u);
-  EXPECT_EQ(FullBlocks(curve.Blocks(), 50), 0u);
-  EXPECT_EQ(FullBlocks(curve.Blocks(), 1), 1u);
-}
-
-TEST(LearningCurve, RecentRateCoversOnlyTheLastRallies) {
-  LearningCurve curve(1000);
-  Rallies game{{}, curve};
-  EXPECT_FALSE(curve.RecentNetworkReturnRate().has_value());
-  // 150 rallies the network loses at once, then 100 in which it returns three balls and misses one.
-  for (int i = 0; i < 150; ++i) game.PlayerScores();
-  EXPECT_DOUBLE_EQ(*curve.RecentNetworkReturnRate(), 0.0);
-  for (int i = 0; i < LearningCurve::RecentRallies; ++i) {
-    game.NetworkReturns();
-    game.NetworkReturns();
-    game.NetworkReturns();
-    game.PlayerScores();
-  }
-  EXPECT_DOUBLE_EQ(*curve.RecentNetworkReturnRate(), 0.75);
 }
 
 const std::string CsvHeader =

@@ -1,0 +1,144 @@
+// The learning curve: blocks of rallies cut from the game's running counts, the short running
+// block, and both bats' rates over the last rallies.
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+
+namespace {
+
+// The game's running counts as the ticks move them; each call is one tick's outcome.
+struct Rallies {
+  GameStatistics statistics;
+  LearningCurve& curve;
+
+  void Tick() {
+    ++statistics.Ticks;
+    curve.Record(statistics);
+  }
+  void NetworkReturns() { ++statistics.NetworkReturns, Tick(); }
+  void PlayerReturns() { ++statistics.PlayerReturns, Tick(); }
+  void PlayerScores() { ++statistics.PlayerPoints, Tick(); }  // the ball passed the network's bat
+  void NetworkScores() { ++statistics.NetworkPoints, Tick(); }
+};
+
+TEST(LearningCurve, CutsBlocksOfRalliesAndEndsAShortLastOne) {
+  LearningCurve curve(2);
+  Rallies game{{}, curve};
+  // Rally 1: the network returns once, then the ball passes it. Rally 2: the player misses.
+  game.PlayerReturns();
+  game.NetworkReturns();
+  game.PlayerReturns();
+  game.PlayerScores();
+  game.Tick();
+  game.PlayerReturns();
+  game.NetworkReturns();
+  game.NetworkScores();
+  ASSERT_EQ(curve.Blocks().size(), 1u);
+  // Rally 3 (a short block): two returns of the network, then it misses. Then an unfinished rally.
+  game.NetworkReturns();
+  game.NetworkReturns();
+  game.PlayerScores();
+  game.NetworkReturns();
+  curve.Finish();
+  curve.Finish();  // nothing left to end
+
+  ASSERT_EQ(curve.Blocks().size(), 2u);
+  const CurveBlock& first = curve.Blocks()[0];
+  EXPECT_EQ(first.firstRally, 1);
+  EXPECT_EQ(first.rallies, 2);
+  EXPECT_EQ(first.endTick, 8);
+  EXPECT_EQ(first.networkReturns, 2);
+  EXPECT_EQ(first.playerPoints, 1);
+  EXPECT_EQ(first.playerReturns, 3);
+  EXPECT_EQ(first.networkPoints, 1);
+  EXPECT_DOUBLE_EQ(*NetworkReturnRate(first), 2.0 / 3.0);
+  EXPECT_DOUBLE_EQ(*PlayerReturnRate(first), 3.0 / 4.0);
+
+  const CurveBlock& second = curve.Blocks()[1];
+  EXPECT_EQ(second.firstRally, 3);
+  EXPECT_EQ(second.rallies, 1);
+  EXPECT_EQ(second.endTick, 11);  // at its rally's end: the unfinished rally's return is left out
+  EXPECT_EQ(second.networkReturns, 2);
+  EXPECT_EQ(second.playerPoints, 1);
+  EXPECT_FALSE(PlayerReturnRate(second).has_value());  // no ball reached the player
+  EXPECT_EQ(curve.Rallies(), 3);
+
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 2), 1u);  // the short last block is not a full one
+}
+
+TEST(LearningCurve, AShortBlockIsNotFullEvenWhenItIsTheOnlyOne) {
+  LearningCurve curve(50);
+  Rallies game{{}, curve};
+  curve.Finish();
+  EXPECT_TRUE(curve.Blocks().empty());  // no rally ended, no block
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 50), 0u);
+  game.NetworkReturns();
+  game.NetworkScores();
+  curve.Finish();
+  ASSERT_EQ(curve.Blocks().size(), 1u);
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 50), 0u);
+  EXPECT_EQ(FullBlocks(curve.Blocks(), 1), 1u);
+}
+
+TEST(LearningCurve, RecentRateCoversOnlyTheLastRallies) {
+  LearningCurve curve(1000);
+  Rallies game{{}, curve};
+  EXPECT_FALSE(curve.RecentNetworkReturnRate().has_value());
+  // 150 rallies the network loses at once, then 100 in which it returns three balls and misses one.
+  for (int i = 0; i < 150; ++i) game.PlayerScores();
+  EXPECT_DOUBLE_EQ(*curve.RecentNetworkReturnRate(), 0.0);
+  for (int i = 0; i < LearningCurve::RecentRallies; ++i) {
+    game.NetworkReturns();
+    game.NetworkReturns();
+    game.NetworkReturns();
+    game.PlayerScores();
+  }
+  EXPECT_DOUBLE_EQ(*curve.RecentNetworkReturnRate(), 0.75);
+}
+
+TEST(LearningCurve, CountsFromAGameThatHasPlayedBefore) {
+  GameStatistics before;
+  before.Ticks = 500;
+  before.PlayerPoints = 7;
+  before.NetworkPoints = 3;
+  before.NetworkReturns = 20;
+  before.PlayerReturns = 30;
+  LearningCurve curve(2, before);
+  Rallies game{before, curve};
+  EXPECT_FALSE(curve.RunningBlock().has_value());
+  game.NetworkReturns();
+  game.PlayerReturns();
+  game.PlayerScores();  // rally 1
+  ASSERT_TRUE(curve.RunningBlock().has_value());
+  EXPECT_EQ(curve.RunningBlock()->rallies, 1);  // shown as the short block it is
+  EXPECT_EQ(curve.RunningBlock()->endTick, 3);
+  game.NetworkScores();  // rally 2 ends the first block
+  EXPECT_FALSE(curve.RunningBlock().has_value());
+
+  ASSERT_EQ(curve.Blocks().size(), 1u);
+  const CurveBlock& block = curve.Blocks()[0];
+  EXPECT_EQ(block.firstRally, 1);
+  EXPECT_EQ(block.rallies, 2);
+  EXPECT_EQ(block.endTick, 4);  // ticks since the curve started
+  EXPECT_EQ(block.networkReturns, 1);
+  EXPECT_EQ(block.playerPoints, 1);
+  EXPECT_EQ(block.playerReturns, 1);
+  EXPECT_EQ(block.networkPoints, 1);
+  EXPECT_EQ(curve.Rallies(), 2);
+}
+
+TEST(LearningCurve, RecentPlayerRateCoversOnlyTheLastRallies) {
+  LearningCurve curve(1000);
+  Rallies game{{}, curve};
+  EXPECT_FALSE(curve.RecentPlayerReturnRate().has_value());
+  for (int i = 0; i < 150; ++i) game.NetworkScores();  // the player misses at once
+  EXPECT_DOUBLE_EQ(*curve.RecentPlayerReturnRate(), 0.0);
+  for (int i = 0; i < LearningCurve::RecentRallies; ++i) {
+    game.PlayerReturns();
+    game.NetworkScores();
+  }
+  EXPECT_DOUBLE_EQ(*curve.RecentPlayerReturnRate(), 0.5);
+  EXPECT_FALSE(curve.RecentNetworkReturnRate().has_value());  // no ball passed or was returned by it
+}
+
+}  // namespace
