@@ -33,13 +33,16 @@ extern TFormBase* FormBase;      // the main window while it exists
 
 // ---- What the window needs of the desktop, behind interfaces that tests replace ----------------
 
-// The modal dialogs. Each returns the chosen file, or an empty text when the user cancelled.
+// The modal dialogs. The file dialogs return the chosen file, or an empty text when the user cancelled.
 class Dialogs {
 public:
+  enum class SaveAnswer { Save, Discard, Cancel };
   virtual ~Dialogs() = default;
   virtual QString OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) = 0;
   virtual QString SaveFileName(QWidget* parent, const QString& directory, const QString& fileName) = 0;
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // Asks, as the window closes, whether to save a network that learned since it was last kept.
+  virtual SaveAnswer AskSaveLearned(QWidget* parent) = 0;
 };
 
 // Qt's file dialogs (filter "Soubory INI (*.ini)"; save: no overwrite prompt; open: the file must
@@ -49,6 +52,7 @@ public:
   QString OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) override;
   QString SaveFileName(QWidget* parent, const QString& directory, const QString& fileName) override;
   void ShowError(QWidget* parent, const QString& message) override;
+  SaveAnswer AskSaveLearned(QWidget* parent) override;  // "Uložit" / "Neukládat" / "Zrušit"
 };
 
 // The Up and Down keys for the whole application, whatever has the focus: "down now or pressed
@@ -179,6 +183,12 @@ private:
   void ShowLabel(QLabel* label, const std::string& caption);
   void ShowSynapses();
   void ReportRefusedShape(const std::string& shape);
+  bool SaveNetwork();  // the save dialog, then the file; false when cancelled
+  bool MayClose();     // asks about a network that learned since it was kept; false keeps the window
+
+  // The learning steps counted when the network was last built, loaded or saved: closing asks
+  // about saving only when the game has learned since.
+  std::int64_t learningStepsKept_ = 0;
 
   Dialogs& dialogs_;
 

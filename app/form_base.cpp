@@ -370,9 +370,32 @@ void TFormBase::ShowBusy(bool busy) {
 
 // Closing the window in the middle of long work stops the work at its next step; the event loop
 // then ends as usual. A closed window starts no more ticks.
+// A network that learned since it was last built, loaded or saved is not closed away unasked.
 void TFormBase::closeEvent(QCloseEvent* event) {
+  if (!MayClose()) {
+    event->ignore();
+    return;
+  }
   closing_ = true;
   QWidget::closeEvent(event);
+}
+
+bool TFormBase::MayClose() {
+  if (game.Statistics.LearningSteps == learningStepsKept_) return true;
+  switch (dialogs_.AskSaveLearned(this)) {
+    case Dialogs::SaveAnswer::Discard:
+      return true;
+    case Dialogs::SaveAnswer::Cancel:
+      return false;
+    case Dialogs::SaveAnswer::Save:
+      break;
+  }
+  try {
+    return SaveNetwork();  // a cancelled save keeps the window open
+  } catch (const std::exception& error) {
+    dialogs_.ShowError(this, Text(error.what()));  // so does a failed one, with the reason
+    return false;
+  }
 }
 
 void TFormBase::showEvent(QShowEvent* event) {
@@ -454,6 +477,7 @@ void TFormBase::FormCreate() {
 void TFormBase::ButtonBuildClick() {
   const std::string shape = EditNet->text().toStdString();
   const bool built = Network.Build(shape);
+  learningStepsKept_ = game.Statistics.LearningSteps;
   game.CheckBoxStart.SetChecked(true);  // a new network starts a new learning
   ShowSynapses();
   game.LabelCelkem.Caption = "0";
@@ -462,14 +486,18 @@ void TFormBase::ButtonBuildClick() {
   if (!built) ReportRefusedShape(shape);
 }
 
-void TFormBase::BitBtnSaveClick() {
+void TFormBase::BitBtnSaveClick() { SaveNetwork(); }
+
+bool TFormBase::SaveNetwork() {
   const QString chosen = dialogs_.SaveFileName(this, SaveDialogDirectory, SaveDialogFileName);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const std::string fileName = ForceIniExtension(chosen.toStdString());
   SaveDialogFileName = Text(fileName);
   const std::string name = BuildNameText(game.CheckBoxGravity.Checked(), game.CheckBoxSlow.Checked());
   Network.SaveToIni(fileName, name, "");  // a failure ends the command here (see Guarded)
   OpenDialogFileName = Text(fileName);
+  learningStepsKept_ = game.Statistics.LearningSteps;
+  return true;
 }
 
 void TFormBase::BitBtnLoadClick() {
@@ -484,6 +512,7 @@ void TFormBase::BitBtnLoadClick() {
   }
   std::string shape;
   ReadNetwork(file, Network, LoadedName, LoadedType, shape);
+  learningStepsKept_ = game.Statistics.LearningSteps;
   const NameSettings settings = ReadNameSettings(LoadedName);
   game.CheckBoxGravity.SetChecked(settings.gravity);
   game.CheckBoxSlow.SetChecked(settings.slowdown);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QTranslator>
 
 namespace {
@@ -65,6 +66,20 @@ QString QtDialogs::SaveFileName(QWidget* parent, const QString& directory, const
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox::critical(parent, QStringLiteral("ZelkPing"), message);
+}
+
+Dialogs::SaveAnswer QtDialogs::AskSaveLearned(QWidget* parent) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("ZelkPing"), QStringLiteral("Uložit naučenou síť?"),
+                  QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(QStringLiteral("Uložit"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("Neukládat"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Zrušit"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveAnswer::Save;
+  if (box.clickedButton() == discard) return SaveAnswer::Discard;
+  return SaveAnswer::Cancel;
 }
 
 bool KeyTracker::Query(Key& key) {

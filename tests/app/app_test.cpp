@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
@@ -29,7 +30,16 @@ public:
   std::deque<QString> answers;  // the files the user picks, in order; "" cancels
   QStringList errors;           // the messages shown
   QString directory, proposed;  // what the last dialog was opened with
+  std::deque<SaveAnswer> saveAnswers;  // the answers to "Uložit naučenou síť?"; none: "Neukládat"
+  int saveQuestions = 0;
 
+  SaveAnswer AskSaveLearned(QWidget*) override {
+    ++saveQuestions;
+    if (saveAnswers.empty()) return SaveAnswer::Discard;
+    const SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
   QString OpenFileName(QWidget*, const QString& dir, const QString& fileName) override { return Answer(dir, fileName); }
   QString SaveFileName(QWidget*, const QString& dir, const QString& fileName) override { return Answer(dir, fileName); }
   void ShowError(QWidget*, const QString& message) override { errors << message; }
@@ -321,6 +331,75 @@ TEST_F(Window, AFailedSaveShowsTheReasonAndTheGameGoesOn) {
   EXPECT_TRUE(form.OpenDialogFileName.isEmpty());
   Tick(3);
   EXPECT_EQ(form.game.Statistics.Ticks, 3);
+}
+
+TEST_F(Window, ClosingAsksToSaveANetworkThatLearnedSinceItWasBuiltLoadedOrSaved) {
+  using Answer = Dialogs::SaveAnswer;
+  QApplication::setQuitOnLastWindowClosed(false);  // the tests' application goes on
+  const QString saved = directory.filePath("learned.ini");
+  const QString blocked = directory.filePath("blocker/net.ini");  // a folder that is a file
+  QFile blocker(directory.filePath("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const struct {
+    const char* name;
+    Answer answer;
+    QString file;  // the save dialog's answer; "" cancels it
+    bool closes;
+    int errors;
+  } cases[] = {
+      {"Neukládat closes", Answer::Discard, {}, true, 0},
+      {"Zrušit keeps the window", Answer::Cancel, {}, false, 0},
+      {"Uložit saves and closes", Answer::Save, saved, true, 0},
+      {"Uložit with the save dialog cancelled keeps the window", Answer::Save, QString(), false, 0},
+      {"Uložit failing keeps the window and says why", Answer::Save, blocked, false, 1},
+  };
+  // Nothing learned, nothing asked.
+  form.show();
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(dialogs.saveQuestions, 0);
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(saved);
+    form.show();
+    FillPatterns();
+    form.game.LearnFromArchive();  // the network learns
+    dialogs.saveQuestions = 0;
+    dialogs.saveAnswers = {c.answer};
+    dialogs.answers = {c.file};
+    dialogs.errors.clear();
+    EXPECT_EQ(form.close(), c.closes);
+    EXPECT_EQ(form.isVisible(), !c.closes);
+    EXPECT_EQ(dialogs.saveQuestions, 1);
+    EXPECT_EQ(QFile::exists(saved), c.file == saved);
+    EXPECT_EQ(dialogs.errors.size(), c.errors);
+  }
+
+  // Nothing is asked about a network built, saved or loaded since it learned.
+  dialogs.errors.clear();
+  const std::function<void()> keeps[] = {
+      [this] { form.ButtonBuildClick(); },
+      [this, &saved] {
+        dialogs.answers = {saved};
+        form.BitBtnSaveClick();
+      },
+      [this, &saved] {
+        dialogs.answers = {saved};
+        form.BitBtnLoadClick();
+      },
+  };
+  for (const auto& keep : keeps) {
+    form.show();
+    FillPatterns();
+    form.game.LearnFromArchive();
+    keep();
+    dialogs.saveQuestions = 0;
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  QApplication::setQuitOnLastWindowClosed(true);
 }
 
 TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
