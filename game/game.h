@@ -289,6 +289,10 @@ private:
 // How many blocks hold `blockRallies` rallies: all but a short last one (only the last can be short).
 std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies);
 
+// Where a ball moving towards the network's bat (ballVX < 0) brings its centre to the field's left
+// edge on a straight line, reflected once at the top and then once at the bottom: the coach's aim.
+double ArrivalAtNetworkEdge(double ballX, double ballY, double ballVX, double ballVY);
+
 // A number as the velocity labels show it: up to 15 significant digits, no trailing zeros, fixed
 // notation unless below 0.0001 or beyond 15 integer digits, then "1.5E-7" style.
 std::string FloatToGeneralText(double value, std::string_view decimalSeparator);

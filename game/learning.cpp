@@ -102,12 +102,17 @@ void Game::RecordPattern(std::string_view target) {
 // player reaches its aim early and then waits: the network never sees what to do with the ball
 // near and its own bat in the wrong place, and that is where it drifts. The coach labels the
 // network's own situations with the opponent's move, so those are learned too.
-std::string_view Game::CoachTarget(double networkBatY) const {
-  const GameState& s = State;
-  const double t = s.BallX / -s.BallVX;  // ticks until the ball's centre reaches x 0
-  double q = t * s.BallVY + s.BallY;
+double ArrivalAtNetworkEdge(double ballX, double ballY, double ballVX, double ballVY) {
+  const double t = ballX / -ballVX;  // ticks until the ball's centre reaches x 0
+  double q = t * ballVY + ballY;
   if (q < 0) q = -q;
   if (q > FieldHeight) q = FieldHeight - (q - FieldHeight);
+  return q;
+}
+
+std::string_view Game::CoachTarget(double networkBatY) const {
+  const GameState& s = State;
+  const double q = ArrivalAtNetworkEdge(s.BallX, s.BallY, s.BallVX, s.BallVY);
   if (q <= networkBatY - s.Speed) return TargetUp;
   if (q > networkBatY) return TargetDown;
   return TargetNone;  // on the centre, or less than a step above it: the opponent would not move

@@ -1,0 +1,159 @@
+// The learning view's figures: curves at several block sizes, the archive's make-up, the choice of
+// network drawing, and the decision picture, all read from the game and the network.
+#include "game/learning_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// ---- The learning curve ---------------------------------------------------------------------------
+
+LearningProgress::LearningProgress(const GameStatistics& start) { Restart(start); }
+
+void LearningProgress::Restart(const GameStatistics& start) {
+  start_ = start;
+  curves_.clear();
+  for (const std::int64_t size : BlockSizes) curves_.emplace_back(size, start);
+}
+
+void LearningProgress::Record(const GameStatistics& statistics) {
+  for (LearningCurve& curve : curves_) curve.Record(statistics);
+}
+
+const LearningCurve& LearningProgress::Curve(std::int64_t blockRallies) const {
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < BlockSizes.size(); ++i) {
+    if (std::llabs(BlockSizes[i] - blockRallies) < std::llabs(BlockSizes[nearest] - blockRallies)) nearest = i;
+  }
+  return curves_[nearest];
+}
+
+// ---- What the network learns from -----------------------------------------------------------------
+
+ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since) {
+  ArchiveMakeup makeup;
+  makeup.archived = game.ListBoxInputArchiv.Count();
+  for (int i = 0; i < game.ListBoxOutputArchiv.Count(); ++i) {
+    const std::string& target = game.ListBoxOutputArchiv.Entry(i);
+    if (target == "0.0") {
+      ++makeup.up;
+    } else if (target == "0.5") {
+      ++makeup.stay;
+    } else if (target == "1.0") {
+      ++makeup.down;
+    }
+  }
+  makeup.pending = game.ListBoxInput.Count();
+  makeup.coachWaiting = game.ListBoxInputTrener.Count();
+  makeup.learningPasses = game.Statistics.LearningPasses - since.LearningPasses;
+  return makeup;
+}
+
+// ---- The network as a picture ----------------------------------------------------------------------
+
+std::int64_t ConnectionCount(const ZELK_NETWORK& network) {
+  std::int64_t count = 0;
+  for (std::size_t L = 1; L < network.Layers.size(); ++L) {
+    for (const ZELK_NEURON& neuron : network.Layers[L].Neurons) count += static_cast<std::int64_t>(neuron.Weights.size());
+  }
+  return count;
+}
+
+NetworkDrawing ChooseNetworkDrawing(const ZELK_NETWORK& network) {
+  return ConnectionCount(network) > MostConnectionsDrawn ? NetworkDrawing::Matrices : NetworkDrawing::Connections;
+}
+
+double LargestWeight(const ZELK_NETWORK& network) {
+  double largest = 0.0;
+  for (std::size_t L = 1; L < network.Layers.size(); ++L) {
+    for (const ZELK_NEURON& neuron : network.Layers[L].Neurons) {
+      for (const double weight : neuron.Weights) largest = std::max(largest, std::abs(weight));
+      largest = std::max(largest, std::abs(neuron.BiasWeight));
+    }
+  }
+  return std::isfinite(largest) ? largest : 0.0;
+}
+
+// ---- The network's decisions -------------------------------------------------------------------------
+
+DecisionSituation SituationOf(const GameState& state) {
+  return {state.BallX, state.BallVX, state.BallVY, state.Speed};
+}
+
+std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ballY, double batY) {
+  const double width = FieldWidth;
+  const double height = FieldHeight;
+  const double speed = situation.speed;
+  return {situation.ballX / width, ballY / height, std::abs(situation.ballVX) / speed,
+          (speed * 0.5 + situation.ballVY) / speed, batY / height};
+}
+
+// The forward pass's plain rule: for each neuron s = Weights[k] * (output k below) + s, k upwards
+// from 0, then s = BiasWeight * -1.0 + s, and its output Sigmoid(s). The network's own paths are
+// held to this rule bit for bit, so the outputs are the network's, while its neurons keep theirs.
+double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input,
+                       std::vector<double>& scratch) {
+  const std::vector<ZELK_LAYER>& layers = network.Layers;
+  if (layers.empty() || static_cast<std::size_t>(network.LayerCount) != layers.size()) return 0.0;
+  std::size_t total = 0;
+  for (const ZELK_LAYER& layer : layers) total += layer.Neurons.size();
+  scratch.resize(2 * total);
+  double* below = scratch.data();
+  std::size_t belowCount = layers[0].Neurons.size();
+  for (std::size_t i = 0; i < belowCount; ++i) below[i] = i < input.size() ? input[i] : 0.0;
+  double* here = below + belowCount;
+  for (std::size_t L = 1; L < layers.size(); ++L) {
+    const std::vector<ZELK_NEURON>& neurons = layers[L].Neurons;
+    for (std::size_t j = 0; j < neurons.size(); ++j) {
+      const ZELK_NEURON& neuron = neurons[j];
+      if (neuron.Weights.size() != belowCount) return 0.0;  // the network would not compute either
+      double s = 0.0;
+      for (std::size_t k = 0; k < belowCount; ++k) s = neuron.Weights[k] * below[k] + s;
+      s = neuron.BiasWeight * -1.0 + s;
+      here[j] = Sigmoid(s);
+    }
+    below = here;
+    belowCount = neurons.size();
+    here = below + belowCount;
+  }
+  return belowCount > 0 ? below[0] : 0.0;
+}
+
+CoachBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY) {
+  // The input holds the ball's speed, not its way: the network is taught by patterns of a ball
+  // coming towards its bat, the player's mirrored into its view and the coach's own.
+  const double arrival =
+      ArrivalAtNetworkEdge(situation.ballX, ballY, -std::abs(situation.ballVX), situation.ballVY);
+  return {arrival, arrival + situation.speed};
+}
+
+int DecisionPicture::SideFor(const ZELK_NETWORK& network) {
+  std::int64_t perPass = 1;
+  for (std::size_t L = 1; L < network.Layers.size(); ++L) {
+    for (const ZELK_NEURON& neuron : network.Layers[L].Neurons) perPass += static_cast<std::int64_t>(neuron.Weights.size()) + 1;
+  }
+  int side = static_cast<int>(std::sqrt(static_cast<double>(MostCells)));
+  const int fewest = static_cast<int>(std::sqrt(static_cast<double>(FewestCells)));
+  while (side > fewest && static_cast<std::int64_t>(side) * side * perPass > Multiplications) --side;
+  return side;
+}
+
+double DecisionPicture::BallHeight(int column) const {
+  return (column + 0.5) * FieldHeight / side_;
+}
+
+double DecisionPicture::BatHeight(int row) const {
+  return LowestBat() + (row + 0.5) * (HighestBat() - LowestBat()) / side_;
+}
+
+void DecisionPicture::Compute(const ZELK_NETWORK& network, const DecisionSituation& situation) {
+  side_ = SideFor(network);
+  situation_ = situation;
+  outputs_.resize(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_));
+  for (int row = 0; row < side_; ++row) {
+    for (int column = 0; column < side_; ++column) {
+      outputs_[static_cast<std::size_t>(row * side_ + column)] =
+          NetworkDecision(network, NetworkInput(situation, BallHeight(column), BatHeight(row)), scratch_);
+    }
+  }
+}

@@ -1,0 +1,124 @@
+// What the learning view shows, computed from the game and the network without changing either:
+// the learning curve at the block sizes the view offers, what the archive holds, how the network
+// would be drawn, and the network's decision over ball and bat heights beside the coach's rule.
+// The window draws these and decides when; nothing here knows of widgets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "game/game.h"
+#include "network/network.h"
+
+// ---- The learning curve ---------------------------------------------------------------------------
+
+// The learning curve at every block size the view offers, counted from the same start, so that
+// choosing another size shows its curve at once. Record is as cheap as LearningCurve's.
+class LearningProgress {
+public:
+  static constexpr std::array<std::int64_t, 3> BlockSizes = {10, 50, 100};
+
+  explicit LearningProgress(const GameStatistics& start = {});
+
+  void Restart(const GameStatistics& start);      // new curves from these statistics on
+  void Record(const GameStatistics& statistics);  // after every tick
+  // The curve of the offered block size nearest to blockRallies.
+  const LearningCurve& Curve(std::int64_t blockRallies) const;
+  const GameStatistics& Start() const { return start_; }
+
+private:
+  GameStatistics start_;
+  std::vector<LearningCurve> curves_;  // one per BlockSizes entry, in its order
+};
+
+// ---- What the network learns from -----------------------------------------------------------------
+
+// The archive's size and its targets, and the patterns waiting for the next learning pass.
+struct ArchiveMakeup {
+  int archived = 0;          // patterns in the archive (each mirror counts as one)
+  int up = 0;                // of them with the target "0.0"
+  int stay = 0;              // "0.5"
+  int down = 0;              // "1.0"
+  int pending = 0;           // the player's patterns of the ball's current approach
+  int coachWaiting = 0;      // the coach's patterns waiting for the next pass
+  std::int64_t learningPasses = 0;  // since the statistics `since`
+};
+// Counts the game's lists as they are; a target that is none of the three counts in none.
+ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since);
+
+// ---- The network as a picture ----------------------------------------------------------------------
+
+// How the view draws a network: every connection as a line while there are few enough to tell
+// apart, else one matrix of weights as colours per pair of layers.
+enum class NetworkDrawing { Connections, Matrices };
+constexpr std::int64_t MostConnectionsDrawn = 2000;
+std::int64_t ConnectionCount(const ZELK_NETWORK& network);  // weights between layers 1 and up
+NetworkDrawing ChooseNetworkDrawing(const ZELK_NETWORK& network);
+// The largest magnitude of any weight or bias weight of layers 1 and up (0 for none): the scale
+// that line widths and colours are drawn to.
+double LargestWeight(const ZELK_NETWORK& network);
+
+// ---- The network's decisions -------------------------------------------------------------------------
+
+// The part of a situation the decision picture holds fixed: the ball's x and velocity.
+struct DecisionSituation {
+  double ballX = 0.0;
+  double ballVX = 0.0;
+  double ballVY = 0.0;
+  double speed = 8.0;  // GameState::Speed
+};
+DecisionSituation SituationOf(const GameState& state);
+
+// The network's input, its own view, for the ball at ballY and the network's bat at batY: the
+// numbers of Game::InputPattern(0), taken before their text rounds them to nine decimals.
+std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ballY, double batY);
+
+// The network's first output for an input, computed from its weights as its forward pass does
+// (the same bits) without writing anything into the network. Layer 0 takes the first of the five
+// numbers (missing ones read 0.0). A network without layers, or with layers that do not fit
+// together, gives 0.0, as its empty output text steers the bat in the game. `scratch` is reused.
+double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input,
+                       std::vector<double>& scratch);
+
+// The coach's rule for a ball coming towards the network's bat (whatever way the situation's ball
+// goes: the network's input does not tell): the bat heights from which it says "stay" and "up".
+// Below stayFrom it says "1.0" (down), from upFrom on "0.0" (up).
+struct CoachBoundary {
+  double stayFrom = 0.0;
+  double upFrom = 0.0;
+};
+CoachBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY);
+
+// The network's output over a grid of ball heights (columns, top of the field first) and bat
+// heights (rows, the bat's highest place first), for one situation. Cell (row, column) holds the
+// output for the ball at BallHeight(column) and the bat at BatHeight(row).
+class DecisionPicture {
+public:
+  static constexpr int MostCells = 48 * 48;  // forward passes per picture, at most
+  static constexpr int FewestCells = 12 * 12;
+  // Multiplications per picture the window can afford at its rate of repaints; a large network
+  // gets a coarser grid (never below FewestCells).
+  static constexpr std::int64_t Multiplications = 8'000'000;
+
+  // The grid's side for this network: as fine as MostCells and Multiplications allow.
+  static int SideFor(const ZELK_NETWORK& network);
+
+  void Compute(const ZELK_NETWORK& network, const DecisionSituation& situation);
+
+  int Side() const { return side_; }
+  double Output(int row, int column) const { return outputs_[static_cast<std::size_t>(row * side_ + column)]; }
+  double BallHeight(int column) const;  // the ball's centre y of a column
+  double BatHeight(int row) const;      // the bat's centre y of a row
+  const DecisionSituation& Situation() const { return situation_; }
+  static double LowestBat() { return NetBatHeight * 0.5; }  // the bat's centre stays in this range
+  static double HighestBat() { return FieldHeight - NetBatHeight * 0.5; }
+
+private:
+  int side_ = 0;
+  DecisionSituation situation_;
+  std::vector<double> outputs_;
+  std::vector<double> scratch_;
+};
