@@ -96,9 +96,22 @@ void SetHintPause(int milliseconds);
 // Debian's qt6-translations-l10n has them. Returns whether one was installed.
 bool InstallQtTranslations(QCoreApplication& application);
 
-// Where the file dialogs first open: the program's directory when it can be written to, else the
-// user's home directory.
-QString DialogStartDirectory(const QString& programDirectory);
+// Where the file dialogs open at start: the folder of the network file loaded or saved last, while
+// it exists; else the program's directory when the program runs from the tree it was built in and
+// that directory can be written to; else the user's Documents folder where there is one; else home.
+struct DialogFolders {
+  QString lastFolder;        // remembered across starts (LastFileFolder); empty when none
+  QString programDirectory;  // where the program file is
+  QString buildTree;         // where the program was built
+  QString documents;         // the desktop's Documents folder, which may not exist
+  QString home;
+};
+QString DialogStartDirectory(const DialogFolders& folders);
+DialogFolders CurrentDialogFolders();  // this program's, with the folder remembered in its settings
+
+// The folder of the last network file loaded or saved, kept in the user's settings of the program.
+QString LastFileFolder();
+void RememberFileFolder(const QString& fileName);
 
 // ---- The main window --------------------------------------------------------------------------
 
@@ -181,7 +194,9 @@ private:
   void ConnectCommands();
   void Guarded(const std::function<void()>& command);  // shows an error that leaves the command
   void ShowLabel(QLabel* label, const std::string& caption);
-  void ShowSynapses();
+  void ShowSynapses();   // and makes room for the count in the shape field's caption
+  void FitShapeCaption();
+  void KeepFile(const QString& fileName);  // a network file loaded or saved: the dialogs start there next
   void ReportRefusedShape(const std::string& shape);
   bool SaveNetwork();  // the save dialog, then the file; false when cancelled
   bool MayClose();     // asks about a network that learned since it was kept; false keeps the window
@@ -189,6 +204,7 @@ private:
   // The learning steps counted when the network was last built, loaded or saved: closing asks
   // about saving only when the game has learned since.
   std::int64_t learningStepsKept_ = 0;
+  QString shapeCaption_;  // Label1's whole text, which a wide "Synapse" shortens
 
   Dialogs& dialogs_;
 

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSettings>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -176,11 +179,34 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
 
 }  // namespace
 
-// The program's directory while it can be written to; an installed program's (/usr/bin) cannot,
-// and the user's home is the better start there.
-QString DialogStartDirectory(const QString& programDirectory) {
-  const QFileInfo directory(programDirectory);
-  return directory.isDir() && directory.isWritable() ? programDirectory : QDir::homePath();
+QString DialogStartDirectory(const DialogFolders& folders) {
+  if (!folders.lastFolder.isEmpty() && QFileInfo(folders.lastFolder).isDir()) return folders.lastFolder;
+  // Networks are saved beside the program only while it is being developed: an installed one's
+  // directory (/usr/bin, ~/.local/bin) is no place for them, even where it can be written to.
+  const QFileInfo program(folders.programDirectory);
+  const QString tree = QFileInfo(folders.buildTree).canonicalFilePath();
+  const QString programPath = program.canonicalFilePath();
+  const bool inBuildTree = !tree.isEmpty() && !programPath.isEmpty() &&
+                           (programPath == tree || programPath.startsWith(tree + QLatin1Char('/')));
+  if (inBuildTree && program.isDir() && program.isWritable()) return folders.programDirectory;
+  if (!folders.documents.isEmpty() && QFileInfo(folders.documents).isDir()) return folders.documents;
+  return folders.home;
+}
+
+DialogFolders CurrentDialogFolders() {
+  return {LastFileFolder(), QCoreApplication::applicationDirPath(), QStringLiteral(ZELK_BUILD_TREE),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()};
+}
+
+namespace {
+QSettings ProgramSettings() { return QSettings(QStringLiteral("zelkping"), QStringLiteral("zelkping")); }
+const QString LastFolderKey = QStringLiteral("dialogs/lastFolder");
+}  // namespace
+
+QString LastFileFolder() { return ProgramSettings().value(LastFolderKey).toString(); }
+
+void RememberFileFolder(const QString& fileName) {
+  ProgramSettings().setValue(LastFolderKey, QFileInfo(fileName).absolutePath());
 }
 
 TFormBase::TFormBase(Dialogs& dialogs, KeySource& keys, QWidget* parent)
@@ -210,10 +236,9 @@ void TFormBase::CreateControls() {
   }
   setFont(windowFont);
 
-  Label1 = MakeLabel(this, "Label1",
-                     QStringLiteral("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, "
-                                    "vYball, Ybat a 1 výstup dYbat)"),
-                     {8, 8, 460, 13});
+  shapeCaption_ = QStringLiteral("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, "
+                                 "vYball, Ybat a 1 výstup dYbat)");
+  Label1 = MakeLabel(this, "Label1", shapeCaption_, {8, 8, 460, 13});
   ImageIkona = MakeLabel(this, "ImageIkona", QString(), {8, 56, 33, 33}, QStringLiteral("Zelk"));
   ImageIkona->setPixmap(QPixmap(QStringLiteral(":/res/zelk.png")));
   ImageIkona->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -462,7 +487,7 @@ void TFormBase::FormCreate() {
   game.SeedRandom(Game::CalendarSeconds());
   SetHintPause(20);
   AppDir = QCoreApplication::applicationDirPath().toStdString();
-  OpenDialogDirectory = DialogStartDirectory(Text(AppDir));
+  OpenDialogDirectory = DialogStartDirectory(CurrentDialogFolders());
   SaveDialogDirectory = OpenDialogDirectory;
   game.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
   EditNet->setText(QString::fromLatin1(DefaultShape));
@@ -497,6 +522,7 @@ bool TFormBase::SaveNetwork() {
   Network.SaveToIni(fileName, name, "");  // a failure ends the command here (see Guarded)
   OpenDialogFileName = Text(fileName);
   learningStepsKept_ = game.Statistics.LearningSteps;
+  KeepFile(OpenDialogFileName);
   return true;
 }
 
@@ -518,6 +544,7 @@ void TFormBase::BitBtnLoadClick() {
   game.CheckBoxSlow.SetChecked(settings.slowdown);
   OpenDialogFileName = chosen;  // the dialog proposes its last file again
   SaveDialogFileName = chosen;
+  KeepFile(chosen);
 
   EditNet->setText(Text(shape));
   ShowSynapses();
@@ -618,6 +645,26 @@ void TFormBase::ShowSynapses() {
   std::string caption = "Synapse ";
   caption += std::to_string(Network.SynapseCount);
   ShowLabel(LabelSynapse, caption);
+  FitShapeCaption();
+}
+
+// "Synapse" keeps its right edge and grows leftwards with the count; the shape field's caption
+// before it gives way, shortened with an ellipsis and whole in its hint, so that neither covers
+// the other.
+void TFormBase::FitShapeCaption() {
+  const QFontMetrics metrics = Label1->fontMetrics();
+  const int synapseTextLeft = LabelSynapse->geometry().right() + 1 -
+                              metrics.horizontalAdvance(LabelSynapse->text()) - LabelSynapse->margin();
+  const int room = std::min(Label1->width(), synapseTextLeft - metrics.horizontalAdvance(QLatin1Char(' ')) - Label1->x());
+  const QString shown = metrics.elidedText(shapeCaption_, Qt::ElideRight, room);
+  Label1->setText(shown);
+  Label1->setToolTip(shown == shapeCaption_ ? QString() : shapeCaption_);
+}
+
+void TFormBase::KeepFile(const QString& fileName) {
+  RememberFileFolder(fileName);
+  OpenDialogDirectory = QFileInfo(fileName).absolutePath();
+  SaveDialogDirectory = OpenDialogDirectory;
 }
 
 void TFormBase::ReportRefusedShape(const std::string& shape) {

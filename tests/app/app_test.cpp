@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QListWidget>
 #include <QFile>
+#include <QFontMetrics>
+#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -95,6 +97,12 @@ protected:
     form.ShowGame();
   }
 
+  static bool ForgetLastFolder() {
+    QSettings(QStringLiteral("zelkping"), QStringLiteral("zelkping")).clear();
+    return true;
+  }
+
+  bool forgotten = ForgetLastFolder();  // each test's window starts as on a first run
   ScriptedDialogs dialogs;
   ScriptedKeys keys;
   TFormBase form{dialogs, keys};
@@ -402,6 +410,49 @@ TEST_F(Window, ClosingAsksToSaveANetworkThatLearnedSinceItWasBuiltLoadedOrSaved)
   QApplication::setQuitOnLastWindowClosed(true);
 }
 
+TEST_F(Window, ALargeSynapseCountShortensTheCaptionBeforeItAndKeepsItsRightEdge) {
+  const QString caption = form.Label1->text();
+  const int right = form.LabelSynapse->geometry().right();
+  const QFontMetrics metrics(form.font());
+  const auto captionEnd = [&] { return form.Label1->x() + metrics.horizontalAdvance(form.Label1->text()); };
+  const auto countStart = [&] { return right + 1 - metrics.horizontalAdvance(form.LabelSynapse->text()); };
+  EXPECT_LT(captionEnd(), countStart());
+
+  form.EditNet->setText("5-1000-1000-1");
+  form.ButtonBuildClick();
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 1006000");
+  EXPECT_EQ(form.LabelSynapse->geometry().right(), right);
+  EXPECT_LT(captionEnd(), countStart());
+  EXPECT_TRUE(form.Label1->text().endsWith(QStringLiteral("…"))) << form.Label1->text().toStdString();
+  EXPECT_EQ(form.Label1->toolTip(), caption);  // the whole caption is still there to read
+
+  form.EditNet->setText("5-3-10-1");
+  form.ButtonBuildClick();
+  EXPECT_EQ(form.Label1->text(), caption);
+  EXPECT_TRUE(form.Label1->toolTip().isEmpty());
+}
+
+TEST_F(Window, TheDialogsStartInTheFolderOfTheLastFileLoadedOrSavedAlsoAfterARestart) {
+  QTemporaryDir other;
+  const QString saved = directory.filePath("a.ini"), loaded = other.filePath("b.ini");
+  dialogs.answers = {saved};
+  form.BitBtnSaveClick();
+  EXPECT_EQ(LastFileFolder(), directory.path());
+  EXPECT_EQ(form.OpenDialogDirectory, directory.path());
+  {
+    TFormBase restarted(dialogs, keys);
+    EXPECT_EQ(restarted.OpenDialogDirectory, directory.path());
+    EXPECT_EQ(restarted.SaveDialogDirectory, directory.path());
+  }
+  ASSERT_TRUE(QFile::copy(saved, loaded));
+  dialogs.answers = {loaded};
+  form.BitBtnLoadClick();
+  EXPECT_EQ(LastFileFolder(), other.path());
+  TFormBase restarted(dialogs, keys);
+  EXPECT_EQ(restarted.SaveDialogDirectory, other.path());
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
 TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
   // A network of another shape, saved with slowdown on.
   ZELK_NETWORK other;
@@ -694,14 +745,34 @@ TEST_F(LargeNetwork, ClosingTheWindowStopsABurstAtItsNextStepAndStartsNoMoreTick
   QApplication::setQuitOnLastWindowClosed(true);
 }
 
-TEST(DialogStartDirectory, IsTheProgramsDirectoryWhereItCanBeWrittenElseTheHome) {
-  QTemporaryDir writable;
-  EXPECT_EQ(DialogStartDirectory(writable.path()), writable.path());
-  EXPECT_EQ(DialogStartDirectory(writable.filePath("gone")), QDir::homePath());
+TEST(DialogStartDirectory, IsTheLastFilesFolderElseTheBuildTreesProgramElseDocumentsElseHome) {
+  QTemporaryDir root;
+  const QString tree = root.filePath("out"), program = root.filePath("out/app"), sibling = root.filePath("out-other"),
+                last = root.filePath("networks"), documents = root.filePath("Documents"), home = root.filePath("home");
+  for (const QString& folder : {program, sibling, last, documents, home}) ASSERT_TRUE(QDir().mkpath(folder));
+  const QString gone = root.filePath("gone");
+  const struct {
+    const char* name;
+    DialogFolders folders;
+    QString start;
+  } cases[] = {
+      {"the last file's folder", {last, program, tree, documents, home}, last},
+      {"the program in its build tree", {QString(), program, tree, documents, home}, program},
+      {"the last folder is gone", {gone, program, tree, documents, home}, program},
+      {"the build tree itself", {QString(), tree, tree, documents, home}, tree},
+      {"installed: Documents", {QString(), sibling, tree, documents, home}, documents},
+      {"installed, built elsewhere", {QString(), program, gone, documents, home}, documents},
+      {"installed, no Documents: home", {QString(), sibling, tree, gone, home}, home},
+      {"no Documents folder named: home", {QString(), sibling, tree, QString(), home}, home},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DialogStartDirectory(c.folders), c.start);
+  }
   if (::geteuid() != 0) {  // root may write anywhere
-    QFile::setPermissions(writable.path(), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(DialogStartDirectory(writable.path()), QDir::homePath());
-    QFile::setPermissions(writable.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(DialogStartDirectory({QString(), program, tree, documents, home}), documents);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 }
 
@@ -756,6 +827,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("LC_ALL", "cs_CZ.UTF-8");
   QApplication application(argc, argv);
+  // The window remembers the folder of its last file in the user's settings: not the tester's.
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
