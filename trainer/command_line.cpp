@@ -161,8 +161,9 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
       "written), 130 when interrupted. Ctrl-C (or "
       "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
-      "the runs that finished. A second Ctrl-C ends the program at once. Every file is written whole or not at "
-      "all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
+      "the runs that finished. A second signal within a second of the first is the same request (job runners "
+      "such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at once. "
+      "Every file is written whole or not at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
 
   // zelkping-train sweep: every combination of the settings, with every seed, on every core.
   CLI::App* sweep = app.add_subcommand(
@@ -271,9 +272,9 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       sweepOptions.pingpong = ParseSwitchList("--pingpong", pingpongList);
       std::tie(sweepOptions.part, sweepOptions.parts) = ParsePart(part);
       Sweep run(std::move(sweepOptions));
-      // Ctrl-C (or SIGTERM) stops the runs; the finished ones keep their files, whole. A second
-      // one ends the program once no file is being written. After the runs, one no longer stops
-      // anything: the comparison is written all the same.
+      // Ctrl-C (or SIGTERM) stops the runs; the finished ones keep their files, whole. One more,
+      // a second after the first or later, ends the program once no file is being written. After
+      // the runs, one no longer stops anything: the comparison is written all the same.
       const InterruptRequest interrupt;
       const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
       if (!finished) {
@@ -296,8 +297,8 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   try {
     Trainer trainer(std::move(options));
     // Ctrl-C (or SIGTERM) stops the run after its current tick, and what it learned is saved and
-    // summarised as usual; a second one ends the program at once, leaving only whole files. One
-    // that comes while a finished run is saved changes nothing.
+    // summarised as usual; one more, a second after the first or later, ends the program at once,
+    // leaving only whole files. One that comes while a finished run is saved changes nothing.
     const InterruptRequest interrupt;
     const bool finished = trainer.Run(progress ? &err : nullptr, {&interrupt.Flag()});
     std::string failure;

@@ -2,16 +2,32 @@
 #include "trainer/interrupt.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 
 #include <pthread.h>
 
 namespace {
 
+// A job runner often delivers one stop request twice within microseconds (`timeout` signals its
+// child, then the child's process group): signals this close to the first are the same request.
+constexpr std::int64_t SameRequestNanoseconds = 1000000000;
+
 std::atomic<bool> requested{false};
-std::atomic<int> writing{0};         // HeldInterrupts alive, in all threads
-std::atomic<int> endingSignal{0};    // a second signal that waits for the writing to end
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+std::atomic<std::int64_t> firstSignalAt{0};  // the monotonic clock at the first signal; 0: none yet
+std::atomic<int> writing{0};                 // HeldInterrupts alive, in all threads
+std::atomic<int> endingSignal{0};            // a later signal that waits for the writing to end
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+                  std::atomic<std::int64_t>::is_always_lock_free,
               "the signal handler needs lock-free atomics");
+
+// The monotonic clock in nanoseconds, never 0. clock_gettime is async-signal-safe.
+std::int64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::int64_t nanoseconds = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return nanoseconds > 0 ? nanoseconds : 1;
+}
 
 // Ends the program as the signal's default action does. Only async-signal-safe calls.
 void EndBy(int signal) {
@@ -22,12 +38,18 @@ void EndBy(int signal) {
   raise(signal);  // delivered once the handler returns, or at once outside it
 }
 
-// The first signal only asks the run to stop. A second one ends the program, unless a file is
-// being written: then the writer ends it when it is done. Both sides publish first and look
-// second, so that at least one of them sees the other.
+// The first signal only asks the run to stop, and so does any within a second of it. A later one
+// ends the program, unless a file is being written: then the writer ends it when it is done. Both
+// sides publish first and look second, so that at least one of them sees the other. The first
+// signal's time is claimed before the flag is set, so that a signal handled at the same moment in
+// another thread of a sweep finds it.
 extern "C" void OnInterrupt(int signal) {
   const int savedErrno = errno;
-  if (requested.exchange(true)) {
+  const std::int64_t now = MonotonicNanoseconds();
+  std::int64_t first = 0;
+  if (firstSignalAt.compare_exchange_strong(first, now)) {
+    requested.store(true);
+  } else if (now - first >= SameRequestNanoseconds) {
     endingSignal.store(signal);
     if (writing.load() == 0) EndBy(signal);
   }
@@ -46,6 +68,7 @@ sigset_t InterruptSignals() {
 
 InterruptRequest::InterruptRequest() {
   requested = false;
+  firstSignalAt = 0;
   endingSignal = 0;
   struct sigaction action {};
   action.sa_handler = OnInterrupt;

@@ -7,9 +7,10 @@
 
 #include <signal.h>
 
-// While it lives, the first SIGINT or SIGTERM sets Flag() instead of ending the program; a second
-// one ends the program at once, or, while a file is being written (HeldInterrupts, in any thread),
-// as soon as no file is. The actions that were there before return when it is destroyed. One at a
+// While it lives, the first SIGINT or SIGTERM sets Flag() instead of ending the program, and so
+// does any that comes within a second of it (one request delivered twice). One that comes later
+// ends the program at once, or, while a file is being written (HeldInterrupts, in any thread), as
+// soon as no file is. The actions that were there before return when it is destroyed. One at a
 // time: the flag is the process's.
 class InterruptRequest {
 public:
@@ -27,7 +28,7 @@ private:
 
 // While it lives, a file is being written: a SIGINT or SIGTERM that ends the program does so once
 // the file has been renamed into place, not while its temporary file lies beside it. Signals wait in
-// this thread; a second signal under InterruptRequest waits for every thread's writing to end.
+// this thread; a signal that ends the program under InterruptRequest waits for every thread's writing to end.
 class HeldInterrupts {
 public:
   HeldInterrupts();

@@ -60,15 +60,22 @@ public:
     return WaitUntil([&] { return shown_.find(text) != std::string::npos; });
   }
 
+  // Whether the program has not ended yet (its status is kept for Wait).
+  bool Running() {
+    if (ended_) return false;
+    const pid_t ended = ::waitpid(pid_, &status_, WNOHANG);
+    ended_ = ended == pid_;
+    return !ended_;
+  }
+
   // The program's status from waitpid, once it ended; the terminal is read meanwhile, so that
   // the program never waits for room on it.
   int Wait() {
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) Read();
+    while (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == 0) Read();
     ended_ = true;
     while (Read()) {
     }
-    return status;
+    return status_;
   }
 
 private:
@@ -86,5 +93,6 @@ private:
   int terminal_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
+  int status_ = 0;
   std::string shown_;
 };

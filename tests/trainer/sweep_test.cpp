@@ -229,7 +229,8 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
 }
 
 // The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,
-// whole; nothing else is written, no temporary file is left, and the status is 130.
+// whole; nothing else is written, no temporary file is left, and the status is 130. The request
+// comes twice back to back, as a job runner may deliver it: still one request.
 TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
   TemporaryDirectory directory;
   const std::string runs = directory.Path("runs");
@@ -250,8 +251,9 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
   };
   EXPECT_TRUE(program.WaitUntil([&] { return finishedRuns() > 0; }));
   ::kill(program.Pid(), SIGINT);
+  ::kill(program.Pid(), SIGINT);
   const int status = program.Wait();
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 130);
   EXPECT_NE(program.Terminal().find("interrupted"), std::string::npos);
 

@@ -1,5 +1,6 @@
 // The trainer end to end, in process through RunTrainer and Trainer, and once through the program:
 // repeatable runs, files the window can load, bad input refused with status 2 and no file left.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,10 +190,33 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
   EXPECT_FALSE(last.Stopped());
 }
 
-// A second signal while another thread writes a file (a sweep's run saving its files) ends the
-// program only once that file is whole.
-[[noreturn]] void SecondSignalWhileAnotherThreadWrites() {
+// Waits until a second has passed since `start`: then a signal is a new request, not the first
+// one delivered again.
+void WaitForTheGracePeriod(std::chrono::steady_clock::time_point start) {
+  const auto end = start + std::chrono::milliseconds(1050);
+  while (std::chrono::steady_clock::now() < end) std::this_thread::sleep_until(end);
+}
+
+// Signals that come together are one request; one that comes more than a second after the first
+// ends the program.
+[[noreturn]] void SignalsTogetherThenOneLater() {
   const InterruptRequest interrupt;
+  const auto first = std::chrono::steady_clock::now();
+  raise(SIGINT);
+  raise(SIGTERM);
+  raise(SIGINT);
+  if (!interrupt.Flag()) std::_Exit(3);
+  std::fputs("still running\n", stderr);
+  WaitForTheGracePeriod(first);
+  raise(SIGTERM);
+  std::_Exit(4);  // not reached
+}
+
+// A later signal while another thread writes a file (a sweep's run saving its files) ends the
+// program only once that file is whole.
+[[noreturn]] void LaterSignalWhileAnotherThreadWrites() {
+  const InterruptRequest interrupt;
+  const auto first = std::chrono::steady_clock::now();
   raise(SIGINT);  // the first: only the request
   if (!interrupt.Flag()) std::_Exit(3);
   std::atomic<bool> holding{false};
@@ -204,14 +228,19 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
     std::fputs("file whole\n", stderr);
   });
   while (!holding) std::this_thread::yield();
-  raise(SIGINT);  // the second, in this thread, which writes nothing
+  WaitForTheGracePeriod(first);
+  raise(SIGINT);  // a new request, in this thread, which writes nothing
   signalled = true;
   writer.join();
   std::_Exit(4);  // not reached: the writer's end ends the program
 }
 
-TEST(InterruptsDeathTest, ASecondSignalWaitsForEveryThreadsWritingToEnd) {
-  EXPECT_EXIT(SecondSignalWhileAnotherThreadWrites(), testing::KilledBySignal(SIGINT), "file whole");
+TEST(InterruptsDeathTest, SignalsWithinASecondAreOneRequestALaterOneEndsTheProgram) {
+  EXPECT_EXIT(SignalsTogetherThenOneLater(), testing::KilledBySignal(SIGTERM), "still running");
+}
+
+TEST(InterruptsDeathTest, ALaterSignalWaitsForEveryThreadsWritingToEnd) {
+  EXPECT_EXIT(LaterSignalWhileAnotherThreadWrites(), testing::KilledBySignal(SIGINT), "file whole");
 }
 
 TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
@@ -610,26 +639,78 @@ TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
-// A second signal ends the program at once, in the middle of the run: the files are as they were.
-// The program is stopped while both come, so that the second surely comes after the first's handler.
-TEST(TrainerProgram, ASecondSignalEndsTheProgramAtOnceLeavingOnlyWholeFiles) {
+// What an interrupted run leaves: the network (loadable, of its shape) and the curve, whole, and
+// no temporary file.
+void ExpectTheInterruptedRunSaved(const TemporaryDirectory& directory, const std::string& out) {
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"curve.csv", "net.ini", out}));
+  ZELK_NETWORK network;
+  std::string name, type, shape;
+  EXPECT_TRUE(network.LoadFromIni(directory.Path("net.ini"), name, type, shape));
+  EXPECT_EQ(shape, "5-3-10-1");
+  EXPECT_NO_THROW(ReadCurveCsv(directory.Path("curve.csv")));
+}
+
+// One stop request delivered twice (as `timeout` sends it to its child and then to the child's
+// process group) is one request: the run stops after its tick and saves. Once with both signals
+// surely handled one right after the other (the program stopped while they come), then repeated
+// with two kills back to back, which caught the handler's race one time in six.
+TEST(TrainerProgram, TwoSignalsTogetherAreOneRequestAndTheRunIsSaved) {
+  const auto interruptTwice = [](bool stopped) {
+    TemporaryDirectory directory;
+    WriteFileText(directory.Path("net.ini"), "[NEURON NETWORK]\nNetwork=5-1\n");  // an earlier network
+    RunningProgram program({"--seed", "1", "--ticks", "1e12", "--output", directory.Path("net.ini"), "--csv",
+                            directory.Path("curve.csv")},
+                           directory.Path("out.txt"));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitFor(" ticks/s")) << program.Terminal();
+    if (stopped) ::kill(program.Pid(), SIGSTOP);
+    ::kill(program.Pid(), SIGINT);
+    ::kill(program.Pid(), stopped ? SIGTERM : SIGINT);
+    if (stopped) ::kill(program.Pid(), SIGCONT);
+    const int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << program.Terminal();
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(SummaryRow(ReadFileText(directory.Path("out.txt")), "interrupted"), "?");
+    ExpectTheInterruptedRunSaved(directory, "out.txt");
+  };
+  {
+    SCOPED_TRACE("SIGINT and SIGTERM handled together");
+    interruptTwice(true);
+  }
+  for (int attempt = 1; attempt <= 12 && !HasFailure(); ++attempt) {
+    SCOPED_TRACE("two SIGINTs back to back, attempt " + std::to_string(attempt));
+    interruptTwice(false);
+  }
+}
+
+// A signal more than a second after the first is a new request and ends the program at once:
+// here while it waits to print its summary on a full pipe, its files already saved whole.
+TEST(TrainerProgram, ASignalAfterASecondEndsTheProgramAtOnce) {
   TemporaryDirectory directory;
-  WriteFileText(directory.Path("net.ini"), "[NEURON NETWORK]\nNetwork=5-1\n");  // an earlier network
+  const std::string pipe = directory.Path("summary.fifo");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // The test holds both ends, so that the program's open does not wait, and fills the pipe.
+  const int held = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const std::string filler(4096, 'x');
+  while (::write(held, filler.data(), filler.size()) > 0) {
+  }
   RunningProgram program({"--seed", "1", "--ticks", "1e12", "--output", directory.Path("net.ini"), "--csv",
                           directory.Path("curve.csv")},
-                         directory.Path("out.txt"));
+                         pipe);
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(program.WaitFor(" ticks/s")) << program.Terminal();
-  ::kill(program.Pid(), SIGSTOP);
   ::kill(program.Pid(), SIGINT);
-  ::kill(program.Pid(), SIGTERM);
-  ::kill(program.Pid(), SIGCONT);
+  // The files are written after the signal was handled, so a second from now is a second after it.
+  ASSERT_TRUE(program.WaitUntil([&] { return std::filesystem::exists(directory.Path("curve.csv")); }));
+  WaitForTheGracePeriod(std::chrono::steady_clock::now());
+  ASSERT_TRUE(program.Running()) << "the program did not wait for room on its stdout";
+  ::kill(program.Pid(), SIGINT);
   const int status = program.Wait();
+  ::close(held);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "\n" << program.Terminal();
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);  // SIGINT, the lower number, came first and was taken
-  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"net.ini", "out.txt"}));
-  EXPECT_EQ(ReadFileText(directory.Path("net.ini")), "[NEURON NETWORK]\nNetwork=5-1\n");
-  EXPECT_EQ(ReadFileText(directory.Path("out.txt")), "");
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  ExpectTheInterruptedRunSaved(directory, "summary.fifo");
 }
 
 }  // namespace
