@@ -1,14 +1,14 @@
 // The real program on a virtual X display, driven as a person would: found by its title, the
-// Down key held, a click on "Vytvořit síť", and screenshots whose pixels are read back.
-#include <QDir>
-#include <QFile>
+// Down key held, a shape typed and "Vytvořit síť" clicked, and screenshots whose pixels are read
+// back. Every step waits for what it needs to see, however busy the machine, up to a deadline
+// that only a broken program reaches.
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QThread>
+#include <functional>
 #include <optional>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,11 @@ namespace {
 // Window coordinates of the playfield and of what the test looks at.
 const QRect PlayfieldArea(8, 104, 809, 537);
 const QRect SynapseArea(472, 8, 50, 13);
+const QPoint ShapeField(200, 34);
 const QPoint BuildButton(572, 34);
+
+// How long a step may take before the test gives up on it.
+constexpr int PatienceMs = 60000;
 
 struct Box {
   QRect bounds;
@@ -46,19 +50,17 @@ protected:
                                 "needs a virtual display";
       }
     }
-    // A display number that no other X server holds.
-    QString display;
-    for (int n = 90 + getpid() % 400; n < 990 && display.isEmpty(); n += 7) {
-      if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
-      xvfb_.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-      ASSERT_TRUE(xvfb_.waitForStarted());
-      const QString socket = QString("/tmp/.X11-unix/X%1").arg(n);
-      for (int i = 0; i < 100 && !QFile::exists(socket) && xvfb_.state() == QProcess::Running; ++i) {
-        QThread::msleep(50);
-      }
-      if (xvfb_.state() == QProcess::Running && QFile::exists(socket)) display = QString(":%1").arg(n);
+    // Xvfb takes a display number that no other X server holds and writes it once it accepts
+    // connections.
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(xvfb_.waitForStarted()) << "Xvfb did not start";
+    const QDeadlineTimer deadline(PatienceMs);
+    QByteArray number;
+    while (!number.endsWith('\n') && xvfb_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+      number += xvfb_.readAllStandardOutput();
     }
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+    ASSERT_TRUE(number.endsWith('\n')) << "Xvfb gave no display: " << xvfb_.readAllStandardError().toStdString();
+    const QString display = ":" + QString::fromLatin1(number.trimmed());
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
@@ -79,7 +81,7 @@ protected:
   }
 
   // Runs a tool on the virtual display; its standard output, or nothing when it failed.
-  std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments, int timeout = 10000) {
+  std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments, int timeout = PatienceMs) {
     QProcess process;
     process.setProcessEnvironment(environment_);
     process.start(tool, arguments);
@@ -93,6 +95,14 @@ protected:
   QImage Screenshot(const QString& window) {
     const auto png = Run("import", {"-window", window, "png:-"});
     return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+
+  // Takes screenshots until one shows what `seen` looks for; the last one taken.
+  QImage WaitForScreenshot(const QString& window, const std::function<bool(const QImage&)>& seen) {
+    const QDeadlineTimer deadline(PatienceMs);
+    QImage shot = Screenshot(window);
+    while ((shot.isNull() || !seen(shot)) && !deadline.hasExpired()) shot = Screenshot(window);
+    return shot;
   }
 
   QProcess xvfb_, program_;
@@ -109,9 +119,12 @@ TEST_F(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
   EXPECT_TRUE(geometry->contains("WIDTH=824\n")) << geometry->toStdString();
   EXPECT_TRUE(geometry->contains("HEIGHT=648\n")) << geometry->toStdString();
   ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));  // no window manager gives it the focus
-  QThread::msleep(300);
 
-  const QImage before = Screenshot(window);
+  // The first picture that shows both bats.
+  const QImage before = WaitForScreenshot(window, [](const QImage& shot) {
+    return shot.size() == QSize(824, 648) && Find(shot, qRgb(255, 0, 255)).pixels > 0 &&
+           Find(shot, qRgb(0, 255, 255)).pixels > 0;
+  });
   ASSERT_EQ(before.size(), QSize(824, 648));
   // The playfield is black apart from the two bats and the ball.
   const Box black = Find(before, qRgb(0, 0, 0));
@@ -132,26 +145,36 @@ TEST_F(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
               ball.bounds.left() == PlayfieldArea.left())
       << "ball at " << ball.bounds.x() << "," << ball.bounds.y();
 
-  // Holding Down moves the player's bat down, 8 pixels a tick.
+  // Holding Down moves the player's bat down, 8 pixels a tick, whole.
   ASSERT_TRUE(Run("xdotool", {"keydown", "Down"}));
-  QThread::msleep(600);
+  const QImage held = WaitForScreenshot(window, [&](const QImage& shot) {
+    return Find(shot, qRgb(0, 255, 255)).bounds.top() - playerBat.bounds.top() >= 80;
+  });
   ASSERT_TRUE(Run("xdotool", {"keyup", "Down"}));
-  QThread::msleep(100);
-  const Box moved = Find(Screenshot(window), qRgb(0, 255, 255));
+  const Box moved = Find(held, qRgb(0, 255, 255));
   EXPECT_GE(moved.bounds.top() - playerBat.bounds.top(), 80) << "the player's bat did not follow the Down key";
   EXPECT_EQ(moved.bounds.height(), 74);
 
-  // A click on "Vytvořit síť" builds the same shape again: the synapse count stays as it was.
+  // A shape typed into the field and a click on "Vytvořit síť" build it: the synapse count changes
+  // (69 for the first 5-3-10-1, 29 for 5-4-1), so a click that was lost shows.
+  const auto textPixels = [](const QImage& label) {  // the label shows text, not nothing
+    int dark = 0;
+    for (int y = 0; y < label.height(); ++y)
+      for (int x = 0; x < label.width(); ++x) dark += qGray(label.pixel(x, y)) < 100;
+    return dark;
+  };
   const QImage synapsesBefore = before.copy(SynapseArea);
+  EXPECT_GT(textPixels(synapsesBefore), 20);
+  ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ShapeField.x()),
+                              QString::number(ShapeField.y()), "click", "1"}));
+  ASSERT_TRUE(Run("xdotool", {"key", "ctrl+a"}));
+  ASSERT_TRUE(Run("xdotool", {"type", "5-4-1"}));
   ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(BuildButton.x()),
                               QString::number(BuildButton.y()), "click", "1"}));
-  QThread::msleep(300);
-  const QImage after = Screenshot(window);
-  EXPECT_EQ(after.copy(SynapseArea), synapsesBefore);
-  int textPixels = 0;  // the label shows text, not nothing
-  for (int y = 0; y < synapsesBefore.height(); ++y)
-    for (int x = 0; x < synapsesBefore.width(); ++x) textPixels += qGray(synapsesBefore.pixel(x, y)) < 100;
-  EXPECT_GT(textPixels, 20);
+  const QImage after = WaitForScreenshot(
+      window, [&](const QImage& shot) { return shot.copy(SynapseArea) != synapsesBefore; });
+  EXPECT_TRUE(after.copy(SynapseArea) != synapsesBefore) << "the click on \"Vytvořit síť\" built nothing";
+  EXPECT_GT(textPixels(after.copy(SynapseArea)), 20);
   if (const char* keep = std::getenv("ZELK_SCREENSHOT")) after.save(keep);
 }
 
