@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QFile>
 #include <QFontMetrics>
 #include <QSettings>
@@ -246,7 +247,12 @@ TEST_F(Window, BuildWithAnEmptyShapeGivesAnEmptyNetwork) {
   EXPECT_EQ(Network.LayerCount, 0);
   EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
   EXPECT_TRUE(dialogs.errors.isEmpty());
-  Tick(5);  // the game goes on; the network's bat drifts up
+  // The game goes on; the network's bat, with no output to follow, drifts up.
+  const std::int64_t ticks = form.game.Statistics.Ticks;
+  const double batY = form.game.State.BatNetY;
+  Tick(5);
+  EXPECT_EQ(form.game.Statistics.Ticks, ticks + 5);
+  EXPECT_LT(form.game.State.BatNetY, batY);
 }
 
 TEST_F(Window, BuildRefusingAHugeShapeSaysWhyWithTheFiguresAndLeavesAnEmptyNetwork) {
@@ -735,12 +741,13 @@ TEST_F(LargeNetwork, ClosingTheWindowStopsABurstAtItsNextStepAndStartsNoMoreTick
   form.AnswerInterval = 10;
   form.show();
   form.Timer->start();
-  QTimer::singleShot(20, &form, [this] { form.close(); });
+  QTimer::singleShot(0, &form, [this] { form.close(); });  // as soon as the burst lets the event loop in
   form.ButtonNaucitClick();
   EXPECT_FALSE(form.isVisible());
   EXPECT_LT(form.game.Statistics.LearningSteps, PassSteps);
   EXPECT_EQ(form.game.Statistics.Ticks, 1);
-  QTest::qWait(60);  // the game timer's events come, but no tick
+  QSignalSpy timerEvents(form.Timer, &QTimer::timeout);  // the game timer's events come, but no tick
+  ASSERT_TRUE(timerEvents.wait(60000));
   EXPECT_EQ(form.game.Statistics.Ticks, 1);
   QApplication::setQuitOnLastWindowClosed(true);
 }

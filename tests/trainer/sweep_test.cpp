@@ -229,14 +229,15 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
 }
 
 // The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,
-// whole; nothing else is written, no temporary file is left, and the status is 130. The request
-// comes twice back to back, as a job runner may deliver it: still one request.
+// whole; nothing else is written, no temporary file is left, and the status is 130. The second
+// run's network is large, so that it is still playing, many seconds later, when the signal comes.
+// The request comes twice back to back, as a job runner may deliver it: still one request.
 TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
   TemporaryDirectory directory;
   const std::string runs = directory.Path("runs");
   const std::string out = directory.Path("out.txt");
-  RunningProgram program({"sweep", "--shape", "5-3-1", "--seed", "1-3", "--ticks", "150000", "--jobs", "1",
-                          "--output-dir", runs, "--csv", directory.Path("table.csv")},
+  RunningProgram program({"sweep", "--shape", "5-3-1,5-200-200-1", "--seed", "1", "--ticks", "30000", "--jobs",
+                          "1", "--output-dir", runs, "--csv", directory.Path("table.csv")},
                          out);
   ASSERT_TRUE(program.Started());
 
@@ -249,7 +250,7 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
     }
     return count;
   };
-  EXPECT_TRUE(program.WaitUntil([&] { return finishedRuns() > 0; }));
+  ASSERT_TRUE(program.WaitUntil([&] { return finishedRuns() > 0; })) << program.Terminal();
   ::kill(program.Pid(), SIGINT);
   ::kill(program.Pid(), SIGINT);
   const int status = program.Wait();
@@ -265,8 +266,8 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
     const std::string run = name.substr(0, name.find('.'));
     ++files[run];
   }
-  EXPECT_GE(files.size(), 1u);
-  EXPECT_LT(files.size(), 3u);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(files.begin()->first.starts_with("5-3-1_")) << files.begin()->first;
   for (const auto& [run, count] : files) {
     EXPECT_EQ(count, 3) << run;
     EXPECT_NO_THROW(ReadRunResult(runs + "/" + run + ".result.csv", runs + "/" + run + ".curve.csv"));

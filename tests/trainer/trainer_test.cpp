@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -614,8 +616,16 @@ TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
                           "--csv", directory.Path("curve.csv"), "--svg", directory.Path("curve.svg")},
                          directory.Path("out.txt"));
   ASSERT_TRUE(program.Started());
-  ASSERT_TRUE(program.WaitFor(" ticks/s")) << program.Terminal();  // the run has begun
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));      // and played a few rallies
+  // The progress line gives the network's return rate once a rally has ended.
+  ASSERT_TRUE(program.WaitUntil([&] {
+    const std::string& shown = program.Terminal();
+    for (std::size_t at = shown.find("network returns "); at != std::string::npos;
+         at = shown.find("network returns ", at + 1)) {
+      const std::size_t rate = at + std::string_view("network returns ").size();
+      if (rate < shown.size() && std::isdigit(static_cast<unsigned char>(shown[rate]))) return true;
+    }
+    return false;
+  })) << program.Terminal();
   ::kill(program.Pid(), SIGINT);
   const int status = program.Wait();
   ASSERT_TRUE(WIFEXITED(status)) << program.Terminal();
