@@ -9,13 +9,16 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/game.h"
@@ -48,7 +51,10 @@ public:
 // Qt's file dialogs (filter "Soubory INI (*.ini)"; save: no overwrite prompt; open: the file must
 // exist) and a critical message box.
 class QtDialogs : public Dialogs {
+  Q_DECLARE_TR_FUNCTIONS(QtDialogs)
+
 public:
+  static QString NetworkFileFilter();  // "Soubory INI (*.ini)" in the user's language
   QString OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) override;
   QString SaveFileName(QWidget* parent, const QString& directory, const QString& fileName) override;
   void ShowError(QWidget* parent, const QString& message) override;
@@ -94,7 +100,13 @@ void SetHintPause(int milliseconds);
 
 // Loads Qt's own translations (file dialogs, context menus) for the user's language, where
 // Debian's qt6-translations-l10n has them. Returns whether one was installed.
-bool InstallQtTranslations(QCoreApplication& application);
+bool InstallQtTranslations(QCoreApplication& application, const QLocale& locale = QLocale());
+
+// The window speaks Czech, its texts' own language, to a user whose first language is Czech, and
+// English to everyone else: the English translation built into the program, to be installed with
+// QCoreApplication::installTranslator, or null for Czech.
+bool IsCzech(const QLocale& locale);
+std::unique_ptr<QTranslator> WindowTranslator(const QLocale& locale = QLocale());
 
 // Where the file dialogs open at start: the folder of the network file loaded or saved last, while
 // it exists; else the program's directory when the program runs from the tree it was built in and
@@ -194,6 +206,7 @@ private:
   void ConnectCommands();
   void Guarded(const std::function<void()>& command);  // shows an error that leaves the command
   void ShowLabel(QLabel* label, const std::string& caption);
+  void ShowLabel(QLabel* label, const QString& caption);
   void ShowSynapses();   // and makes room for the count in the shape field's caption
   void FitShapeCaption();
   void KeepFile(const QString& fileName);  // a network file loaded or saved: the dialogs start there next

@@ -114,22 +114,22 @@ QString RefusedShapeReason(const ShapeSize& size) {
     case ShapeSize::Excess::None:
       break;
     case ShapeSize::Excess::Neurons:
-      return QStringLiteral("má %1 neuronů, povoleno je nejvýše %2").arg(size.neurons).arg(ZELK_NETWORK::MaxNeurons);
+      return TFormBase::tr("má %1 neuronů, povoleno je nejvýše %2").arg(size.neurons).arg(ZELK_NETWORK::MaxNeurons);
     case ShapeSize::Excess::Weights:
-      return QStringLiteral("potřebovala by %1 vah, povoleno je nejvýše %2. Počítají se všechny váhy: spojení mezi "
-                            "vrstvami (%3), váhy prahů, jedna na neuron (%4), a váhy vstupní vrstvy, jedna na "
-                            "vstupní neuron (%5)")
+      return TFormBase::tr("potřebovala by %1 vah, povoleno je nejvýše %2. Počítají se všechny váhy: spojení mezi "
+                           "vrstvami (%3), váhy prahů, jedna na neuron (%4), a váhy vstupní vrstvy, jedna na "
+                           "vstupní neuron (%5)")
           .arg(size.weights)
           .arg(ZELK_NETWORK::MaxWeights)
           .arg(size.ConnectionWeights())
           .arg(size.BiasWeights())
           .arg(size.InputWeights());
     case ShapeSize::Excess::Layers:
-      return QStringLiteral("má příliš mnoho vrstev, povoleno je nejvýše %1").arg(ZELK_NETWORK::MaxNeurons);
+      return TFormBase::tr("má příliš mnoho vrstev, povoleno je nejvýše %1").arg(ZELK_NETWORK::MaxNeurons);
     case ShapeSize::Excess::Counts:
       break;
   }
-  return QStringLiteral("její počty neuronů se nevejdou do 32 bitů");
+  return TFormBase::tr("její počty neuronů se nevejdou do 32 bitů");
 }
 
 // A shape as a message quotes it: a file may hold one of many megabytes.
@@ -147,34 +147,34 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
     case NetworkFileProblem::None:
       break;
     case NetworkFileProblem::Missing:
-      text = QStringLiteral("Soubor „%1“ nelze načíst: neexistuje.").arg(file);
+      text = TFormBase::tr("Soubor „%1“ nelze načíst: neexistuje.").arg(file);
       break;
     case NetworkFileProblem::Unreadable:
-      text = QStringLiteral("Soubor „%1“ nelze načíst: není to obyčejný soubor, nebo ho nelze číst.").arg(file);
+      text = TFormBase::tr("Soubor „%1“ nelze načíst: není to obyčejný soubor, nebo ho nelze číst.").arg(file);
       break;
     case NetworkFileProblem::TooLarge:
-      text = QStringLiteral("Soubor „%1“ nelze načíst: je větší než %2 MB nebo má více než %3 řádků.")
+      text = TFormBase::tr("Soubor „%1“ nelze načíst: je větší než %2 MB nebo má více než %3 řádků.")
                  .arg(file)
                  .arg(IniFile::MaxFileSize >> 20)
                  .arg(IniFile::MaxLines);
       break;
     case NetworkFileProblem::NoSection:
-      text = QStringLiteral("Soubor „%1“ není soubor neuronové sítě: chybí v něm oddíl [%2].")
+      text = TFormBase::tr("Soubor „%1“ není soubor neuronové sítě: chybí v něm oddíl [%2].")
                  .arg(file, QString::fromLatin1(NetworkSection));
       break;
     case NetworkFileProblem::NoShape:
-      text = QStringLiteral("Soubor „%1“ neudává tvar sítě: v oddílu [%2] chybí hodnota Network.")
+      text = TFormBase::tr("Soubor „%1“ neudává tvar sítě: v oddílu [%2] chybí hodnota Network.")
                  .arg(file, QString::fromLatin1(NetworkSection));
       break;
     case NetworkFileProblem::NoNeurons:
-      text = QStringLiteral("Tvar sítě „%1“ v souboru „%2“ neudává žádný neuron.").arg(ShapeForMessage(shape), file);
+      text = TFormBase::tr("Tvar sítě „%1“ v souboru „%2“ neudává žádný neuron.").arg(ShapeForMessage(shape), file);
       break;
     case NetworkFileProblem::ShapeTooLarge:
-      text = QStringLiteral("Síť tvaru „%1“ v souboru „%2“ je příliš velká: %3.")
+      text = TFormBase::tr("Síť tvaru „%1“ v souboru „%2“ je příliš velká: %3.")
                  .arg(ShapeForMessage(shape), file, RefusedShapeReason(MeasureShape(shape)));
       break;
   }
-  return text + QStringLiteral(" Síť zůstává beze změny.");
+  return text + TFormBase::tr(" Síť zůstává beze změny.");
 }
 
 }  // namespace
@@ -236,22 +236,19 @@ void TFormBase::CreateControls() {
   }
   setFont(windowFont);
 
-  shapeCaption_ = QStringLiteral("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, "
-                                 "vYball, Ybat a 1 výstup dYbat)");
+  shapeCaption_ = tr("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, "
+                     "vYball, Ybat a 1 výstup dYbat)");
   Label1 = MakeLabel(this, "Label1", shapeCaption_, {8, 8, 460, 13});
   ImageIkona = MakeLabel(this, "ImageIkona", QString(), {8, 56, 33, 33}, QStringLiteral("Zelk"));
   ImageIkona->setPixmap(QPixmap(QStringLiteral(":/res/zelk.png")));
   ImageIkona->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  LabelSynapse = MakeLabel(this, "LabelSynapse", QStringLiteral("Synapse 0"), {472, 8, 50, 13});
+  LabelSynapse = MakeLabel(this, "LabelSynapse", tr("Synapse %1").arg(0), {472, 8, 50, 13});
   LabelSynapse->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  LabelY = MakeLabel(this, "LabelY", QStringLiteral("dYbat"), {352, 52, 28, 13}, QStringLiteral("Pohyb pálky v ose Y"));
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("Celkem naučených vzorů"), {48, 80, 120, 13});
-  LabelCelkem = MakeLabel(this, "LabelCelkem", QStringLiteral("0"), {176, 80, 6, 13},
-                          QStringLiteral("Počet naučených vzorků"));
-  LabelVelx = MakeLabel(this, "LabelVelx", QStringLiteral("vXball"), {352, 72, 29, 13},
-                        QStringLiteral("Pohyb míče v ose X"));
-  LabelVely = MakeLabel(this, "LabelVely", QStringLiteral("vYball"), {352, 88, 29, 13},
-                        QStringLiteral("Pohyb míče v ose Y"));
+  LabelY = MakeLabel(this, "LabelY", QStringLiteral("dYbat"), {352, 52, 28, 13}, tr("Pohyb pálky v ose Y"));
+  Label3 = MakeLabel(this, "Label3", tr("Celkem naučených vzorů"), {48, 80, 120, 13});
+  LabelCelkem = MakeLabel(this, "LabelCelkem", QStringLiteral("0"), {176, 80, 6, 13}, tr("Počet naučených vzorků"));
+  LabelVelx = MakeLabel(this, "LabelVelx", QStringLiteral("vXball"), {352, 72, 29, 13}, tr("Pohyb míče v ose X"));
+  LabelVely = MakeLabel(this, "LabelVely", QStringLiteral("vYball"), {352, 88, 29, 13}, tr("Pohyb míče v ose Y"));
 
   EditNet = new QLineEdit(this);
   EditNet->setObjectName(QStringLiteral("EditNet"));
@@ -260,48 +257,48 @@ void TFormBase::CreateControls() {
   bold.setBold(true);
   EditNet->setFont(bold);
 
-  ButtonBuild = MakeButton(this, "ButtonBuild", QStringLiteral("Vytvořit síť"), {528, 24, 89, 21},
-                           QStringLiteral("Vytvoří novou neuronovou síť"));
+  ButtonBuild = MakeButton(this, "ButtonBuild", tr("Vytvořit síť"), {528, 24, 89, 21},
+                           tr("Vytvoří novou neuronovou síť"));
 
-  BitBtnSave = MakeButton(this, "BitBtnSave", QString(), {576, 56, 41, 21}, QStringLiteral("Uložit"),
+  BitBtnSave = MakeButton(this, "BitBtnSave", QString(), {576, 56, 41, 21}, tr("Uložit"),
                           ":/res/save.png", 14);
 
   Panel = MakePanel(this, "Panel", {8, 104, 809, 537}, Qt::black);
 
-  CheckBoxStart = MakeCheckBox(this, "CheckBoxStart", QStringLiteral("Start nového učení"), {48, 56, 113, 17},
-                               QStringLiteral("Začít nové učení - rozhodit váhy"));
+  CheckBoxStart = MakeCheckBox(this, "CheckBoxStart", tr("Start nového učení"), {48, 56, 113, 17},
+                               tr("Začít nové učení - rozhodit váhy"));
 
-  BitBtnLoad = MakeButton(this, "BitBtnLoad", QString(), {528, 56, 41, 21}, QStringLiteral("Načíst"),
+  BitBtnLoad = MakeButton(this, "BitBtnLoad", QString(), {528, 56, 41, 21}, tr("Načíst"),
                           ":/res/open.png", 16);
 
   // The four pattern lists are never shown; they are plain lists in `game`.
-  CheckBoxUceni = MakeCheckBox(this, "CheckBoxUceni", QStringLiteral("Učení"), {176, 56, 57, 17},
-                               QStringLiteral("Zapnutý proces učení"));
+  CheckBoxUceni = MakeCheckBox(this, "CheckBoxUceni", tr("Učení"), {176, 56, 57, 17},
+                               tr("Zapnutý proces učení"));
   CheckBoxPing = MakeCheckBox(this, "CheckBoxPing", QStringLiteral("PingPong"), {248, 56, 73, 17},
-                              QStringLiteral("Oboustranné podání"));
-  CheckBoxSledovat = MakeCheckBox(this, "CheckBoxSledovat", QStringLiteral("Sledovat míč"), {736, 80, 85, 17},
-                                  QStringLiteral("Automatická pálka - uměný protivník"));
+                              tr("Oboustranné podání"));
+  CheckBoxSledovat = MakeCheckBox(this, "CheckBoxSledovat", tr("Sledovat míč"), {736, 80, 85, 17},
+                                  tr("Automatická pálka - uměný protivník"));
 
-  ButtonNaucit = MakeButton(this, "ButtonNaucit", QStringLiteral("1000 cyklů"), {728, 24, 83, 21});
+  ButtonNaucit = MakeButton(this, "ButtonNaucit", tr("1000 cyklů"), {728, 24, 83, 21});
   ButtonNaucit->hide();
 
-  CheckBoxRychle = MakeCheckBox(this, "CheckBoxRychle", QStringLiteral("Rychlocyklus"), {736, 56, 89, 17},
-                                QStringLiteral("Zapnout rychlý režim"));
-  CheckBoxGravity = MakeCheckBox(this, "CheckBoxGravity", QStringLiteral("Gravitace"), {632, 56, 73, 17},
-                                 QStringLiteral("Zapnout gravitaci"));
-  CheckBoxSlow = MakeCheckBox(this, "CheckBoxSlow", QStringLiteral("Zpomalení míče"), {632, 80, 97, 17},
-                              QStringLiteral("Zapnout zpomalování míče"));
+  CheckBoxRychle = MakeCheckBox(this, "CheckBoxRychle", tr("Rychlocyklus"), {736, 56, 89, 17},
+                                tr("Zapnout rychlý režim"));
+  CheckBoxGravity = MakeCheckBox(this, "CheckBoxGravity", tr("Gravitace"), {632, 56, 73, 17},
+                                 tr("Zapnout gravitaci"));
+  CheckBoxSlow = MakeCheckBox(this, "CheckBoxSlow", tr("Zpomalení míče"), {632, 80, 97, 17},
+                              tr("Zapnout zpomalování míče"));
   // The coach, in the free strip right of "Vytvořit síť"; off until the user asks for it.
-  CheckBoxTrener = MakeCheckBox(this, "CheckBoxTrener", QStringLiteral("Trenér"), {632, 26, 85, 17},
-                                QStringLiteral("Automatický soupeř radí síti i v situacích její vlastní pálky"));
+  CheckBoxTrener = MakeCheckBox(this, "CheckBoxTrener", tr("Trenér"), {632, 26, 85, 17},
+                                tr("Automatický soupeř radí síti i v situacích její vlastní pálky"));
 
   // The playfield, in creation order: later controls are drawn above earlier ones, so the ball
   // passes over the bats and both over the scores.
   LabelManual = MakeScoreLabel(Panel, "LabelManual", {656, 8, 20, 37}, Qt::AlignRight);
   LabelPlay = MakeScoreLabel(Panel, "LabelPlay", {112, 8, 20, 37}, Qt::AlignLeft);
-  PanelPlay = MakePanel(Panel, "PanelPlay", {8, 8, 16, 74}, Qt::magenta, QStringLiteral("Pálka neuronové sítě"));
-  PanelManual = MakePanel(Panel, "PanelManual", {784, 8, 16, 74}, Qt::cyan, QStringLiteral("Pálka hráče"));
-  PanelPoint = MakePanel(Panel, "PanelPoint", {48, 16, 8, 8}, Qt::white, QStringLiteral("Míč"));
+  PanelPlay = MakePanel(Panel, "PanelPlay", {8, 8, 16, 74}, Qt::magenta, tr("Pálka neuronové sítě"));
+  PanelManual = MakePanel(Panel, "PanelManual", {784, 8, 16, 74}, Qt::cyan, tr("Pálka hráče"));
+  PanelPoint = MakePanel(Panel, "PanelPoint", {48, 16, 8, 8}, Qt::white, tr("Míč"));
   PanelPlay->hide();
   PanelManual->hide();
   PanelPoint->hide();
@@ -613,7 +610,9 @@ void TFormBase::ShowGame() {
   ShowPanel(PanelPoint, game.PanelPoint);
   ShowLabel(LabelPlay, game.LabelPlay.Caption);
   ShowLabel(LabelManual, game.LabelManual.Caption);
-  ShowLabel(LabelCelkem, game.LabelCelkem.Caption);
+  // The counter's caption is the game's, in Czech; its words are shown in the user's language.
+  ShowLabel(LabelCelkem,
+            Text(game.LabelCelkem.Caption).replace(QStringLiteral("archív vzorů"), tr("archív vzorů")));
   ShowLabel(LabelVelx, game.LabelVelx.Caption);
   ShowLabel(LabelVely, game.LabelVely.Caption);
   ShowLabel(LabelY, game.LabelY.Caption);
@@ -626,9 +625,10 @@ void TFormBase::ShowGame() {
   ShowCheckBox(CheckBoxTrener, game.CheckBoxTrener);
 }
 
+void TFormBase::ShowLabel(QLabel* label, const std::string& caption) { ShowLabel(label, Text(caption)); }
+
 // Labels size themselves to their caption; a right-aligned one keeps its right edge.
-void TFormBase::ShowLabel(QLabel* label, const std::string& caption) {
-  const QString text = Text(caption);
+void TFormBase::ShowLabel(QLabel* label, const QString& text) {
   if (label->text() == text) return;
   label->setText(text);
   QRect geometry = label->geometry();
@@ -642,9 +642,7 @@ void TFormBase::ShowLabel(QLabel* label, const std::string& caption) {
 }
 
 void TFormBase::ShowSynapses() {
-  std::string caption = "Synapse ";
-  caption += std::to_string(Network.SynapseCount);
-  ShowLabel(LabelSynapse, caption);
+  ShowLabel(LabelSynapse, tr("Synapse %1").arg(Network.SynapseCount));
   FitShapeCaption();
 }
 
@@ -668,6 +666,6 @@ void TFormBase::KeepFile(const QString& fileName) {
 }
 
 void TFormBase::ReportRefusedShape(const std::string& shape) {
-  dialogs_.ShowError(this, QStringLiteral("Síť tvaru „%1“ je příliš velká: %2. Zůstává prázdná síť.")
+  dialogs_.ShowError(this, tr("Síť tvaru „%1“ je příliš velká: %2. Zůstává prázdná síť.")
                                .arg(ShapeForMessage(shape), RefusedShapeReason(MeasureShape(shape))));
 }

@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("ZelkPing"));
   QApplication::setApplicationVersion(QStringLiteral(ZELK_VERSION));
   InstallQtTranslations(application);  // the file dialogs and menus in the user's language
+  const std::unique_ptr<QTranslator> english = WindowTranslator();
+  if (english != nullptr) QCoreApplication::installTranslator(english.get());
   // Names the installed desktop entry, so that a Wayland desktop shows the window with its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("zelkping"));
   try {

@@ -17,10 +17,9 @@
 
 namespace {
 
-const QString IniFilter = QStringLiteral("Soubory INI (*.ini)");
-
 QString RunFileDialog(QWidget* parent, const QString& directory, const QString& fileName, bool save) {
-  QFileDialog dialog(parent, QString(), directory, IniFilter);
+  // No title of our own: Qt names the dialog ("Otevřít", "Uložit jako") in the user's language.
+  QFileDialog dialog(parent, QString(), directory, QtDialogs::NetworkFileFilter());
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -44,17 +43,32 @@ private:
 
 }  // namespace
 
-bool InstallQtTranslations(QCoreApplication& application) {
+bool InstallQtTranslations(QCoreApplication& application, const QLocale& locale) {
   // "qt" loads the translations of every Qt module that has one for the language; the
   // translator lives as long as the application that uses it.
   auto* translator = new QTranslator(&application);
-  if (!translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+  if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
     return false;
   }
   return QCoreApplication::installTranslator(translator);
 }
+
+bool IsCzech(const QLocale& locale) {
+  const QStringList languages = locale.uiLanguages();
+  return languages.isEmpty() ? locale.language() == QLocale::Czech
+                             : QLocale(languages.first()).language() == QLocale::Czech;
+}
+
+std::unique_ptr<QTranslator> WindowTranslator(const QLocale& locale) {
+  if (IsCzech(locale)) return nullptr;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral(":/i18n/zelkping_en.qm"))) return nullptr;
+  return translator;
+}
+
+QString QtDialogs::NetworkFileFilter() { return tr("Soubory INI (*.ini)"); }
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& directory, const QString& fileName) {
   return RunFileDialog(parent, directory, fileName, false);
@@ -69,11 +83,11 @@ void QtDialogs::ShowError(QWidget* parent, const QString& message) {
 }
 
 Dialogs::SaveAnswer QtDialogs::AskSaveLearned(QWidget* parent) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("ZelkPing"), QStringLiteral("Uložit naučenou síť?"),
+  QMessageBox box(QMessageBox::Question, QStringLiteral("ZelkPing"), tr("Uložit naučenou síť?"),
                   QMessageBox::NoButton, parent);
-  QPushButton* save = box.addButton(QStringLiteral("Uložit"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("Neukládat"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("Zrušit"), QMessageBox::RejectRole);
+  QPushButton* save = box.addButton(tr("Uložit"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(tr("Neukládat"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(tr("Zrušit"), QMessageBox::RejectRole);
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
   box.exec();

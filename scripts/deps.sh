@@ -3,7 +3,7 @@
 # tests run under. Usage: scripts/deps.sh run|test
 set -euo pipefail
 
-run_packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libcli11-dev fonts-dejavu-core fonts-dejavu-extra)
+run_packages=(g++ cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libcli11-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales
                xvfb xauth xdotool x11-utils imagemagick desktop-file-utils lintian dpkg-dev file)
 

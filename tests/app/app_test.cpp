@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QFile>
 #include <QFontMetrics>
 #include <QSettings>
@@ -789,6 +792,105 @@ TEST(QtTranslations, GiveQtsOwnTextsInTheUsersLanguage) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Zrušit");
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), "Vybrat vše");
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "Název &souboru:");
+}
+
+// Runs the real "save the learned network?" box, reads its texts and presses the button `press`.
+struct QuestionSeen {
+  QString text;
+  QStringList buttons;
+  Dialogs::SaveAnswer answer;
+};
+QuestionSeen AskSaveLearnedAndPress(const QString& press) {
+  QuestionSeen seen;
+  QTimer::singleShot(0, [&] {  // runs inside the box's own event loop
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen.text = box->text();
+    QPushButton* pressed = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+      seen.buttons << button->text();
+      if (button->text() == press) pressed = qobject_cast<QPushButton*>(button);
+    }
+    if (pressed != nullptr) pressed->click();
+    else box->reject();
+  });
+  QtDialogs dialogs;
+  seen.answer = dialogs.AskSaveLearned(nullptr);
+  seen.buttons.sort();
+  return seen;
+}
+
+TEST(QtDialogs, AskToSaveTheLearnedNetworkWithSaveDiscardAndCancel) {
+  using Answer = Dialogs::SaveAnswer;
+  const struct {
+    const char* press;
+    Answer answer;
+  } cases[] = {{"Uložit", Answer::Save}, {"Neukládat", Answer::Discard}, {"Zrušit", Answer::Cancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.press);
+    const QuestionSeen seen = AskSaveLearnedAndPress(QString::fromUtf8(c.press));
+    EXPECT_EQ(seen.text, "Uložit naučenou síť?");
+    EXPECT_EQ(seen.buttons, QStringList({"Neukládat", "Uložit", "Zrušit"}));
+    EXPECT_EQ(seen.answer, c.answer);
+  }
+  EXPECT_EQ(QtDialogs::NetworkFileFilter(), "Soubory INI (*.ini)");
+}
+
+TEST(WindowTranslator, IsEnglishForEveryLanguageButCzech) {
+  const struct {
+    const char* locale;
+    bool english;
+  } cases[] = {{"cs_CZ", false}, {"en_US", true}, {"en_GB", true}, {"de_DE", true}, {"sk_SK", true}, {"C", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(WindowTranslator(QLocale(QString::fromLatin1(c.locale))) != nullptr, c.english);
+  }
+}
+
+// The window on an English desktop: its own texts in English, every kind of them.
+class EnglishWindow : public ::testing::Test {
+protected:
+  struct English {
+    English() { QCoreApplication::installTranslator(translator.get()); }
+    ~English() { QCoreApplication::removeTranslator(translator.get()); }
+    std::unique_ptr<QTranslator> translator = WindowTranslator(QLocale(QLocale::English, QLocale::UnitedStates));
+  };
+
+  English english;  // before the window, which takes its texts when it is made
+  ScriptedDialogs dialogs;
+  ScriptedKeys keys;
+  TFormBase form{dialogs, keys};
+};
+
+TEST_F(EnglishWindow, ShowsCaptionsHintsMessagesAndDialogsInEnglish) {
+  ASSERT_NE(english.translator, nullptr);
+  // Captions and hints.
+  EXPECT_EQ(form.ButtonBuild->text(), "Build network");
+  EXPECT_EQ(form.CheckBoxRychle->text(), "Fast cycle");
+  EXPECT_EQ(form.CheckBoxStart->text(), "Start new learning");
+  EXPECT_TRUE(form.Label1->text().startsWith("Network shape (e.g.: 5-3-10-1, 5 inputs")) << form.Label1->text().toStdString();
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapses 55");
+  EXPECT_EQ(form.BitBtnSave->toolTip(), "Save");
+  EXPECT_EQ(form.BitBtnLoad->toolTip(), "Load");
+  EXPECT_EQ(form.PanelManual->toolTip(), "The player's bat");
+  form.game.LabelCelkem.Caption = "17 (archív vzorů 2)";
+  form.ShowGame();
+  EXPECT_EQ(form.LabelCelkem->text(), "17 (pattern archive 2)");
+
+  // Messages.
+  QTemporaryDir directory;
+  dialogs.answers = {directory.filePath("gone.ini")};
+  form.BitBtnLoadClick();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0], QStringLiteral("The file “%1” cannot be loaded: it does not exist. The network stays as it was.")
+                                   .arg(directory.filePath("gone.ini")));
+
+  // The dialogs: the question on closing and the file dialogs' filter.
+  const QuestionSeen seen = AskSaveLearnedAndPress("Cancel");
+  EXPECT_EQ(seen.text, "Save the learned network?");
+  EXPECT_EQ(seen.buttons, QStringList({"Cancel", "Don't Save", "Save"}));
+  EXPECT_EQ(seen.answer, Dialogs::SaveAnswer::Cancel);
+  EXPECT_EQ(QtDialogs::NetworkFileFilter(), "INI files (*.ini)");
 }
 
 TEST(KeyTracker, AnswersDownNowOrPressedSinceTheLastQueryWhateverHasTheFocus) {
