@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
@@ -41,7 +42,8 @@ Box Find(const QImage& shot, QRgb colour) {
   return box;
 }
 
-class Desktop : public ::testing::Test {
+// Runs once per language of the window: Czech, its own, and English, which every other gets.
+class Desktop : public ::testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
@@ -65,6 +67,9 @@ protected:
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
     environment.remove("QT_QPA_PLATFORM");
+    environment.remove("LANGUAGE");
+    environment.insert("LC_ALL", GetParam());
+    environment.insert("XDG_CONFIG_HOME", settings_.path());  // the program's settings are the test's
     environment_ = environment;
     program_.setProcessEnvironment(environment);
     program_.start(ZELKPING_PATH, {});
@@ -105,11 +110,12 @@ protected:
     return shot;
   }
 
+  QTemporaryDir settings_;
   QProcess xvfb_, program_;
   QProcessEnvironment environment_;
 };
 
-TEST_F(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
+TEST_P(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
   const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
   ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
   const QString window = QString::fromLatin1(*found).split('\n').first().trimmed();
@@ -177,5 +183,10 @@ TEST_F(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
   EXPECT_GT(textPixels(after.copy(SynapseArea)), 20);
   if (const char* keep = std::getenv("ZELK_SCREENSHOT")) after.save(keep);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Desktop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 2);
+                         });
 
 }  // namespace
