@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -54,87 +52,6 @@ bool KeyAndValue(std::string_view line, std::string_view& key, std::string_view&
   value = Trim(line.substr(equals + 1));
   return true;
 }
-
-[[noreturn]] void UnableToWrite(const std::string& fileName) {
-  throw std::runtime_error("Unable to write to " + fileName);
-}
-
-bool WriteAll(int descriptor, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(descriptor, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Makes the rename itself durable; a failure here does not undo the save, so it is not reported.
-void SyncDirectory(const std::string& directory) {
-  const int descriptor = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  (void)::fsync(descriptor);
-  ::close(descriptor);
-}
-
-}  // namespace
-
-// The temporary file lies in the file's own directory: a rename is atomic only within one file
-// system. A symbolic link is followed, so the link stays a link.
-void ReplaceFile(const std::string& fileName, std::string_view content) {
-  if (fileName.empty() || fileName.find('\0') != std::string::npos) UnableToWrite(fileName);
-  std::string target = fileName;
-  struct stat status;
-  if (::lstat(fileName.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
-  }
-  const bool exists = ::stat(target.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode)) UnableToWrite(fileName);  // never replace a directory or a device
-  // The rename needs only the directory's permission; a file the user may not write stays as it is.
-  if (exists && ::access(target.c_str(), W_OK) != 0) UnableToWrite(fileName);
-
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  // A hidden name that shows which file it belongs to, short enough for any file system.
-  const std::string prefix = directory + "." + base.substr(0, 200) + ".";
-
-  std::string temporary;
-  int descriptor = -1;
-  const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  for (unsigned attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-    const unsigned long long tag = (ticks + attempt) * 1000003ULL ^ static_cast<unsigned long long>(::getpid());
-    temporary = prefix + std::to_string(tag % 1000000007ULL) + ".tmp";
-    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0 && errno != EEXIST) break;
-  }
-  if (descriptor < 0) UnableToWrite(fileName);
-
-  bool written = WriteAll(descriptor, content);
-  if (written && exists) {
-    // The new file takes the old one's permissions and, where allowed, its owner.
-    written = ::fchmod(descriptor, status.st_mode & 07777) == 0;
-    if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
-      if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) {
-        // Only a privileged user may give a file away; the content is saved all the same.
-      }
-    }
-  }
-  written = written && ::fsync(descriptor) == 0;
-  written = ::close(descriptor) == 0 && written;
-  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    UnableToWrite(fileName);
-  }
-  SyncDirectory(directory);
-}
-
-namespace {
 
 // Reads a regular file whole. A file that exists but cannot be read, is not a regular file (a
 // FIFO would block, a device may never end) or is beyond the bounds gives "" and says so.
@@ -286,6 +203,9 @@ std::string IniFile::Text() const {
 }
 
 void IniFile::Save() const {
-  if (found_ == Found::Unreadable || found_ == Found::TooLarge) UnableToWrite(fileName_);
+  // A file we could not read whole is not ours to overwrite.
+  if (found_ == Found::Unreadable || found_ == Found::TooLarge) {
+    throw std::runtime_error("Unable to write to " + fileName_);
+  }
   ReplaceFile(fileName_, Text());
 }

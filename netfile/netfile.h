@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "netfile/replace_file.h"  // ReplaceFile, which IniFile::Save uses
 #include "network/network.h"
 
 // The one section of a network file, and the title that field 0 of its "Name" text holds.
@@ -93,13 +94,6 @@ private:
   std::vector<Section> sections_;
   std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first section
 };
-
-// Replaces the file by `content`: written to a temporary file in the same directory, synced, and
-// renamed over the file, so a reader sees the old file or the new one, never a mixture. A symbolic
-// link is followed and the old file's permissions kept. Throws std::runtime_error with the message
-// "Unable to write to " + file name on any failure (a directory or a device in the file's place
-// included), leaving the old file untouched and no temporary file behind.
-void ReplaceFile(const std::string& fileName, std::string_view content);
 
 // Writes the network into the file in memory, key by key in the network file's order: "Name",
 // "Type", "Network", then each neuron's output, weights and delta weights, and "NeuronBias" i

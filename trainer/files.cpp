@@ -1,36 +1,22 @@
 // The checks made before a long run, so that a file that cannot be written is found before the
-// training, not after it. The files themselves are written whole or not at all by ReplaceFile.
+// training, not after it. The files themselves are written whole or not at all by ReplaceFile,
+// whose temporary file the check creates and removes.
 #include "trainer/trainer.h"
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "netfile/replace_file.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// The file a write really replaces: the target of a symbolic link, so the link stays a link (a
-// dangling link is replaced by the file).
-std::string WriteTarget(const std::string& fileName) {
-  struct stat status;
-  if (::lstat(fileName.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
-      std::string target = resolved;
-      std::free(resolved);
-      return target;
-    }
-  }
-  return fileName;
-}
 
 // Refuses a name that no file can have, and something in the file's place that a rename must not
 // replace (a directory, a device, a FIFO).
@@ -44,33 +30,15 @@ void CheckTarget(const std::string& fileName, const std::string& target, std::st
   }
 }
 
-// Creates a new, empty temporary file beside `target`; its name goes to `temporary`. Returns the
-// descriptor, or -1 with errno set.
-int CreateTemporary(const std::string& target, std::string& temporary) {
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  // Hidden, and named for the file it belongs to; short enough for any file system.
-  const std::string prefix = directory + "." + base.substr(0, 200) + ".";
-  static std::atomic<unsigned> counter{0};  // a sweep checks its runs' files from several threads
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 }  // namespace
 
 void CheckWritable(const std::string& fileName, std::string_view what) {
-  const std::string target = WriteTarget(fileName);
+  const std::string target = ReplaceTarget(fileName);
   CheckTarget(fileName, target, what);
   std::string temporary;
   {
     const HeldInterrupts held;  // Ctrl-C now ends the program after the probe is gone
-    const int descriptor = CreateTemporary(target, temporary);
+    const int descriptor = CreateTemporaryBeside(target, temporary);
     if (descriptor < 0) {
       throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));
     }
