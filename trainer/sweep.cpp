@@ -158,6 +158,14 @@ std::pair<int, int> ParsePart(std::string_view text) {
 
 // ---- The sweep ----------------------------------------------------------------------------------------
 
+void SaveRun(const Trainer& trainer, const RunResult& result, const std::string& resultFile) {
+  // One hold over the three files: a signal that ends the program leaves all of them or, for the
+  // files this run had not written yet, none.
+  const HeldInterrupts held;
+  trainer.Save();
+  if (!resultFile.empty()) ReplaceFile(resultFile, RunResultCsv(result));
+}
+
 Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   const SweepOptions& o = options_;
   if (o.jobs < 1) throw TrainingError("--jobs must be at least 1");
@@ -257,9 +265,8 @@ bool Sweep::Run(std::ostream* progress, const std::atomic<bool>& stop) {
         trainingOptions.csvFile = files.curve;
         Trainer trainer(trainingOptions);
         if (!trainer.Run(nullptr, {&halt, &slots[i].ticks, &slots[i].done})) return;
-        trainer.Save();
         RunResult result = ResultOf(trainer, run.settings, run.seed, run.configuration);
-        if (!files.result.empty()) ReplaceFile(files.result, RunResultCsv(result));
+        SaveRun(trainer, result, files.result);
         slots[i].result = std::move(result);
         slots[i].finished = true;
       } catch (const std::exception& error) {
@@ -272,7 +279,13 @@ bool Sweep::Run(std::ostream* progress, const std::atomic<bool>& stop) {
   };
 
   using Clock = std::chrono::steady_clock;
+  const std::int64_t total = options_.returns > 0 ? options_.returns : options_.ticks;
+  std::vector<std::int64_t> ticks(count);
+  std::vector<double> fractions(count);
+  // The first line says that nothing is done yet: drawn before any run can have played a tick.
+  if (progress != nullptr) DrawProgress(*progress, 0.0, ticks, fractions, 0);
   const Clock::time_point start = Clock::now();
+  Clock::time_point lastDraw = start;
   std::vector<std::thread> threads;
   const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(options_.jobs), count);
   for (std::size_t j = 0; j < jobs; ++j) threads.emplace_back(work);
@@ -283,10 +296,6 @@ bool Sweep::Run(std::ostream* progress, const std::atomic<bool>& stop) {
     for (std::size_t i = 0; i < count; ++i) finished += slots[i].finished ? 1 : 0;
     return finished;
   };
-  const std::int64_t total = options_.returns > 0 ? options_.returns : options_.ticks;
-  std::vector<std::int64_t> ticks(count);
-  std::vector<double> fractions(count);
-  Clock::time_point lastDraw = start - std::chrono::seconds(1);
   while (finishedRuns() < static_cast<int>(count) && !halt) {
     if (stop) halt = true;
     if (progress != nullptr && Clock::now() - lastDraw >= std::chrono::milliseconds(250)) {

@@ -175,6 +175,10 @@ struct RunResult {
 };
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration);
+// Saves a finished run of a sweep: the trainer's files, then its result as CSV into `resultFile`
+// (none when empty). Ctrl-C and SIGTERM wait until all of them are written, so an ending signal
+// never leaves a run with some of its files. Throws when a file cannot be written.
+void SaveRun(const Trainer& trainer, const RunResult& result, const std::string& resultFile);
 // A run's result as a CSV file (a header and one line), and read back from one; the curve comes
 // from the curve CSV beside it. Reading throws TrainingError naming the file and what is wrong.
 std::string RunResultCsv(const RunResult& result);

@@ -4,17 +4,22 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/netfile/temporary_files.h"
+#include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
 #include "tests/trainer/running_program.h"
+#include "trainer/interrupt.h"
 #include "trainer/trainer.h"
 
 namespace {
@@ -226,6 +231,57 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
   const Outcome broken = Train({"compare", directory.Path("broken")});
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.err.find("x.result.csv"), std::string::npos) << broken.err;
+}
+
+// Saves a finished run's files in a thread of its own, as a sweep does, and ends the program by a
+// signal (a new request, after the first's grace period) once one of the files is seen half
+// written: by its temporary file beside it. Tried again until it is seen.
+[[noreturn]] void EndTheProgramWhileARunIsSaved(const std::string& directory) {
+  TrainingOptions options;
+  options.seed = 1;
+  options.ticks = 200;
+  options.shape = "5-200-200-1";  // a network file of a few megabytes, long enough to be seen writing
+  options.outputFile = directory + "/run.ini";
+  options.csvFile = directory + "/run.curve.csv";
+  Trainer trainer(options);
+  trainer.Run(nullptr);
+  RunSettings settings;
+  settings.shape = options.shape;
+  const RunResult result = ResultOf(trainer, settings, 1, 0);
+
+  const InterruptRequest interrupt;
+  const auto first = std::chrono::steady_clock::now();
+  raise(SIGINT);  // the first request, which the sweep takes to stop its runs
+  WaitForTheGracePeriod(first);
+  const auto halfWritten = [&directory] {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+      if (entry.path().extension() == ".tmp") return true;
+    }
+    return false;
+  };
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    std::atomic<bool> saved{false};
+    std::thread writer([&] {
+      SaveRun(trainer, result, directory + "/run.result.csv");
+      saved = true;
+    });
+    while (!saved && !halfWritten()) {
+    }
+    if (!saved) raise(SIGINT);  // in this thread, which writes nothing: the writer's end ends the program
+    writer.join();
+    for (const char* name : {"/run.ini", "/run.curve.csv", "/run.result.csv"}) std::filesystem::remove(directory + name);
+  }
+  std::_Exit(5);  // never seen writing
+}
+
+// A signal that ends a sweep while a run saves its files leaves that run with all three files,
+// whole, and no temporary file: the network, the curve and the result are written under one hold.
+TEST(SweepDeathTest, ASignalThatEndsTheProgramWhileARunIsSavedLeavesTheRunWhole) {
+  TemporaryDirectory directory;
+  EXPECT_EXIT(EndTheProgramWhileARunIsSaved(directory.Path("")), testing::KilledBySignal(SIGINT), "");
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"run.curve.csv", "run.ini", "run.result.csv"}));
+  EXPECT_NO_THROW(ReadRunResult(directory.Path("run.result.csv"), directory.Path("run.curve.csv")));
 }
 
 // The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,

@@ -25,6 +25,7 @@
 
 #include "netfile/netfile.h"
 #include "tests/netfile/temporary_files.h"
+#include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
 #include "tests/trainer/running_program.h"
 #include "trainer/interrupt.h"
@@ -190,13 +191,6 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
   Trainer last(options);
   EXPECT_TRUE(last.Run(nullptr, {&stop}));
   EXPECT_FALSE(last.Stopped());
-}
-
-// Waits until a second has passed since `start`: then a signal is a new request, not the first
-// one delivered again.
-void WaitForTheGracePeriod(std::chrono::steady_clock::time_point start) {
-  const auto end = start + std::chrono::milliseconds(1050);
-  while (std::chrono::steady_clock::now() < end) std::this_thread::sleep_until(end);
 }
 
 // Signals that come together are one request; one that comes more than a second after the first
