@@ -42,9 +42,14 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZelkPing"));
   QApplication::setApplicationVersion(QStringLiteral(ZELK_VERSION));
-  InstallQtTranslations(application);  // the file dialogs and menus in the user's language
+  // One language throughout: Czech, the window's own, with Qt's Czech texts for the file dialogs
+  // and menus; for any other language the window's English texts beside Qt's own English ones.
   const std::unique_ptr<QTranslator> english = WindowTranslator();
-  if (english != nullptr) QCoreApplication::installTranslator(english.get());
+  if (english != nullptr) {
+    QCoreApplication::installTranslator(english.get());
+  } else {
+    InstallQtTranslations(application);
+  }
   // Names the installed desktop entry, so that a Wayland desktop shows the window with its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("zelkping"));
   try {
