@@ -22,8 +22,10 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/learning_view.h"
 #include "network/network.h"
 
+class LearningView;
 class TFormBase;
 
 // ---- The module's global objects: alive from before the window until after it is gone ----------
@@ -145,10 +147,15 @@ public:
   void ButtonNaucitClick();
   void LabelPlayClick();
   void LabelManualClick();
+  void CheckBoxPrubehClick();  // opens or closes the learning view
 
   void ShowGame();  // copies the game's controls into the widgets; every command ends with it
 
   Game game;  // the playfield, the options and the pattern lists
+  // The learning curve, counted after every tick from the last Build, Load or new learning,
+  // whether the learning view shows or not.
+  LearningProgress Progress;
+  QPointer<LearningView> View;  // the learning view while it exists
 
   // The controls, named as in the layout.
   QLabel* Label1;
@@ -173,6 +180,7 @@ public:
   QCheckBox* CheckBoxGravity;
   QCheckBox* CheckBoxSlow;
   QCheckBox* CheckBoxTrener;
+  QCheckBox* CheckBoxPrubeh;  // the learning view, a window of its own; off at start
   ClickLabel* LabelManual;
   ClickLabel* LabelPlay;
   QWidget* PanelPlay;
@@ -218,6 +226,7 @@ private:
   // about saving only when the game has learned since.
   std::int64_t learningStepsKept_ = 0;
   QString shapeCaption_;  // Label1's whole text, which a wide "Synapse" shortens
+  bool viewRestored_ = false;  // the learning view was reopened as the last run left it
 
   Dialogs& dialogs_;
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/learning_view.h"
 #include "netfile/netfile.h"
 
 namespace {
@@ -244,11 +245,14 @@ void TFormBase::CreateControls() {
   ImageIkona->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelSynapse = MakeLabel(this, "LabelSynapse", tr("Synapse %1").arg(0), {472, 8, 50, 13});
   LabelSynapse->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  LabelY = MakeLabel(this, "LabelY", QStringLiteral("dYbat"), {352, 52, 28, 13}, tr("Pohyb pálky v ose Y"));
+  LabelY = MakeLabel(this, "LabelY", QStringLiteral("dYbat"), {352, 52, 28, 13},
+                   tr("dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)"));
   Label3 = MakeLabel(this, "Label3", tr("Celkem naučených vzorů"), {48, 80, 120, 13});
   LabelCelkem = MakeLabel(this, "LabelCelkem", QStringLiteral("0"), {176, 80, 6, 13}, tr("Počet naučených vzorků"));
-  LabelVelx = MakeLabel(this, "LabelVelx", QStringLiteral("vXball"), {352, 72, 29, 13}, tr("Pohyb míče v ose X"));
-  LabelVely = MakeLabel(this, "LabelVely", QStringLiteral("vYball"), {352, 88, 29, 13}, tr("Pohyb míče v ose Y"));
+  LabelVelx = MakeLabel(this, "LabelVelx", QStringLiteral("vXball"), {352, 72, 29, 13},
+                        tr("vXball: rychlost míče v ose X, v pixelech za tah (kladná k hráči)"));
+  LabelVely = MakeLabel(this, "LabelVely", QStringLiteral("vYball"), {352, 88, 29, 13},
+                        tr("vYball: rychlost míče v ose Y, v pixelech za tah (kladná dolů)"));
 
   EditNet = new QLineEdit(this);
   EditNet->setObjectName(QStringLiteral("EditNet"));
@@ -291,11 +295,16 @@ void TFormBase::CreateControls() {
   // The coach, in the free strip right of "Vytvořit síť"; off until the user asks for it.
   CheckBoxTrener = MakeCheckBox(this, "CheckBoxTrener", tr("Trenér"), {632, 26, 85, 17},
                                 tr("Automatický soupeř radí síti i v situacích její vlastní pálky"));
+  // The learning view, below "Trenér"; off until the user asks for it.
+  CheckBoxPrubeh = MakeCheckBox(this, "CheckBoxPrubeh", tr("Průběh"), {736, 26, 85, 17},
+                                tr("Okno s průběhem učení: úspěšnost obou pálek, síť a její rozhodování"));
 
   // The playfield, in creation order: later controls are drawn above earlier ones, so the ball
   // passes over the bats and both over the scores.
   LabelManual = MakeScoreLabel(Panel, "LabelManual", {656, 8, 20, 37}, Qt::AlignRight);
   LabelPlay = MakeScoreLabel(Panel, "LabelPlay", {112, 8, 20, 37}, Qt::AlignLeft);
+  LabelManual->setToolTip(tr("Body hráče"));
+  LabelPlay->setToolTip(tr("Body neuronové sítě"));
   PanelPlay = MakePanel(Panel, "PanelPlay", {8, 8, 16, 74}, Qt::magenta, tr("Pálka neuronové sítě"));
   PanelManual = MakePanel(Panel, "PanelManual", {784, 8, 16, 74}, Qt::cyan, tr("Pálka hráče"));
   PanelPoint = MakePanel(Panel, "PanelPoint", {48, 16, 8, 8}, Qt::white, tr("Míč"));
@@ -314,7 +323,8 @@ void TFormBase::CreateControls() {
   // Only the controls that take the focus, in the layout's tab order.
   QWidget* const tabOrder[] = {EditNet,       ButtonBuild,  BitBtnSave,      BitBtnLoad,
                                CheckBoxStart, CheckBoxUceni, CheckBoxPing,   CheckBoxGravity,
-                               CheckBoxSlow,  CheckBoxRychle, CheckBoxSledovat, CheckBoxTrener};
+                               CheckBoxSlow,  CheckBoxRychle, CheckBoxSledovat, CheckBoxTrener,
+                               CheckBoxPrubeh};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()).topLeft());
@@ -423,6 +433,11 @@ bool TFormBase::MayClose() {
 void TFormBase::showEvent(QShowEvent* event) {
   closing_ = false;
   QWidget::showEvent(event);
+  // The learning view comes back if it was open when the program last ended.
+  if (!viewRestored_) {
+    viewRestored_ = true;
+    if (WindowSettings()->value(QStringLiteral("learningView/open"), false).toBool()) CheckBoxPrubeh->setChecked(true);
+  }
 }
 
 void TFormBase::ConnectCommands() {
@@ -445,6 +460,7 @@ void TFormBase::ConnectCommands() {
   on(Timer, &QTimer::timeout, &TFormBase::TimerTimer);
   on(TimerR, &QTimer::timeout, &TFormBase::TimerRTimer);
   on(CheckBoxRychle, &QCheckBox::toggled, &TFormBase::CheckBoxRychleClick);
+  on(CheckBoxPrubeh, &QCheckBox::toggled, &TFormBase::CheckBoxPrubehClick);
 
   // The game's check boxes hold the options; a click on the widget changes the game's box, whose
   // reaction (only "Start nového učení" has one) runs at once, nested in the change.
@@ -504,6 +520,7 @@ void TFormBase::ButtonBuildClick() {
   ShowSynapses();
   game.LabelCelkem.Caption = "0";
   game.ClearAllPatterns();
+  Progress.Restart(game.Statistics);
   ShowGame();
   if (!built) ReportRefusedShape(shape);
 }
@@ -550,6 +567,7 @@ void TFormBase::BitBtnLoadClick() {
   game.CheckBoxStart.SetChecked(false);  // keep the loaded weights when learning goes on
   CheckBoxRychle->setChecked(false);     // a load ends the fast cycle
   LabelPlayClick();
+  Progress.Restart(game.Statistics);  // the curve starts again; a score reset alone keeps it
   ShowGame();
 }
 
@@ -557,6 +575,7 @@ void TFormBase::CheckBoxStartClick() {
   if (!game.CheckBoxStart.Checked()) return;
   game.LabelCelkem.Caption = "0";
   game.ClearAllPatterns();
+  Progress.Restart(game.Statistics);
   LabelPlayClick();
 }
 
@@ -572,6 +591,7 @@ void TFormBase::TimerTimer() {
   if (working_ > 0 || closing_) return;  // a tick or a burst is running and let the event loop in
   const Work work(*this);
   game.TimerTimer();
+  Progress.Record(game.Statistics);
   ShowGame();
 }
 
@@ -590,9 +610,27 @@ void TFormBase::ButtonNaucitClick() {
   const Work work(*this);
   for (int i = 0; i < 1000 && !closing_; ++i) {
     game.TimerTimer();
+    Progress.Record(game.Statistics);
     KeepAnswering();
   }
   ShowGame();
+}
+
+// The learning view opens beside the window and closes with the box; closing the view clears the
+// box. Whether it is open is remembered for the next start.
+void TFormBase::CheckBoxPrubehClick() {
+  const bool open = CheckBoxPrubeh->isChecked();
+  WindowSettings()->setValue(QStringLiteral("learningView/open"), open);
+  if (!open) {
+    if (View != nullptr) View->hide();
+    return;
+  }
+  if (View == nullptr) {
+    View = new LearningView(game, Network, Progress, this);
+    connect(View, &LearningView::closed, this, [this] { CheckBoxPrubeh->setChecked(false); });
+  }
+  if (View->isVisible()) View->raise();
+  View->show();
 }
 
 void TFormBase::LabelPlayClick() {

@@ -156,10 +156,10 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
   } controls[] = {
       {"Label1", {8, 8, 460, 13}, "Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, vYball, Ybat a 1 výstup dYbat)", ""},
       {"ImageIkona", {8, 56, 33, 33}, nullptr, "Zelk"},
-      {"LabelY", {352, 52, 28, 13}, "dYbat", "Pohyb pálky v ose Y"},
+      {"LabelY", {352, 52, 28, 13}, "dYbat", "dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)"},
       {"Label3", {48, 80, 120, 13}, "Celkem naučených vzorů", ""},
-      {"LabelVelx", {352, 72, 29, 13}, "vXball", "Pohyb míče v ose X"},
-      {"LabelVely", {352, 88, 29, 13}, "vYball", "Pohyb míče v ose Y"},
+      {"LabelVelx", {352, 72, 29, 13}, "vXball", "vXball: rychlost míče v ose X, v pixelech za tah (kladná k hráči)"},
+      {"LabelVely", {352, 88, 29, 13}, "vYball", "vYball: rychlost míče v ose Y, v pixelech za tah (kladná dolů)"},
       {"EditNet", {8, 24, 513, 21}, nullptr, ""},
       {"ButtonBuild", {528, 24, 89, 21}, "Vytvořit síť", "Vytvoří novou neuronovou síť"},
       {"BitBtnSave", {576, 56, 41, 21}, "", "Uložit"},
@@ -174,8 +174,9 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
       {"CheckBoxGravity", {632, 56, 73, 17}, "Gravitace", "Zapnout gravitaci"},
       {"CheckBoxSlow", {632, 80, 97, 17}, "Zpomalení míče", "Zapnout zpomalování míče"},
       {"CheckBoxTrener", {632, 26, 85, 17}, "Trenér", "Automatický soupeř radí síti i v situacích její vlastní pálky"},
-      {"LabelPlay", {112, 8, 20, 37}, "0", ""},
-      {"LabelManual", {656, 8, 20, 37}, "0", ""},
+      {"CheckBoxPrubeh", {736, 26, 85, 17}, "Průběh", "Okno s průběhem učení: úspěšnost obou pálek, síť a její rozhodování"},
+      {"LabelPlay", {112, 8, 20, 37}, "0", "Body neuronové sítě"},
+      {"LabelManual", {656, 8, 20, 37}, "0", "Body hráče"},
       {"PanelPlay", {8, 8, 16, 74}, nullptr, "Pálka neuronové sítě"},
       {"PanelManual", {784, 8, 16, 74}, nullptr, "Pálka hráče"},
   };
@@ -210,7 +211,8 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
 TEST_F(Window, TabOrderFollowsTheLayout) {
   const char* order[] = {"EditNet",       "ButtonBuild",     "BitBtnSave",   "BitBtnLoad",
                          "CheckBoxStart", "CheckBoxUceni",   "CheckBoxPing", "CheckBoxGravity",
-                         "CheckBoxSlow",  "CheckBoxRychle",  "CheckBoxSledovat", "CheckBoxTrener"};
+                         "CheckBoxSlow",  "CheckBoxRychle",  "CheckBoxSledovat", "CheckBoxTrener",
+                         "CheckBoxPrubeh"};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget* widget = form.findChild<QWidget*>(order[i - 1]);
     QWidget* next = widget->nextInFocusChain();

@@ -1,0 +1,270 @@
+// The learning view, headless (offscreen): opened and closed through "Průběh", its place and open
+// state remembered in a throwaway settings location, the game bit for bit the same with it open,
+// and its curve the trainer's on the same seed.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/learning_view.h"
+#include "trainer/trainer.h"
+
+namespace {
+
+class NoDialogs : public Dialogs {
+public:
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  void ShowError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
+  SaveAnswer AskSaveLearned(QWidget*) override { return SaveAnswer::Discard; }
+};
+
+class NoKeys : public KeySource {
+public:
+  bool UpPressed() override { return false; }
+  bool DownPressed() override { return false; }
+};
+
+// Each test starts without remembered settings.
+class View : public ::testing::Test {
+protected:
+  View() { WindowSettings()->clear(); }
+  ~View() override { FixRandomWeightSeed(std::nullopt); }
+
+  // A window whose game starts from the seed as the trainer's does, with the automatic opponent,
+  // the coach and learning on; its timer is stopped so that the test ticks it.
+  static std::unique_ptr<TFormBase> SeededWindow(NoDialogs& dialogs, NoKeys& keys, std::uint32_t seed) {
+    auto form = std::make_unique<TFormBase>(dialogs, keys);
+    form->Timer->stop();
+    form->game.State = GameState{};
+    form->game.Statistics = GameStatistics{};
+    form->game.SeedRandom(seed);
+    FixRandomWeightSeed(seed);
+    form->EditNet->setText(QStringLiteral("5-3-10-1"));
+    form->ButtonBuildClick();
+    form->CheckBoxSledovat->setChecked(true);
+    form->CheckBoxTrener->setChecked(true);
+    form->CheckBoxUceni->setChecked(true);
+    form->game.Serve();
+    return form;
+  }
+
+  NoDialogs dialogs;
+  NoKeys keys;
+};
+
+void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+TEST_F(View, OpensAndClosesWithTheCheckBoxBesideTheWindow) {
+  TFormBase form(dialogs, keys);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QCheckBox* box = form.findChild<QCheckBox*>(QStringLiteral("CheckBoxPrubeh"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->geometry(), QRect(736, 26, 85, 17));
+  EXPECT_EQ(box->text().toStdString(), "Průběh");
+  EXPECT_EQ(box->toolTip().toStdString(), "Okno s průběhem učení: úspěšnost obou pálek, síť a její rozhodování");
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(form.CheckBoxTrener->nextInFocusChain(), box);
+  EXPECT_EQ(form.View, nullptr);  // nothing made until asked for
+
+  Tick(box);
+  ASSERT_NE(form.View, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
+  EXPECT_TRUE(form.View->isWindow());
+  EXPECT_FALSE(form.View->isModal());
+  EXPECT_EQ(form.View->windowTitle().toStdString(), "ZelkPing – průběh učení");
+  EXPECT_TRUE(form.View->RefreshTimer()->isActive());
+  EXPECT_EQ(form.View->RefreshTimer()->interval(), 1000 / LearningView::RefreshesPerSecond);
+  // Beside the main window, not over it, where the screen has room.
+  const QRect available = form.screen()->availableGeometry();
+  if (available.width() >= form.frameGeometry().width() + form.View->frameGeometry().width()) {
+    EXPECT_FALSE(form.View->frameGeometry().intersects(form.frameGeometry()));
+  }
+  EXPECT_TRUE(WindowSettings()->value("learningView/open").toBool());
+
+  // Closing the view clears the box; clearing the box closes the view; hidden, it does nothing.
+  form.View->close();
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(form.View->isVisible());
+  EXPECT_FALSE(form.View->RefreshTimer()->isActive());
+  EXPECT_FALSE(WindowSettings()->value("learningView/open").toBool());
+  Tick(box);
+  EXPECT_TRUE(form.View->isVisible());
+  box->setChecked(false);
+  EXPECT_FALSE(form.View->isVisible());
+  const int refreshes = form.View->Refreshes();
+  form.ButtonNaucitClick();
+  EXPECT_EQ(form.View->Refreshes(), refreshes);
+
+  // Minimised, it stops refreshing too.
+  box->setChecked(true);
+  form.View->showMinimized();
+  EXPECT_FALSE(form.View->RefreshTimer()->isActive());
+  form.View->showNormal();
+  EXPECT_TRUE(form.View->RefreshTimer()->isActive());
+}
+
+TEST_F(View, RemembersItsPlaceSizeAndWhetherItWasOpen) {
+  const QRect chosen(40, 60, 700, 560);
+  {
+    TFormBase form(dialogs, keys);
+    form.show();
+    form.CheckBoxPrubeh->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
+    form.View->setGeometry(chosen);
+  }  // the program ends with the view open
+  {
+    TFormBase form(dialogs, keys);
+    EXPECT_FALSE(form.CheckBoxPrubeh->isChecked());  // cleared as the layout has it, until shown
+    form.show();
+    ASSERT_TRUE(form.CheckBoxPrubeh->isChecked());
+    ASSERT_NE(form.View, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
+    EXPECT_EQ(form.View->geometry(), chosen);
+    form.View->close();
+  }
+  TFormBase form(dialogs, keys);
+  form.show();
+  EXPECT_FALSE(form.CheckBoxPrubeh->isChecked());
+  EXPECT_EQ(form.View, nullptr);
+}
+
+// Everything the ticks leave behind, bit for bit.
+struct Outcome {
+  GameStatistics statistics;
+  GameState state;
+  std::vector<double> network;  // every weight, delta weight, bias, delta and output
+  std::vector<std::string> texts;  // the labels and the archive
+
+  explicit Outcome(const TFormBase& form) : statistics(form.game.Statistics), state(form.game.State) {
+    for (const ZELK_LAYER& layer : Network.Layers) {
+      for (const ZELK_NEURON& neuron : layer.Neurons) {
+        network.insert(network.end(), neuron.Weights.begin(), neuron.Weights.end());
+        network.insert(network.end(), neuron.DeltaWeights.begin(), neuron.DeltaWeights.end());
+        network.insert(network.end(), {neuron.BiasWeight, neuron.BiasDeltaWeight, neuron.Delta, neuron.Output});
+      }
+    }
+    const Game& game = form.game;
+    texts = {game.LabelPlay.Caption, game.LabelManual.Caption, game.LabelCelkem.Caption, game.LabelY.Caption,
+             game.LabelVelx.Caption, game.LabelVely.Caption};
+    for (int i = 0; i < game.ListBoxInputArchiv.Count(); ++i) {
+      texts.push_back(game.ListBoxInputArchiv.Entry(i) + " " + game.ListBoxOutputArchiv.Entry(i));
+    }
+  }
+  bool operator==(const Outcome& other) const {
+    return std::memcmp(&statistics, &other.statistics, sizeof statistics) == 0 &&
+           std::memcmp(&state, &other.state, sizeof state) == 0 && network.size() == other.network.size() &&
+           std::memcmp(network.data(), other.network.data(), network.size() * sizeof(double)) == 0 &&
+           texts == other.texts;
+  }
+};
+
+TEST_F(View, LeavesTheGameBitForBitAsItIsWithoutIt) {
+  const auto play = [this](bool withView) {
+    std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, 5);
+    form->show();
+    form->AnswerInterval = 0;  // the event loop, and the view's timer, run at every step of the burst
+    if (withView) {
+      form->CheckBoxPrubeh->setChecked(true);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(form->View));
+    }
+    for (int burst = 0; burst < 6; ++burst) {
+      form->ButtonNaucitClick();
+      for (int tick = 0; tick < 50; ++tick) {
+        form->TimerTimer();
+        if (withView) form->View->Refresh();
+      }
+      if (withView) {
+        form->View->grab();  // every part painted
+        form->View->Hold(burst % 2 == 0);
+      }
+    }
+    const Outcome outcome(*form);
+    if (withView) {
+      EXPECT_GT(form->View->Refreshes(), 300);
+    }
+    form->close();
+    return outcome;
+  };
+  const Outcome closed = play(false);
+  const Outcome open = play(true);
+  EXPECT_GT(closed.statistics.LearningPasses, 0);
+  EXPECT_TRUE(closed == open);
+}
+
+TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
+  constexpr std::uint32_t seed = 9;
+  constexpr std::int64_t ticks = 30000;
+  std::vector<CurveBlock> trained;
+  {
+    TrainingOptions options;
+    options.seed = seed;
+    options.coach = true;
+    options.ticks = ticks;
+    options.block = 10;
+    options.outputFile.clear();
+    Trainer trainer(options);
+    trainer.Run(nullptr);
+    trained = trainer.Curve().Blocks();
+    trained.resize(FullBlocks(trained, 10));
+  }
+  std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, seed);
+  for (std::int64_t burst = 0; burst < ticks / 1000; ++burst) form->ButtonNaucitClick();
+  const std::vector<CurveBlock>& shown = form->Progress.Curve(10).Blocks();
+  ASSERT_GE(trained.size(), 3u);
+  ASSERT_EQ(shown.size(), trained.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].endTick, trained[i].endTick);
+    EXPECT_EQ(shown[i].networkReturns, trained[i].networkReturns);
+    EXPECT_EQ(shown[i].playerPoints, trained[i].playerPoints);
+    EXPECT_EQ(shown[i].playerReturns, trained[i].playerReturns);
+    EXPECT_EQ(shown[i].networkPoints, trained[i].networkPoints);
+  }
+
+  // The view words the same figures; a score reset keeps the curve, a new learning starts it again.
+  form->CheckBoxPrubeh->setChecked(true);
+  form->View->findChild<QComboBox*>(QStringLiteral("BlockSize"))->setCurrentIndex(0);
+  const QString words = form->View->findChild<QLabel*>(QStringLiteral("CurveWords"))->text();
+  EXPECT_TRUE(words.contains(QStringLiteral("Tahů: %1").arg(ticks))) << words.toStdString();
+  EXPECT_TRUE(words.contains(QStringLiteral("%1 %").arg(*NetworkReturnRate(shown.back()) * 100, 0, 'f', 1)))
+      << words.toStdString();
+  form->LabelPlayClick();
+  EXPECT_EQ(form->Progress.Curve(10).Blocks().size(), shown.size());
+  form->CheckBoxStart->setChecked(true);
+  EXPECT_TRUE(form->Progress.Curve(10).Blocks().empty());
+  EXPECT_EQ(form->Progress.Start().Ticks, ticks);
+}
+
+TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
+  TFormBase form(dialogs, keys);
+  EXPECT_EQ(form.LabelPlay->toolTip().toStdString(), "Body neuronové sítě");
+  EXPECT_EQ(form.LabelManual->toolTip().toStdString(), "Body hráče");
+  const std::pair<QLabel*, const char*> velocities[] = {
+      {form.LabelY, "dYbat: "}, {form.LabelVelx, "vXball: "}, {form.LabelVely, "vYball: "}};
+  for (const auto& [label, name] : velocities) {
+    EXPECT_TRUE(label->toolTip().startsWith(QString::fromUtf8(name))) << label->toolTip().toStdString();
+    EXPECT_TRUE(label->toolTip().contains(QStringLiteral("pixel"))) << label->toolTip().toStdString();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QTemporaryDir settings;  // the user's own settings stay untouched
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
