@@ -139,6 +139,14 @@ TEST_F(View, RemembersItsPlaceSizeAndWhetherItWasOpen) {
   EXPECT_EQ(form.View, nullptr);
 }
 
+// Field by field: the struct has padding, which holds anything.
+bool SameState(const GameState& a, const GameState& b) {
+  const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  return same(a.BallX, b.BallX) && same(a.BallY, b.BallY) && same(a.BallVX, b.BallVX) && same(a.BallVY, b.BallVY) &&
+         same(a.Speed, b.Speed) && same(a.BatNetY, b.BatNetY) && same(a.BatPlayerY, b.BatPlayerY) &&
+         a.ServeSide == b.ServeSide && same(a.FollowOffset, b.FollowOffset) && a.RecordIdle == b.RecordIdle;
+}
+
 // Everything the ticks leave behind, bit for bit.
 struct Outcome {
   GameStatistics statistics;
@@ -163,7 +171,7 @@ struct Outcome {
   }
   bool operator==(const Outcome& other) const {
     return std::memcmp(&statistics, &other.statistics, sizeof statistics) == 0 &&
-           std::memcmp(&state, &other.state, sizeof state) == 0 && network.size() == other.network.size() &&
+           SameState(state, other.state) && network.size() == other.network.size() &&
            std::memcmp(network.data(), other.network.data(), network.size() * sizeof(double)) == 0 &&
            texts == other.texts;
   }
