@@ -118,7 +118,7 @@ protected:
                        QString::number(static_cast<long long>(tick)));
     }
     painter.drawText(QRectF(area.left(), area.bottom() + 14, area.width(), 14), Qt::AlignRight | Qt::AlignTop,
-                     Translated("tahy hry od začátku učení"));
+                     Translated(QT_TRANSLATE_NOOP("LearningView", "tahy hry od začátku učení")));
 
     // Each bat's curve through its full blocks; the running block apart, hollow and dotted.
     const std::optional<CurveBlock> running = curve.RunningBlock();
@@ -179,7 +179,7 @@ protected:
     const std::vector<ZELK_LAYER>& layers = network.Layers;
     if (layers.empty()) {
       painter.setPen(AxisText);
-      painter.drawText(rect(), Qt::AlignCenter, Translated("Síť nemá žádnou vrstvu."));
+      painter.drawText(rect(), Qt::AlignCenter, Translated(QT_TRANSLATE_NOOP("LearningView", "Síť nemá žádnou vrstvu.")));
       return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
@@ -277,7 +277,7 @@ class DecisionChart : public Chart {
 public:
   DecisionChart(LearningView& view, QWidget* parent) : Chart(view, parent), owner_(view) {
     setCursor(Qt::CrossCursor);
-    setToolTip(Translated("Klepnutím podržíte obrázek pro tuto situaci míče; dalším klepnutím ho uvolníte."));
+    setToolTip(Translated(QT_TRANSLATE_NOOP("LearningView", "Klepnutím podržíte obrázek pro tuto situaci míče; dalším klepnutím ho uvolníte.")));
   }
 
 protected:
@@ -295,15 +295,15 @@ protected:
     small.setPointSizeF(small.pointSizeF() * 0.85);
     painter.setFont(small);
     painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 14), Qt::AlignLeft,
-                     Translated("míč nahoře"));
+                     Translated(QT_TRANSLATE_NOOP("LearningView", "míč nahoře")));
     painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 14), Qt::AlignHCenter,
-                     Translated("výška míče →"));
-    painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 14), Qt::AlignRight, Translated("dole"));
+                     Translated(QT_TRANSLATE_NOOP("LearningView", "výška míče →")));
+    painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 14), Qt::AlignRight, Translated(QT_TRANSLATE_NOOP("LearningView", "dole")));
     painter.save();
     painter.translate(area.left() - 6, area.center().y());
     painter.rotate(-90);
     painter.drawText(QRect(-area.height() / 2, -16, area.height(), 14), Qt::AlignHCenter,
-                     Translated("← výška pálky sítě (nahoře vlevo)"));
+                     Translated(QT_TRANSLATE_NOOP("LearningView", "← výška pálky sítě (nahoře vlevo)")));
     painter.restore();
     if (picture.Side() == 0) return;
 

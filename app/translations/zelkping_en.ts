@@ -2,6 +2,101 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="cs_CZ">
 <context>
+    <name>LearningView</name>
+    <message>
+        <source>tahy hry od začátku učení</source>
+        <translation>game ticks since learning started</translation>
+    </message>
+    <message>
+        <source>Síť nemá žádnou vrstvu.</source>
+        <translation>The network has no layer.</translation>
+    </message>
+    <message>
+        <source>Klepnutím podržíte obrázek pro tuto situaci míče; dalším klepnutím ho uvolníte.</source>
+        <translation>A click holds the picture for this situation of the ball; another click releases it.</translation>
+    </message>
+    <message>
+        <source>míč nahoře</source>
+        <translation>ball at the top</translation>
+    </message>
+    <message>
+        <source>výška míče →</source>
+        <translation>ball height →</translation>
+    </message>
+    <message>
+        <source>dole</source>
+        <translation>bottom</translation>
+    </message>
+    <message>
+        <source>← výška pálky sítě (nahoře vlevo)</source>
+        <translation>← network bat height (top at the left)</translation>
+    </message>
+    <message>
+        <source>ZelkPing – průběh učení</source>
+        <translation>ZelkPing – learning progress</translation>
+    </message>
+    <message>
+        <source>Úspěšnost pálek (podíl vrácených míčů v bloku výměn)</source>
+        <translation>Bats&apos; success (share of balls returned per block of rallies)</translation>
+    </message>
+    <message>
+        <source>Blok:</source>
+        <translation>Block:</translation>
+    </message>
+    <message>
+        <source>%1 výměn</source>
+        <translation>%1 rallies</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&apos;color:#ff00ff&apos;&gt;■ neuronová síť (levá pálka)&lt;/span&gt;&amp;nbsp;&amp;nbsp; &lt;span style=&apos;color:#00b0b0&apos;&gt;■ soupeř – hráč nebo automatická pálka (pravá)&lt;/span&gt;</source>
+        <translation>&lt;span style=&apos;color:#ff00ff&apos;&gt;■ neural network (left bat)&lt;/span&gt;&amp;nbsp;&amp;nbsp; &lt;span style=&apos;color:#00b0b0&apos;&gt;■ opponent – the player or the automatic bat (right)&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>Síť</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Rozhodování sítě</source>
+        <translation>The network&apos;s decisions</translation>
+    </message>
+    <message>
+        <source>Z čeho se síť učí</source>
+        <translation>What the network learns from</translation>
+    </message>
+    <message>
+        <source>Na hřišti: levé velké číslo jsou &lt;b&gt;body neuronové sítě&lt;/b&gt; (magentová pálka vlevo), pravé &lt;b&gt;body hráče&lt;/b&gt; (azurová pálka vpravo). &lt;b&gt;dYbat&lt;/b&gt; je krok pálky sítě v posledním tahu, &lt;b&gt;vXball&lt;/b&gt; a &lt;b&gt;vYball&lt;/b&gt; rychlost míče v pixelech za tah.</source>
+        <translation>On the playfield: the left big number is &lt;b&gt;the neural network&apos;s score&lt;/b&gt; (magenta bat on the left), the right one &lt;b&gt;the player&apos;s score&lt;/b&gt; (cyan bat on the right). &lt;b&gt;dYbat&lt;/b&gt; is the network bat&apos;s step in the last tick, &lt;b&gt;vXball&lt;/b&gt; and &lt;b&gt;vYball&lt;/b&gt; the ball&apos;s speed in pixels per tick.</translation>
+    </message>
+    <message>
+        <source>%1 spojení, každé jako čára: &lt;span style=&apos;color:#eb5f3c&apos;&gt;kladná váha&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;záporná&lt;/span&gt;, tloušťka podle velikosti. Kruh vyplněn výstupem neuronu (0 tmavý, 1 světlý), obrys podle váhy prahu.</source>
+        <translation>%1 connections, each a line: &lt;span style=&apos;color:#eb5f3c&apos;&gt;positive weight&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;negative&lt;/span&gt;, as thick as its size. Each circle is filled by the neuron&apos;s output (0 dark, 1 bright), its ring by the bias weight.</translation>
+    </message>
+    <message>
+        <source>%1 spojení je příliš mnoho na čáry: mezi každými dvěma vrstvami matice vah jako barvy (řádek na neuron vyšší vrstvy, sloupec na neuron nižší a poslední sloupec váhy prahů; &lt;span style=&apos;color:#eb5f3c&apos;&gt;kladné&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;záporné&lt;/span&gt;), vrstvy jako proužky výstupů neuronů.</source>
+        <translation>%1 connections are too many for lines: between each two layers the weight matrix as colours (a row per neuron of the upper layer, a column per neuron below and a last column of bias weights; &lt;span style=&apos;color:#eb5f3c&apos;&gt;positive&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;negative&lt;/span&gt;), the layers as strips of their neurons&apos; outputs.</translation>
+    </message>
+    <message>
+        <source>Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): &lt;span style=&apos;color:#2864ff&apos;&gt;modrá nahoru (0)&lt;/span&gt;, šedá stát (0.5), &lt;span style=&apos;color:#f03c28&apos;&gt;červená dolů (1)&lt;/span&gt;. Bílé čáry: pravidlo trenéra, nad plnou čarou dolů, pod čárkovanou nahoru. Kříž: současná situace. %5</source>
+        <translation>The network&apos;s output for the ball at x = %1, vx = %2, vy = %3 (%4×%4 points): &lt;span style=&apos;color:#2864ff&apos;&gt;blue up (0)&lt;/span&gt;, grey stay (0.5), &lt;span style=&apos;color:#f03c28&apos;&gt;red down (1)&lt;/span&gt;. White lines: the coach&apos;s rule, down above the solid line, up below the dashed one. Cross: the current situation. %5</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Podrženo&lt;/b&gt; – klepnutím uvolníte.</source>
+        <translation>&lt;b&gt;Held&lt;/b&gt; – a click releases it.</translation>
+    </message>
+    <message>
+        <source>Klepnutím situaci podržíte.</source>
+        <translation>A click holds the situation.</translation>
+    </message>
+    <message>
+        <source>Výměn: %1 &amp;nbsp; Tahů: %2 &amp;nbsp; Rozehraný blok: %3 z %4 výměn&lt;br&gt;&lt;span style=&apos;color:#ff00ff&apos;&gt;Síť&lt;/span&gt;: poslední blok %5, posledních %6 výměn %7&lt;br&gt;&lt;span style=&apos;color:#00b0b0&apos;&gt;Soupeř&lt;/span&gt;: poslední blok %8, posledních %6 výměn %9</source>
+        <translation>Rallies: %1 &amp;nbsp; Ticks: %2 &amp;nbsp; Running block: %3 of %4 rallies&lt;br&gt;&lt;span style=&apos;color:#ff00ff&apos;&gt;Network&lt;/span&gt;: last block %5, last %6 rallies %7&lt;br&gt;&lt;span style=&apos;color:#00b0b0&apos;&gt;Opponent&lt;/span&gt;: last block %8, last %6 rallies %9</translation>
+    </message>
+    <message>
+        <source>Archiv: &lt;b&gt;%1&lt;/b&gt; vzorů z nejvýše %2; cíle „0.0“ (nahoru) %3, „0.5“ (stát) %4, „1.0“ (dolů) %5&lt;br&gt;Čekající vzory hráče: %6 &amp;nbsp; Čekající vzory trenéra: %7&lt;br&gt;Průchodů učení od začátku učení: %8</source>
+        <translation>Archive: &lt;b&gt;%1&lt;/b&gt; patterns of at most %2; targets “0.0” (up) %3, “0.5” (stay) %4, “1.0” (down) %5&lt;br&gt;Player&apos;s waiting patterns: %6 &amp;nbsp; Coach&apos;s waiting patterns: %7&lt;br&gt;Learning passes since learning started: %8</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
         <source>Soubory INI (*.ini)</source>
@@ -83,24 +178,12 @@
         <translation>Synapses %1</translation>
     </message>
     <message>
-        <source>Pohyb pálky v ose Y</source>
-        <translation>The bat&apos;s move along Y</translation>
-    </message>
-    <message>
         <source>Celkem naučených vzorů</source>
         <translation>Total patterns learned</translation>
     </message>
     <message>
         <source>Počet naučených vzorků</source>
         <translation>Number of patterns learned</translation>
-    </message>
-    <message>
-        <source>Pohyb míče v ose X</source>
-        <translation>The ball&apos;s move along X</translation>
-    </message>
-    <message>
-        <source>Pohyb míče v ose Y</source>
-        <translation>The ball&apos;s move along Y</translation>
     </message>
     <message>
         <source>Vytvořit síť</source>
@@ -201,6 +284,34 @@
     <message>
         <source>Síť tvaru „%1“ je příliš velká: %2. Zůstává prázdná síť.</source>
         <translation>The network of shape “%1” is too large: %2. An empty network remains.</translation>
+    </message>
+    <message>
+        <source>dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)</source>
+        <translation>dYbat: the neural network bat&apos;s move along Y in the last tick, in pixels (negative is up)</translation>
+    </message>
+    <message>
+        <source>vXball: rychlost míče v ose X, v pixelech za tah (kladná k hráči)</source>
+        <translation>vXball: the ball&apos;s speed along X, in pixels per tick (positive towards the player)</translation>
+    </message>
+    <message>
+        <source>vYball: rychlost míče v ose Y, v pixelech za tah (kladná dolů)</source>
+        <translation>vYball: the ball&apos;s speed along Y, in pixels per tick (positive is down)</translation>
+    </message>
+    <message>
+        <source>Průběh</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Okno s průběhem učení: úspěšnost obou pálek, síť a její rozhodování</source>
+        <translation>A window with the learning&apos;s progress: both bats&apos; success, the network and its decisions</translation>
+    </message>
+    <message>
+        <source>Body hráče</source>
+        <translation>The player&apos;s score</translation>
+    </message>
+    <message>
+        <source>Body neuronové sítě</source>
+        <translation>The neural network&apos;s score</translation>
     </message>
 </context>
 </TS>
