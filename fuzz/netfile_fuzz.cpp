@@ -66,6 +66,13 @@ bool StoredExactly(const ZELK_NETWORK& network) {
 
 }  // namespace
 
+// The weights a file leaves out are drawn from the random source: a fixed seed makes an input do
+// the same every time, so that a run with a fixed seed of its own repeats.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FixRandomWeightSeed(1);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, widget and end-to-end tests in
 # a release build, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the multi-threaded ones under ThreadSanitizer, a bounded fuzzing run, one short pass over the
-# benchmarks, and the release build's install and Debian package.
+# the multi-threaded ones under ThreadSanitizer, a bounded fuzzing run with a fixed seed, one
+# short pass over the benchmarks, and the release build's install and Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,10 +26,8 @@ cmake --build out/tsan -j "$jobs" --target trainer_test network_test
 TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R out/tsan/tests/trainer/trainer_test --gtest_filter='Sweep*'
 TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R out/tsan/tests/network_test --gtest_filter='RandomWeight*'
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== Fuzzing"
-  scripts/fuzz.sh
-fi
+echo "== Fuzzing (fixed seed, bounded)"
+scripts/fuzz.sh
 
 echo "== Release build"
 cmake -S . -B out/test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
