@@ -200,14 +200,13 @@ DialogFolders CurrentDialogFolders() {
 }
 
 namespace {
-QSettings ProgramSettings() { return QSettings(QStringLiteral("zelkping"), QStringLiteral("zelkping")); }
 const QString LastFolderKey = QStringLiteral("dialogs/lastFolder");
 }  // namespace
 
-QString LastFileFolder() { return ProgramSettings().value(LastFolderKey).toString(); }
+QString LastFileFolder() { return WindowSettings()->value(LastFolderKey).toString(); }
 
 void RememberFileFolder(const QString& fileName) {
-  ProgramSettings().setValue(LastFolderKey, QFileInfo(fileName).absolutePath());
+  WindowSettings()->setValue(LastFolderKey, QFileInfo(fileName).absolutePath());
 }
 
 TFormBase::TFormBase(Dialogs& dialogs, KeySource& keys, QWidget* parent)

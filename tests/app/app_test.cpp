@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/learning_view.h"
 #include "netfile/netfile.h"
 #include "tests/support/cases.h"
 #include "tests/support/same_network.h"
@@ -101,12 +102,12 @@ protected:
     form.ShowGame();
   }
 
-  static bool ForgetLastFolder() {
-    QSettings(QStringLiteral("zelkping"), QStringLiteral("zelkping")).clear();
+  static bool ForgetSettings() {
+    WindowSettings()->clear();
     return true;
   }
 
-  bool forgotten = ForgetLastFolder();  // each test's window starts as on a first run
+  bool forgotten = ForgetSettings();  // each test's window starts as on a first run
   ScriptedDialogs dialogs;
   ScriptedKeys keys;
   TFormBase form{dialogs, keys};
@@ -875,6 +876,11 @@ TEST_F(EnglishWindow, ShowsCaptionsHintsMessagesAndDialogsInEnglish) {
   EXPECT_EQ(form.BitBtnSave->toolTip(), "Save");
   EXPECT_EQ(form.BitBtnLoad->toolTip(), "Load");
   EXPECT_EQ(form.PanelManual->toolTip(), "The player's bat");
+  EXPECT_EQ(form.CheckBoxPrubeh->text(), "Progress");
+  form.CheckBoxPrubeh->setChecked(true);  // the learning view too
+  ASSERT_NE(form.View, nullptr);
+  EXPECT_EQ(form.View->windowTitle(), "ZelkPing – learning progress");
+  form.CheckBoxPrubeh->setChecked(false);
   form.game.LabelCelkem.Caption = "17 (archív vzorů 2)";
   form.ShowGame();
   EXPECT_EQ(form.LabelCelkem->text(), "17 (pattern archive 2)");
