@@ -40,3 +40,5 @@ for bench in out/test/bench/*_bench; do
   "$bench" --benchmark_min_time=0.05 2>/dev/null
 done
 ctest --test-dir out/test -j "$jobs" --output-on-failure
+echo "== Tests that need a user other than root (release build)"
+scripts/test_as_user.sh out/test

@@ -782,11 +782,12 @@ TEST(DialogStartDirectory, IsTheLastFilesFolderElseTheBuildTreesProgramElseDocum
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DialogStartDirectory(c.folders), c.start);
   }
-  if (::geteuid() != 0) {  // root may write anywhere
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(DialogStartDirectory({QString(), program, tree, documents, home}), documents);
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
+  // A program folder the user may not write is no start: scripts/test_as_user.sh runs this as a
+  // user other than root, who may write anywhere.
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_EQ(DialogStartDirectory({QString(), program, tree, documents, home}), documents);
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(QtTranslations, GiveQtsOwnTextsInTheUsersLanguage) {

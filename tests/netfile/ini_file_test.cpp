@@ -154,6 +154,7 @@ TEST(IniFile, AFileBeyondTheBoundsIsNeitherReadNorReplaced) {
 }
 
 TEST(IniFile, SaveLeavesAFileTheUserMayNotWrite) {
+  // scripts/test_as_user.sh runs this as a user other than root, who may write any file.
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   TemporaryDirectory directory;
   const std::string path = directory.Path("locked.ini");

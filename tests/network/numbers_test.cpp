@@ -16,7 +16,9 @@
 namespace {
 
 TEST(Locale, TestsRunUnderADecimalCommaLocale) {
-  if (std::setlocale(LC_NUMERIC, nullptr) == std::string("C")) GTEST_SKIP() << "cs_CZ.UTF-8 is not installed";
+  // Without the locale every number test would pass in the C locale and prove nothing.
+  ASSERT_NE(std::setlocale(LC_NUMERIC, nullptr), std::string("C"))
+      << "the cs_CZ.UTF-8 locale is missing (scripts/deps.sh test generates it)";
   EXPECT_STREQ(std::localeconv()->decimal_point, ",");
 }
 
