@@ -74,7 +74,8 @@ QColor WeightColour(double weight, double largest, int alphaFloor = 40) {
 class Chart : public QWidget {
 public:
   explicit Chart(const LearningView& view, QWidget* parent = nullptr) : QWidget(parent), view_(view) {
-    setMinimumSize(280, 200);
+    setMinimumSize(200, 150);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
@@ -294,16 +295,17 @@ protected:
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     painter.setFont(small);
-    painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 14), Qt::AlignLeft,
-                     Translated(QT_TRANSLATE_NOOP("LearningView", "míč nahoře")));
-    painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 14), Qt::AlignHCenter,
-                     Translated(QT_TRANSLATE_NOOP("LearningView", "výška míče →")));
-    painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 14), Qt::AlignRight, Translated(QT_TRANSLATE_NOOP("LearningView", "dole")));
+    const QRect below(area.left(), area.bottom() + 4, area.width(), 14);
+    painter.drawText(below, Qt::AlignLeft, Translated(QT_TRANSLATE_NOOP("LearningView", "míč nahoře")));
+    painter.drawText(below, Qt::AlignHCenter, Translated(QT_TRANSLATE_NOOP("LearningView", "výška míče")));
+    painter.drawText(below, Qt::AlignRight, Translated(QT_TRANSLATE_NOOP("LearningView", "míč dole")));
     painter.save();
     painter.translate(area.left() - 6, area.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRect(-area.height() / 2, -16, area.height(), 14), Qt::AlignHCenter,
-                     Translated(QT_TRANSLATE_NOOP("LearningView", "← výška pálky sítě (nahoře vlevo)")));
+    painter.rotate(-90);  // the text runs upwards: its left end at the bottom
+    const QRect beside(-area.height() / 2, -16, area.height(), 14);
+    painter.drawText(beside, Qt::AlignLeft, Translated(QT_TRANSLATE_NOOP("LearningView", "pálka dole")));
+    painter.drawText(beside, Qt::AlignHCenter, Translated(QT_TRANSLATE_NOOP("LearningView", "výška pálky sítě")));
+    painter.drawText(beside, Qt::AlignRight, Translated(QT_TRANSLATE_NOOP("LearningView", "pálka nahoře")));
     painter.restore();
     if (picture.Side() == 0) return;
 
@@ -380,7 +382,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
     : QWidget(mainWindow, Qt::Window), game_(game), network_(network), progress_(progress), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("LearningView"));
   setWindowTitle(tr("ZelkPing – průběh učení"));
-  setMinimumSize(640, 520);
+  setMinimumSize(520, 480);
 
   timer_ = new QTimer(this);
   timer_->setInterval(1000 / RefreshesPerSecond);
@@ -388,7 +390,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
 
   auto* grid = new QGridLayout(this);
 
-  QGroupBox* curvePart = Part(tr("Úspěšnost pálek (podíl vrácených míčů v bloku výměn)"), this);
+  QGroupBox* curvePart = Part(tr("Úspěšnost pálek"), this);
   auto* blockRow = new QHBoxLayout;
   auto* blockLabel = new QLabel(tr("Blok:"), curvePart);
   blockSize_ = new QComboBox(curvePart);
@@ -396,17 +398,20 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   for (const std::int64_t size : LearningProgress::BlockSizes) {
     blockSize_->addItem(tr("%1 výměn").arg(size), QVariant::fromValue<qlonglong>(size));
   }
-  blockSize_->setCurrentIndex(1);
+  blockSize_->setCurrentIndex(0);  // a well-playing network's rallies are long
   blockRow->addWidget(blockLabel);
   blockRow->addWidget(blockSize_);
-  auto* legend = new QLabel(tr("<span style='color:#ff00ff'>■ neuronová síť (levá pálka)</span>&nbsp;&nbsp; "
-                               "<span style='color:#00b0b0'>■ soupeř – hráč nebo automatická pálka (pravá)</span>"),
-                            curvePart);
-  blockRow->addWidget(legend, 1);
+  blockRow->addStretch(1);
   curvePart->layout()->addItem(blockRow);
+  QLabel* legend = WordsLabel(curvePart);
+  legend->setText(tr("Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: "
+                     "<span style='color:#ff00ff'>■ neuronová síť (levá pálka)</span>, "
+                     "<span style='color:#00b0b0'>■ soupeř – hráč nebo automatická pálka (pravá)</span>; "
+                     "prázdný kroužek je rozehraný blok."));
+  curvePart->layout()->addWidget(legend);
   curveChart_ = new CurveChart(*this, curvePart);
   curveChart_->setObjectName(QStringLiteral("CurveChart"));
-  curvePart->layout()->addWidget(curveChart_);
+  static_cast<QVBoxLayout*>(curvePart->layout())->addWidget(curveChart_, 1);
   curveWords_ = WordsLabel(curvePart);
   curveWords_->setObjectName(QStringLiteral("CurveWords"));
   curvePart->layout()->addWidget(curveWords_);
@@ -415,7 +420,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   QGroupBox* networkPart = Part(tr("Síť"), this);
   networkChart_ = new NetworkChart(*this, networkPart);
   networkChart_->setObjectName(QStringLiteral("NetworkChart"));
-  networkPart->layout()->addWidget(networkChart_);
+  static_cast<QVBoxLayout*>(networkPart->layout())->addWidget(networkChart_, 1);
   networkWords_ = WordsLabel(networkPart);
   networkWords_->setObjectName(QStringLiteral("NetworkWords"));
   networkPart->layout()->addWidget(networkWords_);
@@ -423,7 +428,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   QGroupBox* decisionPart = Part(tr("Rozhodování sítě"), this);
   decisionChart_ = new DecisionChart(*this, decisionPart);
   decisionChart_->setObjectName(QStringLiteral("DecisionChart"));
-  decisionPart->layout()->addWidget(decisionChart_);
+  static_cast<QVBoxLayout*>(decisionPart->layout())->addWidget(decisionChart_, 1);
   decisionWords_ = WordsLabel(decisionPart);
   decisionWords_->setObjectName(QStringLiteral("DecisionWords"));
   decisionPart->layout()->addWidget(decisionWords_);
@@ -536,17 +541,27 @@ QString LearningView::ArchiveWords() const {
 
 // ---- The window ----------------------------------------------------------------------------------
 
+// Right of the main window, else left of it, shrunk to the room there down to the view's least
+// size; where neither side has that room, at the side with more, over the main window as little
+// as the screen allows.
 void LearningView::PlaceBesideMainWindow() {
   if (mainWindow_ == nullptr) return;
   const QRect main = mainWindow_->frameGeometry();
   const QScreen* screen = mainWindow_->screen();
-  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(main.topLeft(), size());
-  QSize wanted = size().boundedTo(available.size());
-  resize(wanted);
-  int x = main.right() + 1;
-  if (x + wanted.width() > available.right() + 1) x = main.left() - wanted.width();  // left of it
-  if (x < available.left()) x = available.right() + 1 - wanted.width();            // overlapping on the right
-  const int y = std::clamp(main.top(), available.top(), std::max(available.top(), available.bottom() + 1 - wanted.height()));
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();  // the window manager's border, if known yet
+  const int roomRight = available.right() - main.right() - frame.width();
+  const int roomLeft = main.left() - available.left() - frame.width();
+  const bool right = roomRight >= width() || roomRight >= roomLeft;
+  const int room = right ? roomRight : roomLeft;
+  const int width = std::clamp(room, minimumWidth(), this->width());
+  const int height = std::min(this->height(), available.height() - frame.height());
+  resize(width, std::max(height, minimumHeight()));
+  int x = right ? main.right() + 1 : main.left() - width - frame.width();
+  x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - width - frame.width()));
+  const int y = std::clamp(main.top(), available.top(),
+                           std::max(available.top(), available.bottom() + 1 - this->height() - frame.height()));
   move(x, y);
 }
 

@@ -20,24 +20,8 @@
         <translation>ball at the top</translation>
     </message>
     <message>
-        <source>výška míče →</source>
-        <translation>ball height →</translation>
-    </message>
-    <message>
-        <source>dole</source>
-        <translation>bottom</translation>
-    </message>
-    <message>
-        <source>← výška pálky sítě (nahoře vlevo)</source>
-        <translation>← network bat height (top at the left)</translation>
-    </message>
-    <message>
         <source>ZelkPing – průběh učení</source>
         <translation>ZelkPing – learning progress</translation>
-    </message>
-    <message>
-        <source>Úspěšnost pálek (podíl vrácených míčů v bloku výměn)</source>
-        <translation>Bats&apos; success (share of balls returned per block of rallies)</translation>
     </message>
     <message>
         <source>Blok:</source>
@@ -46,10 +30,6 @@
     <message>
         <source>%1 výměn</source>
         <translation>%1 rallies</translation>
-    </message>
-    <message>
-        <source>&lt;span style=&apos;color:#ff00ff&apos;&gt;■ neuronová síť (levá pálka)&lt;/span&gt;&amp;nbsp;&amp;nbsp; &lt;span style=&apos;color:#00b0b0&apos;&gt;■ soupeř – hráč nebo automatická pálka (pravá)&lt;/span&gt;</source>
-        <translation>&lt;span style=&apos;color:#ff00ff&apos;&gt;■ neural network (left bat)&lt;/span&gt;&amp;nbsp;&amp;nbsp; &lt;span style=&apos;color:#00b0b0&apos;&gt;■ opponent – the player or the automatic bat (right)&lt;/span&gt;</translation>
     </message>
     <message>
         <source>Síť</source>
@@ -94,6 +74,34 @@
     <message>
         <source>Archiv: &lt;b&gt;%1&lt;/b&gt; vzorů z nejvýše %2; cíle „0.0“ (nahoru) %3, „0.5“ (stát) %4, „1.0“ (dolů) %5&lt;br&gt;Čekající vzory hráče: %6 &amp;nbsp; Čekající vzory trenéra: %7&lt;br&gt;Průchodů učení od začátku učení: %8</source>
         <translation>Archive: &lt;b&gt;%1&lt;/b&gt; patterns of at most %2; targets “0.0” (up) %3, “0.5” (stay) %4, “1.0” (down) %5&lt;br&gt;Player&apos;s waiting patterns: %6 &amp;nbsp; Coach&apos;s waiting patterns: %7&lt;br&gt;Learning passes since learning started: %8</translation>
+    </message>
+    <message>
+        <source>výška míče</source>
+        <translation>ball height</translation>
+    </message>
+    <message>
+        <source>míč dole</source>
+        <translation>ball at the bottom</translation>
+    </message>
+    <message>
+        <source>pálka dole</source>
+        <translation>bat at the bottom</translation>
+    </message>
+    <message>
+        <source>výška pálky sítě</source>
+        <translation>network bat height</translation>
+    </message>
+    <message>
+        <source>pálka nahoře</source>
+        <translation>bat at the top</translation>
+    </message>
+    <message>
+        <source>Úspěšnost pálek</source>
+        <translation>Bats&apos; success</translation>
+    </message>
+    <message>
+        <source>Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: &lt;span style=&apos;color:#ff00ff&apos;&gt;■ neuronová síť (levá pálka)&lt;/span&gt;, &lt;span style=&apos;color:#00b0b0&apos;&gt;■ soupeř – hráč nebo automatická pálka (pravá)&lt;/span&gt;; prázdný kroužek je rozehraný blok.</source>
+        <translation>The share of the balls that reached the bat that it returned, per block of rallies: &lt;span style=&apos;color:#ff00ff&apos;&gt;■ neural network (left bat)&lt;/span&gt;, &lt;span style=&apos;color:#00b0b0&apos;&gt;■ opponent – the player or the automatic bat (right)&lt;/span&gt;; a hollow ring is the block being played.</translation>
     </message>
 </context>
 <context>
