@@ -40,7 +40,8 @@ double ExponentialEdges(double x) {
   if (std::isnan(x)) return x;
   if (x > OverflowBound) return std::numeric_limits<double>::infinity();
   if (x < UnderflowBound) return 0.0;
-  const ExponentialParts parts = ExponentialReduce(x);
+  ExponentialParts<1> parts;
+  ExponentialReduce<1>(x, parts);
   const double value = parts.power + parts.power * parts.polynomial;  // in [0.997, 2)
   const auto k = static_cast<std::int64_t>(parts.shiftedBits - std::bit_cast<std::uint64_t>(ExponentialShifter));
   const std::int64_t power = k >> ExponentialTableBits;  // floor(k / N), from -1077 to 1024
@@ -52,7 +53,11 @@ double ExponentialEdges(double x) {
 
 double Exponential(double x) {
   if (!(std::fabs(x) < ExponentialDirectBound)) return ExponentialEdges(x);
-  return ExponentialFinish(ExponentialReduce(x));
+  ExponentialParts<1> parts;
+  ExponentialReduce<1>(x, parts);
+  double y;
+  ExponentialFinish<1>(parts, y);
+  return y;
 }
 
 void Exponentials(const double* x, double* y, int count) { FastestVectorPath().exponentials(x, y, count); }
