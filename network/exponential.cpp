@@ -22,7 +22,6 @@
 #include <limits>
 
 #include "network/exponential_kernel.h"
-#include "network/vector_paths.h"
 
 namespace {
 
@@ -59,5 +58,3 @@ double Exponential(double x) {
   ExponentialFinish<1>(parts, y);
   return y;
 }
-
-void Exponentials(const double* x, double* y, int count) { FastestVectorPath().exponentials(x, y, count); }

@@ -10,16 +10,9 @@
 #include <random>
 
 #include "fields/fields.h"
-#include "network/lanes.h"
 #include "network/vector_paths.h"
 
 namespace {
-
-// The learning rule's constants.
-constexpr double Gain = 1.0;          // factor of the logistic function's derivative
-constexpr double LearningRate = 0.1;  // factor of each weight change
-constexpr double Momentum = 0.5;      // share of the previous change added to the new one
-constexpr double BiasInput = -1.0;    // the constant input that a bias weight multiplies
 
 constexpr char Delimiter = '-';
 constexpr char Quote = '"';
@@ -285,33 +278,6 @@ void ZELK_NETWORK::RandomizeWeights() {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Forward pass. For each neuron: s = sum of Weights[k] * (output k below), k upwards, each term
-// added to the running sum; then the bias weight times the bias input -1.0; Output = Sigmoid(s).
-//
-// For speed a layer's neurons are computed several side by side, one to a lane of a vector
-// (lanes.h), over a contiguous copy of the outputs below: each lane sums its neuron's terms one by
-// one in k order, and its exponential and logistic function are Sigmoid's operations. So the
-// results are bit for bit those of the plain loop (a test holds the two together on every vector
-// path the machine has).
-
-namespace {
-
-// The forward pass over layers 1 and up, from layer 0's outputs in outputs (layer L from
-// layerStart[L]), Lanes neurons to a vector.
-template <int Lanes>
-[[gnu::always_inline]] inline void ForwardPass(std::vector<ZELK_LAYER>& layers, double* outputs,
-                                               const std::size_t* layerStart) {
-  for (std::size_t L = 1; L < layers.size(); ++L) {
-    ZELK_NEURON* neurons = layers[L].Neurons.data();
-    const int count = layers[L].NeuronCount;
-    double* layerOutputs = outputs + layerStart[L];
-    NeuronsInVectors<Lanes>(neurons, count, outputs + layerStart[L - 1], layers[L - 1].NeuronCount, layerOutputs);
-    for (int j = 0; j < count; ++j) neurons[j].Output = layerOutputs[j];
-  }
-}
-
-}  // namespace
 
 void ZELK_NETWORK::PrepareWorkingCopies() {
   layerStart_.assign(1, 0);
@@ -379,142 +345,6 @@ void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
   for (int i = 0; i < last.NeuronCount; ++i) AppendNumberField(result, i == 0, last.Neurons[i].Output);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Learning step: forward pass; then, from the output layer backwards, each layer's deltas and its
-// delta weights; the weights change by their delta weights once every delta is known.
-//
-// Layer L's weights are read by nothing after layer L-1's errors are summed, so each layer is
-// updated right there, in the loop that computes its delta weights. The result is exactly that
-// of updating all layers at the end: no later step reads an updated weight.
-
-namespace {
-
-// The error of hidden neurons first .. first+Group-1: every neuron m of the layer above
-// contributes, in m's order, Delta(m) * (its weight from j) and then Delta(m) * (its bias weight),
-// as this system's rule has it. The neurons are summed side by side in registers; each sum takes
-// its terms in the rule's order.
-template <int Group>
-[[gnu::always_inline]] inline void HiddenErrors(const std::vector<ZELK_NEURON>& above, int first, double* e) {
-  double sum[Group];
-  for (int g = 0; g < Group; ++g) sum[g] = 0.0;
-  for (const ZELK_NEURON& m : above) {
-    const double* weights = m.Weights.data() + first;
-    for (int g = 0; g < Group; ++g) {
-      sum[g] = m.Delta * weights[g] + sum[g];
-      sum[g] = m.Delta * m.BiasWeight + sum[g];
-    }
-  }
-  for (int g = 0; g < Group; ++g) e[g] = sum[g];
-}
-
-// The learning step over layers 1 and up (layer 0's outputs are in outputs), Lanes neurons or
-// weights to a vector. errors holds one error per neuron of the widest layer.
-template <int Lanes>
-[[gnu::always_inline]] inline void LearnPass(std::vector<ZELK_LAYER>& layers, double* outputs,
-                                             const std::size_t* layerStart, double* errors, const double* target,
-                                             int targetCount) {
-  ForwardPass<Lanes>(layers, outputs, layerStart);
-
-  // Errors of the output layer: towards the target (0.0 where the target has no value).
-  const int last = static_cast<int>(layers.size()) - 1;
-  double* e = errors;
-  for (int j = 0; j < layers[last].NeuronCount; ++j) {
-    e[j] = (j < targetCount ? target[j] : 0.0) - layers[last].Neurons[j].Output;
-  }
-
-  for (int L = last; L >= 1; --L) {
-    std::vector<ZELK_NEURON>& neurons = layers[L].Neurons;
-    const int count = layers[L].NeuronCount;
-    const double* below = outputs + layerStart[L - 1];
-
-    // Delta = gain * o * (1 - o) * e: the logistic function's derivative is o * (1 - o).
-    for (int j = 0; j < count; ++j) {
-      const double o = neurons[j].Output;
-      neurons[j].Delta = Gain * o * (1.0 - o) * e[j];
-    }
-
-    // The errors of the layer below, from these deltas and the weights before this step.
-    if (L > 1) {
-      const int countBelow = layers[L - 1].NeuronCount;
-      int j = 0;
-      for (; j + 4 <= countBelow; j += 4) HiddenErrors<4>(neurons, j, e + j);
-      switch (countBelow - j) {
-        case 3: HiddenErrors<3>(neurons, j, e + j); break;
-        case 2: HiddenErrors<2>(neurons, j, e + j); break;
-        case 1: HiddenErrors<1>(neurons, j, e + j); break;
-      }
-    }
-
-    // Change = rate * Delta * input + previous change * momentum (rate * Delta comes first in
-    // that product anyway, so it is taken once); then the weight takes the change. Each weight
-    // on its own, so several take their changes side by side.
-    for (ZELK_NEURON& neuron : neurons) {
-      const double rateDelta = LearningRate * neuron.Delta;
-      double* weights = neuron.Weights.data();
-      double* deltaWeights = neuron.DeltaWeights.data();
-      ChangeWeightsInVectors<Lanes>(rateDelta, Momentum, below, weights, deltaWeights, 0, neuron.InputCount);
-      neuron.BiasDeltaWeight = rateDelta * BiasInput + neuron.BiasDeltaWeight * Momentum;
-      neuron.BiasWeight = neuron.BiasWeight + neuron.BiasDeltaWeight;
-    }
-  }
-}
-
-// The same passes compiled for each instruction set. Everything they call is inlined: a call
-// from AVX2 code into code compiled for the baseline would find the vector registers' upper halves
-// in use, which this processor makes several times slower than the work itself (measured).
-void ForwardBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
-  ForwardPass<2>(layers, outputs, layerStart);
-}
-
-void LearnBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* errors,
-              const double* target, int targetCount) {
-  LearnPass<2>(layers, outputs, layerStart, errors, target, targetCount);
-}
-
-void ExponentialsBy2(const double* x, double* y, int count) { ExponentialsInVectors<2>(x, y, count); }
-
-#if defined(__x86_64__)
-// Neither target implies fused multiply-add (the build forbids the contraction anyway).
-[[gnu::target("avx2")]] void ForwardBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
-                                        const std::size_t* layerStart) {
-  ForwardPass<4>(layers, outputs, layerStart);
-}
-
-[[gnu::target("avx2")]] void LearnBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
-                                      const std::size_t* layerStart, double* errors, const double* target,
-                                      int targetCount) {
-  LearnPass<4>(layers, outputs, layerStart, errors, target, targetCount);
-}
-
-[[gnu::target("avx2")]] void ExponentialsBy4(const double* x, double* y, int count) {
-  ExponentialsInVectors<4>(x, y, count);
-}
-#endif
-
-}  // namespace
-
-std::span<const VectorPath> VectorPaths() {
-#if defined(__x86_64__)
-  static const auto paths = [] {
-    __builtin_cpu_init();  // this may run before the constructor that would otherwise call it
-    return std::array{
-        VectorPath{"SSE2, 2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2},
-        VectorPath{"AVX2, 4 lanes", __builtin_cpu_supports("avx2") != 0, ExponentialsBy4, ForwardBy4, LearnBy4},
-    };
-  }();
-#else
-  static const auto paths = std::array{VectorPath{"2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2}};
-#endif
-  return paths;
-}
-
-const VectorPath& FastestVectorPath() {
-  static const VectorPath& fastest = []() -> const VectorPath& {
-    const std::span<const VectorPath> paths = VectorPaths();
-    return *std::find_if(paths.rbegin(), paths.rend(), [](const VectorPath& path) { return path.available; });
-  }();
-  return fastest;
-}
 
 void ZELK_NETWORK::ForwardFromInputs() {
   for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;

@@ -10,6 +10,12 @@
 
 #include "network/network.h"
 
+// The learning rule's constants.
+inline constexpr double Gain = 1.0;          // factor of the logistic function's derivative
+inline constexpr double LearningRate = 0.1;  // factor of each weight change
+inline constexpr double Momentum = 0.5;      // share of the previous change added to the new one
+inline constexpr double BiasInput = -1.0;    // the constant input that a bias weight multiplies
+
 struct VectorPath {
   const char* name;
   bool available;  // this processor has the path's instructions
