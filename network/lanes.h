@@ -1,7 +1,7 @@
 // The vector kernels of the forward pass and the learning step: several neurons, or several
 // weights of one neuron, side by side in the lanes of one vector. Each lane does the plain loop's
 // operations in the plain loop's order, so every lane has the plain loop's bits. Always inlined,
-// so that each takes the instruction set of the function that uses it (vector_paths.h); a call to
+// so that each takes the instruction set of the function that uses it (vector_paths.cpp); a call to
 // a function compiled for the baseline from one using AVX2 would cost more than the work itself.
 // Only for network/ and its tests.
 #pragma once

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "fields/fields.h"
-#include "network/vector_paths.h"
+#include "network/paths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // neuron, side by side in the lanes of a vector (lanes.h), compiled once for 2 lanes (every
 // machine) and once for 4 (AVX2); and the choice of the widest path this processor has, which
 // the network and the batch exponential use.
-#include "network/vector_paths.h"
+#include "network/paths.h"
 
 #include <algorithm>
 #include <array>
@@ -149,25 +149,25 @@ void ExponentialsBy2(const double* x, double* y, int count) { ExponentialsInVect
 
 }  // namespace
 
-std::span<const VectorPath> VectorPaths() {
+std::span<const LanePath> VectorPaths() {
 #if defined(__x86_64__)
   static const auto paths = [] {
     __builtin_cpu_init();  // this may run before the constructor that would otherwise call it
     return std::array{
-        VectorPath{"SSE2, 2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2},
-        VectorPath{"AVX2, 4 lanes", __builtin_cpu_supports("avx2") != 0, ExponentialsBy4, ForwardBy4, LearnBy4},
+        LanePath{"SSE2, 2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2},
+        LanePath{"AVX2, 4 lanes", __builtin_cpu_supports("avx2") != 0, ExponentialsBy4, ForwardBy4, LearnBy4},
     };
   }();
 #else
-  static const auto paths = std::array{VectorPath{"2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2}};
+  static const auto paths = std::array{LanePath{"2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2}};
 #endif
   return paths;
 }
 
-const VectorPath& FastestVectorPath() {
-  static const VectorPath& fastest = []() -> const VectorPath& {
-    const std::span<const VectorPath> paths = VectorPaths();
-    return *std::find_if(paths.rbegin(), paths.rend(), [](const VectorPath& path) { return path.available; });
+const LanePath& FastestVectorPath() {
+  static const LanePath& fastest = []() -> const LanePath& {
+    const std::span<const LanePath> paths = VectorPaths();
+    return *std::find_if(paths.rbegin(), paths.rend(), [](const LanePath& path) { return path.available; });
   }();
   return fastest;
 }

@@ -16,7 +16,7 @@
 
 #include "network/exponential_table.h"
 #include "network/network.h"
-#include "network/vector_paths.h"
+#include "network/paths.h"
 
 #if ZELK_HAVE_QUADMATH
 #include <quadmath.h>
@@ -216,7 +216,7 @@ TEST(Exponentials, SideBySideGivesTheSameBitsAsOneByOne) {
 
 TEST(Exponentials, EveryVectorPathGivesTheSameBitsAsOneByOne) {
   const std::vector<double> x = MixedArguments(200'000);
-  for (const VectorPath& path : VectorPaths()) {
+  for (const LanePath& path : VectorPaths()) {
     if (!path.available) {
       std::cout << "Vector path " << path.name << ": this processor lacks it, not tested\n";
       continue;

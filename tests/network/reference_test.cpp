@@ -1,8 +1,8 @@
 // The engine's forward pass and learning step compute several neurons or weights side by side
 // in vectors, on the widest vector path the processor has, and update each layer as soon as
 // nothing reads its old weights any more. Here they, and every vector path this machine has, are
-// held to the rule written out plainly, one neuron at a time, with the update after every delta:
-// bit for bit equal.
+// held to the engine's plain path (rule.cpp), the rule written out one neuron at a time with the
+// update after every delta: bit for bit equal.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -15,54 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "network/network.h"
-#include "network/vector_paths.h"
+#include "network/paths.h"
 #include "tests/support/same_network.h"
 
 namespace {
-
-void PlainForward(ZELK_NETWORK& network, const std::vector<double>& input) {
-  for (int i = 0; i < network.Layers[0].NeuronCount; ++i) network.Layers[0].Neurons[i].Output = input[i];
-  for (int L = 1; L < network.LayerCount; ++L) {
-    for (ZELK_NEURON& neuron : network.Layers[L].Neurons) {
-      double s = 0.0;
-      for (int k = 0; k < neuron.InputCount; ++k) s = neuron.Weights[k] * network.Layers[L - 1].Neurons[k].Output + s;
-      s = neuron.BiasWeight * -1.0 + s;
-      neuron.Output = Sigmoid(s);
-    }
-  }
-}
-
-void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const std::vector<double>& target) {
-  const int last = network.LayerCount - 1;
-  PlainForward(network, input);
-  for (int L = last; L >= 1; --L) {
-    for (int j = 0; j < network.Layers[L].NeuronCount; ++j) {
-      ZELK_NEURON& neuron = network.Layers[L].Neurons[j];
-      const double o = neuron.Output;
-      double e;
-      if (L == last) {
-        e = (j < static_cast<int>(target.size()) ? target[j] : 0.0) - o;
-      } else {
-        e = 0.0;
-        for (const ZELK_NEURON& m : network.Layers[L + 1].Neurons) {
-          e = m.Delta * m.Weights[j] + e;
-          e = m.Delta * m.BiasWeight + e;
-        }
-      }
-      neuron.Delta = 1.0 * o * (1.0 - o) * e;
-      for (int k = 0; k < neuron.InputCount; ++k) {
-        neuron.DeltaWeights[k] = 0.1 * neuron.Delta * network.Layers[L - 1].Neurons[k].Output + neuron.DeltaWeights[k] * 0.5;
-      }
-      neuron.BiasDeltaWeight = 0.1 * neuron.Delta * -1.0 + neuron.BiasDeltaWeight * 0.5;
-    }
-  }
-  for (int L = 1; L <= last; ++L) {
-    for (ZELK_NEURON& neuron : network.Layers[L].Neurons) {
-      for (int k = 0; k < neuron.InputCount; ++k) neuron.Weights[k] = neuron.Weights[k] + neuron.DeltaWeights[k];
-      neuron.BiasWeight = neuron.BiasWeight + neuron.BiasDeltaWeight;
-    }
-  }
-}
 
 // A vector path's working arrays, laid out as the network lays out its own: every layer's
 // outputs side by side (layer 0's holding the input) and one error per neuron of the widest layer.
@@ -83,6 +39,18 @@ struct WorkingArrays {
   }
 };
 
+// The engine's plain path, on its own copy of the working arrays.
+void PlainForward(ZELK_NETWORK& network, const std::vector<double>& input) {
+  WorkingArrays arrays(network, input);
+  PlainPath().forward(network.Layers, arrays.outputs.data(), arrays.layerStart.data());
+}
+
+void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const std::vector<double>& target) {
+  WorkingArrays arrays(network, input);
+  PlainPath().learn(network.Layers, arrays.outputs.data(), arrays.layerStart.data(), arrays.errors.data(),
+                    target.data(), static_cast<int>(target.size()));
+}
+
 using LearnStep = std::function<void(ZELK_NETWORK&, const std::vector<double>&, const std::vector<double>&)>;
 
 struct Learner {
@@ -99,7 +67,7 @@ std::vector<Learner> Learners() {
          for (std::size_t i = 0; i < out.size(); ++i) target.SetValue(static_cast<int>(i), out[i]);
          network.Learn(input, target, 1);
        }}};
-  for (const VectorPath& path : VectorPaths()) {
+  for (const LanePath& path : VectorPaths()) {
     if (!path.available) {
       std::cout << "Vector path " << path.name << ": this processor lacks it, not tested\n";
       continue;
@@ -148,7 +116,7 @@ TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
   constexpr double Infinity = std::numeric_limits<double>::infinity();
   const double inputs[] = {0.0,   1.0,    -1.0,   703.9, 704.0,    -704.0,   709.78, 709.79,
                            -745.1, -746.0, 1e300, -1e300, Infinity, -Infinity};
-  for (const VectorPath& path : VectorPaths()) {
+  for (const LanePath& path : VectorPaths()) {
     if (!path.available) continue;
     SCOPED_TRACE(path.name);
     // The same seed for both: the input layer's unused weights must match too.

@@ -1,7 +1,8 @@
-// The forward pass and the learning step in versions for each vector width: 2 lanes on every
-// machine (SSE2 on x86-64), 4 with AVX2, chosen at run time by what the processor has. Each is
-// the plain rule bit for bit (lanes.h; the tests hold every path the machine has to the rule), so
-// the choice changes only the speed. Only for network/ and its tests.
+// The forward pass and the learning step in versions for each width: the plain rule, one neuron
+// and one weight at a time (rule.cpp), and the vector paths (vector_paths.cpp), 2 lanes on every
+// machine (SSE2 on x86-64), 4 with AVX2, chosen at run time by what the processor has. Each
+// vector path is the plain rule bit for bit (lanes.h; the tests hold every path the machine has
+// to the plain one), so the choice changes only the speed. Only for network/ and its tests.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,7 @@ inline constexpr double LearningRate = 0.1;  // factor of each weight change
 inline constexpr double Momentum = 0.5;      // share of the previous change added to the new one
 inline constexpr double BiasInput = -1.0;    // the constant input that a bias weight multiplies
 
-struct VectorPath {
+struct LanePath {
   const char* name;
   bool available;  // this processor has the path's instructions
 
@@ -35,8 +36,12 @@ struct VectorPath {
                 const double* target, int targetCount);
 };
 
-// Every path this build has, narrowest first; the first is always available.
-std::span<const VectorPath> VectorPaths();
+// The plain rule: straight loops over the neurons and their weights, as the rule reads, with
+// every weight changed once every delta is known. The path a reader checks first.
+const LanePath& PlainPath();
 
-// The widest available path, which the network uses.
-const VectorPath& FastestVectorPath();
+// Every vector path this build has, narrowest first; the first is always available.
+std::span<const LanePath> VectorPaths();
+
+// The widest available vector path, which the network uses.
+const LanePath& FastestVectorPath();
