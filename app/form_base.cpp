@@ -532,7 +532,7 @@ bool TFormBase::SaveNetwork() {
   const std::string fileName = ForceIniExtension(chosen.toStdString());
   SaveDialogFileName = Text(fileName);
   const std::string name = BuildNameText(game.CheckBoxGravity.Checked(), game.CheckBoxSlow.Checked());
-  Network.SaveToIni(fileName, name, "");  // a failure ends the command here (see Guarded)
+  SaveToIni(Network, fileName, name, "");  // a failure ends the command here (see Guarded)
   OpenDialogFileName = Text(fileName);
   learningStepsKept_ = game.Statistics.LearningSteps;
   KeepFile(OpenDialogFileName);

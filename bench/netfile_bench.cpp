@@ -29,7 +29,7 @@ void SaveToIniOnDisk(benchmark::State& state) {
   ZELK_NETWORK network;
   network.Build("5-3-10-1");
   const std::string path = BenchDirectory() + "/save.ini";
-  for (auto _ : state) network.SaveToIni(path, BuildNameText(true, false), "");
+  for (auto _ : state) SaveToIni(network, path, BuildNameText(true, false), "");
 }
 BENCHMARK(SaveToIniOnDisk);
 
@@ -37,9 +37,9 @@ void LoadFromIniOnDisk(benchmark::State& state) {
   ZELK_NETWORK network;
   network.Build("5-3-10-1");
   const std::string path = BenchDirectory() + "/load.ini";
-  network.SaveToIni(path, BuildNameText(true, false), "");
+  SaveToIni(network, path, BuildNameText(true, false), "");
   std::string name, type, shape;
-  for (auto _ : state) benchmark::DoNotOptimize(network.LoadFromIni(path, name, type, shape));
+  for (auto _ : state) benchmark::DoNotOptimize(LoadFromIni(network, path, name, type, shape));
 }
 BENCHMARK(LoadFromIniOnDisk);
 

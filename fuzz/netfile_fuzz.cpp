@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFuzzFile(bytes);
   ZELK_NETWORK network;
   std::string name, type, shape;
-  const bool built = network.LoadFromIni(FuzzFile(), name, type, shape);
+  const bool built = LoadFromIni(network, FuzzFile(), name, type, shape);
   Check(built || network.LayerCount == 0);
   Check(shape == IniFile("fuzz.ini", bytes).ReadString(NetworkSection, "Network", ""));
 

@@ -1,6 +1,6 @@
 // Network file: the INI file that holds one network (shape, outputs, weights and momentum terms)
 // and the "Name" text with the two game settings. Owns the INI layer (IniFile), the key layout
-// that ZELK_NETWORK::SaveToIni and LoadFromIni write and read, and the file-name and Name-text
+// that SaveToIni and LoadFromIni write and read, and the file-name and Name-text
 // steps of the window's Save and Load commands; the file dialogs are the window's.
 #pragma once
 
@@ -104,6 +104,17 @@ void WriteNetwork(IniFile& file, const ZELK_NETWORK& network, const std::string&
 // Build on the shape, then every neuron's values as far as the file has them. Returns false, with
 // an empty network, when Build refused the shape.
 bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, std::string& type,
+                 std::string& shape);
+
+// Saves the network into the file: WriteNetwork on the file as it is (a missing one starts empty),
+// then Save. Throws std::runtime_error("Unable to write to " + file name) when the file cannot
+// be written, leaving any old file as it was.
+void SaveToIni(const ZELK_NETWORK& network, const std::string& fileName, const std::string& name,
+               const std::string& type);
+
+// ReadNetwork on the file on disk (a missing file, section or key reads as empty): false when the
+// file's shape was refused by Build.
+bool LoadFromIni(ZELK_NETWORK& network, const std::string& fileName, std::string& name, std::string& type,
                  std::string& shape);
 
 // Why a file holds no network that the window's Load can take, found before any network is

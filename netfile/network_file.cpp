@@ -136,15 +136,16 @@ NetworkFileProblem CheckNetworkFile(const IniFile& file) {
   return NetworkFileProblem::None;
 }
 
-void ZELK_NETWORK::SaveToIni(const std::string& fileName, const std::string& name, const std::string& type) {
+void SaveToIni(const ZELK_NETWORK& network, const std::string& fileName, const std::string& name,
+               const std::string& type) {
   IniFile file(fileName);
-  WriteNetwork(file, *this, name, type);
+  WriteNetwork(file, network, name, type);
   file.Save();
 }
 
-bool ZELK_NETWORK::LoadFromIni(const std::string& fileName, std::string& name, std::string& type,
-                               std::string& shape) {
-  return ReadNetwork(IniFile(fileName), *this, name, type, shape);
+bool LoadFromIni(ZELK_NETWORK& network, const std::string& fileName, std::string& name, std::string& type,
+                 std::string& shape) {
+  return ReadNetwork(IniFile(fileName), network, name, type, shape);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Network engine: a small fully connected feed-forward network of logistic neurons, built from a
 // shape text such as "5-3-10-1", computing outputs and learning one pattern at a time by
 // backpropagation with momentum; and the number <-> text forms that pattern texts use.
-// Saving and loading (SaveToIni, LoadFromIni) are declared here and defined in netfile/.
+// Saving and loading are netfile/'s (netfile.h).
 //
 // Sizes, stated once: layer 0 holds the inputs; a neuron of layer L >= 1 has InputCount ==
 // NeuronCount of layer L-1 weights plus one bias weight on the constant input -1.0. Every neuron
@@ -105,14 +105,6 @@ public:
 
   // Learn on pattern texts; missing or unreadable fields read 0.0. An empty network does nothing.
   void LearnText(const std::string& input, const std::string& target, int keep);
-
-  // The network file (netfile/). SaveToIni throws std::runtime_error("Unable to write to " +
-  // file name) when the file cannot be written, leaving any old file as it was. LoadFromIni
-  // rebuilds the network from the file (a missing file, section or key reads as empty) and returns
-  // false when the file's shape was refused by Build.
-  void SaveToIni(const std::string& fileName, const std::string& name, const std::string& type);
-  bool LoadFromIni(const std::string& fileName, std::string& name, std::string& type,
-                   std::string& shape);
 
   int LayerCount = 0;
   std::vector<ZELK_LAYER> Layers;  // LayerCount layers, input layer first

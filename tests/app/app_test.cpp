@@ -470,7 +470,7 @@ TEST_F(Window, LoadRestoresTheNetworkAndTheSettingsAndStopsTheFastCycle) {
   ZELK_NETWORK other;
   other.Build("3-2-1");
   const std::string file = directory.filePath("other.ini").toStdString();
-  other.SaveToIni(file, BuildNameText(false, true), "");
+  SaveToIni(other, file, BuildNameText(false, true), "");
 
   form.game.CheckBoxGravity.SetChecked(true);
   form.game.CheckBoxUceni.SetChecked(true);

@@ -44,7 +44,7 @@ struct Loaded {
 void Load(const std::string& text, Loaded& loaded) {
   TemporaryDirectory directory;
   WriteFileText(directory.Path("net.ini"), text);
-  loaded.built = loaded.network.LoadFromIni(directory.Path("net.ini"), loaded.name, loaded.type, loaded.shape);
+  loaded.built = LoadFromIni(loaded.network, directory.Path("net.ini"), loaded.name, loaded.type, loaded.shape);
 }
 
 TEST(SaveToIni, Writes221NetworkExactlyInKeyOrder) {
@@ -58,7 +58,7 @@ TEST(SaveToIni, Writes221NetworkExactlyInKeyOrder) {
   network.Layers[1].Neurons[0].BiasDeltaWeight = -0.0005;
 
   TemporaryDirectory directory;
-  network.SaveToIni(directory.Path("net.ini"), BuildNameText(true, false), "");
+  SaveToIni(network, directory.Path("net.ini"), BuildNameText(true, false), "");
 
   EXPECT_EQ(ReadFileText(directory.Path("net.ini")), Joined({
                                                          "[NEURON NETWORK]",
@@ -89,7 +89,7 @@ TEST(SaveToIni, OneLayerAndEmptyNetworks) {
   TemporaryDirectory directory;
   ZELK_NETWORK network;
   network.Build("5");
-  network.SaveToIni(directory.Path("one.ini"), "n", "t");
+  SaveToIni(network, directory.Path("one.ini"), "n", "t");
   const std::vector<std::string> lines = Lines(ReadFileText(directory.Path("one.ini")));
   ASSERT_EQ(lines.size(), 1u + 3u + 3u * 5u);  // the header, 3 keys and 3 per neuron, no NeuronBias
   for (int j = 0; j < 5; ++j) {
@@ -100,7 +100,7 @@ TEST(SaveToIni, OneLayerAndEmptyNetworks) {
   }
 
   network.Build("");
-  network.SaveToIni(directory.Path("empty.ini"), "n", "");
+  SaveToIni(network, directory.Path("empty.ini"), "n", "");
   EXPECT_EQ(ReadFileText(directory.Path("empty.ini")), "[NEURON NETWORK]\nName=n\nType=\nNetwork=\n");
   Loaded loaded;
   loaded.network.Build("2-2");
@@ -123,7 +123,7 @@ TEST(LoadFromIni, AFileWithoutTheSectionGivesAnEmptyNetworkAndNoSettings) {
     EXPECT_FALSE(ReadNameSettings(loaded.name).slowdown);
   }
   Loaded missing;
-  missing.network.LoadFromIni("/nonexistent/net.ini", missing.name, missing.type, missing.shape);
+  LoadFromIni(missing.network, "/nonexistent/net.ini", missing.name, missing.type, missing.shape);
   EXPECT_EQ(missing.network.LayerCount, 0);
 }
 
@@ -227,7 +227,7 @@ TEST(NetworkFile, ANeuronWithoutInputsLosesItsBiasWeight) {
   last.BiasWeight = 0.25;
   last.BiasDeltaWeight = 0.125;
   TemporaryDirectory directory;
-  network.SaveToIni(directory.Path("net.ini"), "", "");
+  SaveToIni(network, directory.Path("net.ini"), "", "");
   const std::string text = ReadFileText(directory.Path("net.ini"));
   EXPECT_NE(text.find("\nNetwork=5-0-1\n"), std::string::npos);
   EXPECT_NE(text.find("\nNeuron2-0_Weight=,0.25\nNeuron2-0_DeltaWeight=,0.125\n"), std::string::npos);
@@ -245,10 +245,10 @@ TEST(NetworkFile, ASmallerNetworkSavedOverALargerOneLeavesItsKeysAndOtherSection
   WriteFileText(path, "; my networks\n[OTHER]\nkeep=me\n\n");
   ZELK_NETWORK large, small;
   large.Build("5-3-10-1");
-  large.SaveToIni(path, "large", "");
+  SaveToIni(large, path, "large", "");
   small.Build("5-2-1");
   small.Layers[2].Neurons[0].Output = 0.5;
-  small.SaveToIni(path, "small", "");
+  SaveToIni(small, path, "small", "");
 
   const std::string text = ReadFileText(path);
   EXPECT_EQ(text.rfind("; my networks\n[OTHER]\nkeep=me\n\n[NEURON NETWORK]\nName=small\nType=\nNetwork=5-2-1\n", 0), 0u);
@@ -286,7 +286,7 @@ TEST(SaveToIni, AFailedWriteNamesTheFileAndLeavesTheOldFileAsItWas) {
   network.Build("5-3-10-1");
   const std::string unreachable = directory.Path("plain/net.ini");
   try {
-    network.SaveToIni(unreachable, "n", "");
+    SaveToIni(network, unreachable, "n", "");
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()), "Unable to write to " + unreachable);
@@ -297,7 +297,7 @@ TEST(SaveToIni, AFailedWriteNamesTheFileAndLeavesTheOldFileAsItWas) {
   const std::string path = directory.Path("net.ini");
   ZELK_NETWORK old;
   old.Build("2-1");
-  old.SaveToIni(path, "old", "");
+  SaveToIni(old, path, "old", "");
   const std::string before = ReadFileText(path);
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -306,7 +306,7 @@ TEST(SaveToIni, AFailedWriteNamesTheFileAndLeavesTheOldFileAsItWas) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string message;
   try {
-    network.SaveToIni(path, "new", "");
+    SaveToIni(network, path, "new", "");
   } catch (const std::runtime_error& error) {
     message = error.what();
   }
@@ -345,12 +345,12 @@ TEST(NetworkFile, RoundTripKeepsTenDigitsAndASecondSaveGivesTheSameFile) {
     original.Build(shape);
     Randomize(original, random);
     const std::string first = directory.Path("first.ini"), second = directory.Path("second.ini");
-    original.SaveToIni(first, BuildNameText(false, true), "type");
+    SaveToIni(original, first, BuildNameText(false, true), "type");
 
     ZELK_NETWORK loaded;
     loaded.Build("4-4");
     std::string name, type, loadedShape;
-    ASSERT_TRUE(loaded.LoadFromIni(first, name, type, loadedShape));
+    ASSERT_TRUE(LoadFromIni(loaded, first, name, type, loadedShape));
     EXPECT_EQ(name, BuildNameText(false, true));
     EXPECT_EQ(type, "type");
     ASSERT_EQ(loaded.LayerCount, original.LayerCount);
@@ -375,7 +375,7 @@ TEST(NetworkFile, RoundTripKeepsTenDigitsAndASecondSaveGivesTheSameFile) {
         EXPECT_EQ(FloatToText(b.BiasDeltaWeight), FloatToText(a.BiasDeltaWeight));
       }
     }
-    loaded.SaveToIni(second, name, type);
+    SaveToIni(loaded, second, name, type);
     EXPECT_EQ(ReadFileText(second), ReadFileText(first));
     std::filesystem::remove(first);
     std::filesystem::remove(second);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "netfile/netfile.h"
 #include "tests/netfile/temporary_files.h"
 #include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
@@ -180,7 +181,7 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
   network.Build("5-3-1");
   for (const char* folder : {"a", "b"}) {
     std::filesystem::create_directory(directory.Path(folder));
-    network.SaveToIni(directory.Path(std::string(folder) + "/net.ini"), "", "");
+    SaveToIni(network, directory.Path(std::string(folder) + "/net.ini"), "", "");
   }
   struct Case {
     const char* name;

@@ -148,7 +148,7 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
     EXPECT_EQ(SummaryRow(summary, "return rate, second half"), "-  (interrupted before the halfway point)");
     ZELK_NETWORK network;
     std::string name, type, shape;
-    EXPECT_TRUE(network.LoadFromIni(options.outputFile, name, type, shape));
+    EXPECT_TRUE(LoadFromIni(network, options.outputFile, name, type, shape));
     EXPECT_LT(LargestWeightDifference(network, trainer.Network()), 1e-12);  // the weights as the file writes them
     EXPECT_TRUE(ReadCurveCsv(options.csvFile).empty());
     EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1</text>"), std::string::npos);
@@ -261,7 +261,7 @@ TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
 
     ZELK_NETWORK network;
     std::string name, type, shape;
-    ASSERT_TRUE(network.LoadFromIni(file, name, type, shape));
+    ASSERT_TRUE(LoadFromIni(network, file, name, type, shape));
     EXPECT_EQ(shape, "5-4-2-1");
     EXPECT_EQ(network.LayerCount, 4);
     EXPECT_EQ(name, BuildNameText(c.gravity, c.slowdown));
@@ -327,7 +327,7 @@ TEST(Trainer, LoadGoesOnFromTheFilesWeightsAndSettings) {
   }
   ZELK_NETWORK saved;
   std::string name, type, shape;
-  ASSERT_TRUE(saved.LoadFromIni(first, name, type, shape));
+  ASSERT_TRUE(LoadFromIni(saved, first, name, type, shape));
 
   TrainingOptions options;
   options.seed = 6;
@@ -348,7 +348,7 @@ TEST(Trainer, LoadGoesOnFromTheFilesWeightsAndSettings) {
 
   // The same in the window: Load, then "Učení" and "Sledovat míč" ticked, the game's seed fixed.
   ZELK_NETWORK windowNetwork;
-  ASSERT_TRUE(windowNetwork.LoadFromIni(first, name, type, shape));
+  ASSERT_TRUE(LoadFromIni(windowNetwork, first, name, type, shape));
   Game window(windowNetwork);
   window.SeedRandom(6);
   window.CheckBoxGravity.SetChecked(ReadNameSettings(name).gravity);
@@ -360,7 +360,7 @@ TEST(Trainer, LoadGoesOnFromTheFilesWeightsAndSettings) {
   EXPECT_EQ(window.Statistics.Ticks, trainer.Statistics().Ticks);
   EXPECT_EQ(LargestWeightDifference(trainer.Network(), windowNetwork), 0.0);
   trainer.Save();
-  ASSERT_TRUE(saved.LoadFromIni(options.outputFile, name, type, shape));
+  ASSERT_TRUE(LoadFromIni(saved, options.outputFile, name, type, shape));
   EXPECT_TRUE(ReadNameSettings(name).gravity);
 }
 
@@ -594,7 +594,7 @@ TEST(TrainerProgram, RunsAndExitsWithItsStatus) {
   EXPECT_EQ(ReadFileText(err), "");
   ZELK_NETWORK loaded;
   std::string name, type, shape;
-  EXPECT_TRUE(loaded.LoadFromIni(network, name, type, shape));
+  EXPECT_TRUE(LoadFromIni(loaded, network, name, type, shape));
   EXPECT_EQ(shape, "5-3-10-1");
 
   EXPECT_EQ(run("--gravty"), 2);
@@ -633,7 +633,7 @@ TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
   EXPECT_EQ(directory.Entries(), (std::set<std::string>{"curve.csv", "curve.svg", "net.ini", "out.txt"}));
   ZELK_NETWORK network;
   std::string name, type, shape;
-  EXPECT_TRUE(network.LoadFromIni(directory.Path("net.ini"), name, type, shape));
+  EXPECT_TRUE(LoadFromIni(network, directory.Path("net.ini"), name, type, shape));
   EXPECT_EQ(shape, "5-2-1");
   const std::vector<CurveBlock> curve = ReadCurveCsv(directory.Path("curve.csv"));
   ASSERT_FALSE(curve.empty());
