@@ -78,12 +78,11 @@ void AppendValue(std::string_view stripped, char quote, std::size_t limit, std::
   }
 }
 
-// The text as the buffer layer sees it: up to its first zero byte.
+}  // namespace
+
 std::string_view UpToZero(const std::string& text) {
   return std::string_view(text.c_str(), std::strlen(text.c_str()));
 }
-
-}  // namespace
 
 std::string QuoteField(const std::string& value, char delimiter, char quote) {
   if (value.find(delimiter) == std::string::npos && value.find(quote) == std::string::npos)

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// The text as the character-buffer layer and C strings see it: up to its first zero byte.
+std::string_view UpToZero(const std::string& text);
+
 // The quoted form of a value: unchanged unless it holds the delimiter or the quote; then every
 // quote is doubled and the whole enclosed in quotes. Reading the quoted form gives the value back.
 std::string QuoteField(const std::string& value, char delimiter, char quote);

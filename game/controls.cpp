@@ -2,9 +2,9 @@
 #include "game/game.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "fields/fields.h"
+#include "network/numbers.h"
 
 void CheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
@@ -27,7 +27,7 @@ void TextList::Append(std::string_view text) {
     // d delimiters has at most d + 1 fields; reading that many is exact, because a piece that is
     // not a field of its own (a delimiter inside quotes) reads as an empty field, 0.0, which is
     // what a field beyond the text reads too.
-    const std::string_view readable(item.text.c_str(), std::strlen(item.text.c_str()));
+    const std::string_view readable = UpToZero(item.text);
     FieldWalker fields(readable, '-', '"');
     item.valueCount = static_cast<std::size_t>(std::count(readable.begin(), readable.end(), '-')) + 1;
     for (std::size_t i = 0; i < item.valueCount; ++i) values_.push_back(ReadFloat(fields.Next()));

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "fields/fields.h"
+#include "network/numbers.h"
 
 namespace {
 
@@ -41,12 +41,6 @@ void FillVector(ZELK_DATA& vector, std::span<const double> values, int count) {
   }
 }
 
-void AppendInteger(std::string& text, std::int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, result.ptr);
-}
-
 }  // namespace
 
 void Game::AppendPattern(std::string& text, int mirror) const {
@@ -68,7 +62,7 @@ std::string Game::InputPattern(int mirror) const {
 
 std::string Game::MirrorPattern(const std::string& pattern) const {
   // Fields as GetField gives them, read as numbers (see the tick's reading of the output).
-  FieldWalker fields(std::string_view(pattern.c_str(), std::strlen(pattern.c_str())), Delimiter, Quote);
+  FieldWalker fields(UpToZero(pattern), Delimiter, Quote);
   double f[5];
   for (double& value : f) value = ReadFloat(fields.Next());
   std::string text;

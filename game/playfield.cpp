@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fields/fields.h"
+#include "network/numbers.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ int Truncate(double value) {
 std::string AddPoint(const std::string& caption) {
   const std::int64_t score = ReadInteger(caption);
   const std::int64_t next = score < std::numeric_limits<std::int64_t>::max() ? score + 1 : score;
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, next);
-  return std::string(digits, result.ptr);
+  return IntegerText(next);
 }
 
 // Appends the label form of a number (see FloatToGeneralText).

@@ -1,8 +1,7 @@
 #include "netfile/netfile.h"
 
-#include <charconv>
-
 #include "fields/fields.h"
+#include "network/numbers.h"
 
 // Keys of a network file, per neuron j of layer i:
 //   "Neuron<i>-<j>"               Output
@@ -17,13 +16,6 @@ constexpr char NameKey[] = "Name";
 constexpr char TypeKey[] = "Type";
 constexpr char ShapeKey[] = "Network";
 constexpr char InputWord[] = "Input";
-
-std::string IntegerText(int value) {
-  char digits[16];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  (void)error;  // an int always fits
-  return std::string(digits, end);
-}
 
 std::string NeuronKey(int layer, int neuron) { return "Neuron" + IntegerText(layer) + "-" + IntegerText(neuron); }
 

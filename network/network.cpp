@@ -10,6 +10,7 @@
 #include <random>
 
 #include "fields/fields.h"
+#include "network/numbers.h"
 #include "network/paths.h"
 
 namespace {
@@ -44,11 +45,6 @@ void ReseedWeights() {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
   source.generator.seed(static_cast<std::uint32_t>(milliseconds % 86'400'000));
-}
-
-// A text as the field layer sees it: up to its first zero byte.
-std::string_view UpToZero(const std::string& text) {
-  return std::string_view(text.c_str(), std::strlen(text.c_str()));
 }
 
 // Appends one more field to a pattern text that holds the fields before it, in its quoted form.

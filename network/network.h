@@ -1,7 +1,7 @@
 // Network engine: a small fully connected feed-forward network of logistic neurons, built from a
 // shape text such as "5-3-10-1", computing outputs and learning one pattern at a time by
-// backpropagation with momentum; and the number <-> text forms that pattern texts use.
-// Saving and loading are netfile/'s (netfile.h).
+// backpropagation with momentum. Saving and loading are netfile/'s (netfile.h), the number texts
+// that pattern texts use are numbers.h's.
 //
 // Sizes, stated once: layer 0 holds the inputs; a neuron of layer L >= 1 has InputCount ==
 // NeuronCount of layer L-1 weights plus one bias weight on the constant input -1.0. Every neuron
@@ -168,17 +168,3 @@ double RandomWeight();
 // instead, so that runs repeat exactly. std::nullopt returns to the clock. The source and its
 // fixed seed belong to the calling thread: runs in separate threads draw independent sequences.
 void FixRandomWeightSeed(std::optional<std::uint32_t> seed);
-
-// Number texts, always with "." whatever the locale.
-std::string FloatToText(double x);       // like printf "%.10g"
-char* WriteFloatText(double x, char* text);  // FloatToText into text (32 chars); returns its end
-std::string FloatToFixedText(double x);  // like printf "%0.9f"
-
-// The longest decimal number at the start of the text (white space, sign, digits, ".", exponent),
-// like strtod but without its locale, hexadecimal, "inf" and "nan" forms; 0.0 when there is none.
-// Too large a number reads as infinity with its sign, too small a one as zero.
-double ReadFloat(std::string_view text);
-
-// The decimal integer at the start of the text (white space, sign, digits), like atol; 0 when
-// there are no digits; saturates at the int64 range instead of overflowing.
-std::int64_t ReadInteger(std::string_view text);

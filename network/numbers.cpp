@@ -1,6 +1,6 @@
 // Number <-> text conversions with "." as the decimal point whatever the process locale: the
 // <charconv> functions never consult it, unlike printf and strtod.
-#include "network/network.h"
+#include "network/numbers.h"
 
 #include <algorithm>
 #include <bit>
@@ -46,12 +46,6 @@ std::size_t SkipSpaceAndSign(std::string_view text, bool& negative) {
   return i;
 }
 
-std::string Format(double x, std::chars_format format, int precision) {
-  char buffer[400];  // "%0.9f" of the largest double has 309 integer digits
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
-  (void)error;  // cannot fail with this much room
-  return std::string(buffer, end);
-}
 
 // Decides which way a decimal number that <charconv> found out of range went: the decimal exponent
 // of its leading non-zero digit is at least 0 for an overflow and negative for an underflow.
@@ -143,7 +137,32 @@ char* WriteFloatText(double x, char* text) {
   return std::to_chars(text, text + 32, x, std::chars_format::general, 10).ptr;
 }
 
-std::string FloatToFixedText(double x) { return Format(x, std::chars_format::fixed, 9); }
+std::string FloatToFixedText(double x) { return FixedText(x, 9); }
+
+void AppendFixed(std::string& text, double x, int decimals) {
+  char buffer[400];  // the largest double has 309 integer digits, and at most 60 decimals follow
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+  text.append(buffer, result.ptr);  // cannot fail with this much room
+}
+
+std::string FixedText(double x, int decimals) {
+  std::string text;
+  AppendFixed(text, x, decimals);
+  return text;
+}
+
+void AppendInteger(std::string& text, std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
+std::string IntegerText(std::int64_t value) {
+  std::string text;
+  AppendInteger(text, value);
+  return text;
+}
 
 double ReadFloat(std::string_view text) {
   bool negative = false;

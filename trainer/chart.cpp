@@ -2,7 +2,6 @@
 #include "trainer/chart.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace chart {
@@ -50,24 +49,6 @@ std::int64_t NiceStep(std::int64_t range, int count) {
 
 }  // namespace
 
-void AppendInteger(std::string& text, std::int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, result.ptr);
-}
-
-// Fixed notation with "." whatever the locale.
-void AppendFixed(std::string& text, double value, int decimals) {
-  char digits[64];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-  text.append(digits, result.ptr);
-}
-
-std::string Fixed(double value, int decimals) {
-  std::string text;
-  AppendFixed(text, value, decimals);
-  return text;
-}
 
 void AppendEscaped(std::string& text, std::string_view raw) {
   while (!raw.empty()) {
@@ -113,16 +94,16 @@ void AppendText(std::string& svg, double x, double y, std::string_view attribute
 }
 
 void AppendLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view stroke) {
-  svg += "<line x1=\"" + Fixed(x1, 1) + "\" y1=\"" + Fixed(y1, 1) + "\" x2=\"" + Fixed(x2, 1) + "\" y2=\"" +
-         Fixed(y2, 1) + "\" stroke=\"";
+  svg += "<line x1=\"" + FixedText(x1, 1) + "\" y1=\"" + FixedText(y1, 1) + "\" x2=\"" + FixedText(x2, 1) + "\" y2=\"" +
+         FixedText(y2, 1) + "\" stroke=\"";
   svg += stroke;
   svg += "\"/>\n";
 }
 
 void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, std::string_view subtitle) {
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(Width, 0) + "\" height=\"" +
-         Fixed(Height, 0) + "\" viewBox=\"0 0 " + Fixed(Width, 0) + " " + Fixed(Height, 0) +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + FixedText(Width, 0) + "\" height=\"" +
+         FixedText(Height, 0) + "\" viewBox=\"0 0 " + FixedText(Width, 0) + " " + FixedText(Height, 0) +
          "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   AppendText(svg, Width / 2, 30, "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"", title);
@@ -136,7 +117,7 @@ void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, s
     AppendText(svg, PlotLeft - 8, y + 4, "text-anchor=\"end\"", std::to_string(percent) + " %");
   }
   AppendLine(svg, PlotLeft, frame.plotTop, PlotLeft, PlotBottom, "black");
-  svg += "<text transform=\"translate(24," + Fixed((frame.plotTop + PlotBottom) / 2, 1) +
+  svg += "<text transform=\"translate(24," + FixedText((frame.plotTop + PlotBottom) / 2, 1) +
          ") rotate(-90)\" text-anchor=\"middle\">balls returned / balls that reached the bat</text>\n";
 
   // The horizontal axis, from 0 to maxX.
@@ -161,8 +142,8 @@ void AppendPolyline(std::string& svg, std::string_view points, std::string_view 
 
 void AppendLegendItem(std::string& svg, double x, double y, std::string_view colour, std::string_view dash,
                       std::string_view text) {
-  svg += "<line x1=\"" + Fixed(x, 1) + "\" y1=\"" + Fixed(y - 4, 1) + "\" x2=\"" + Fixed(x + 28, 1) + "\" y2=\"" +
-         Fixed(y - 4, 1) + "\"";
+  svg += "<line x1=\"" + FixedText(x, 1) + "\" y1=\"" + FixedText(y - 4, 1) + "\" x2=\"" + FixedText(x + 28, 1) + "\" y2=\"" +
+         FixedText(y - 4, 1) + "\"";
   AppendStroke(svg, colour, dash);
   svg += "/>\n";
   AppendText(svg, x + 34, y, "", text);

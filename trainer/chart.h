@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "network/numbers.h"
+
 namespace chart {
 
 // The chart's size and the plot's edges, in SVG user units; the plot's top depends on the legend.
@@ -26,9 +28,8 @@ struct Frame {
   double Y(double rate) const { return PlotBottom - (PlotBottom - plotTop) * rate; }
 };
 
-void AppendInteger(std::string& text, std::int64_t value);
-void AppendFixed(std::string& text, double value, int decimals);  // "." whatever the locale
-std::string Fixed(double value, int decimals);
+using ::AppendFixed;  // numbers.h: "." whatever the locale
+using ::AppendInteger;
 // XML text: markup characters escaped, bytes that are not UTF-8 and control characters as "?".
 void AppendEscaped(std::string& text, std::string_view raw);
 void AppendText(std::string& svg, double x, double y, std::string_view attributes, std::string_view text);

@@ -154,7 +154,7 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
   chart::AppendLegendItem(svg, chart::Width / 2 + 30, 78, OpponentColour, "5,3", "automatic opponent (right bat)");
   if (shortLast) {
     const double x = chart::Width / 2 - 250;
-    AppendPolyline(svg, chart::Fixed(x, 1) + ",92.0 " + chart::Fixed(x + 20, 1) + ",92.0", "#444", ShortDash);
+    AppendPolyline(svg, FixedText(x, 1) + ",92.0 " + FixedText(x + 20, 1) + ",92.0", "#444", ShortDash);
     AppendMarker(svg, x + 24, 92, "#444", true);
     chart::AppendText(svg, x + 34, 96, "", note);
   } else if (!note.empty()) {

@@ -1,20 +1,6 @@
 // The trainer's shared texts.
 #include "trainer/texts.h"
 
-#include <charconv>
-
-std::string IntegerText(std::int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
-
-std::string FixedText(double value, int decimals) {
-  char digits[64];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-  return std::string(digits, result.ptr);
-}
-
 std::string PercentText(std::optional<double> rate) { return rate ? FixedText(*rate * 100.0, 1) + " %" : "-"; }
 
 std::string DurationText(double seconds) {

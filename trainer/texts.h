@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-std::string IntegerText(std::int64_t value);
-std::string FixedText(double value, int decimals);
+#include "network/numbers.h"  // IntegerText, FixedText
+
 std::string PercentText(std::optional<double> rate);  // "97.3 %", "-" for none
 std::string DurationText(double seconds);             // "1:02:05", "?" beyond some 30 years
 std::string Quoted(std::string_view text);            // in double quotes, for messages

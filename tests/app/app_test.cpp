@@ -27,6 +27,7 @@
 #include "app/app.h"
 #include "app/learning_view.h"
 #include "netfile/netfile.h"
+#include "network/numbers.h"
 #include "tests/support/cases.h"
 #include "tests/support/same_network.h"
 

@@ -5,6 +5,7 @@
 
 #include "fields/fields.h"
 #include "game/game.h"
+#include "network/numbers.h"
 
 namespace {
 

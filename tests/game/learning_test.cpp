@@ -8,6 +8,7 @@
 
 #include "fields/fields.h"
 #include "game/game.h"
+#include "network/numbers.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/cases.h"
 #include "tests/support/same_network.h"

@@ -7,6 +7,7 @@
 
 #include "fields/fields.h"
 #include "game/game.h"
+#include "network/numbers.h"
 #include "tests/game/game_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "network/numbers.h"
 #include "tests/game/game_fixture.h"
 
 namespace {

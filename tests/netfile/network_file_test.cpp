@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "netfile/netfile.h"
+#include "network/numbers.h"
 #include "tests/netfile/temporary_files.h"
 #include "tests/support/cases.h"
 

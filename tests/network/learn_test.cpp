@@ -7,6 +7,7 @@
 
 #include "fields/fields.h"
 #include "network/network.h"
+#include "network/numbers.h"
 #include "tests/support/cases.h"
 #include "tests/support/same_network.h"
 

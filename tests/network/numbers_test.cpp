@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network/network.h"
+#include "network/numbers.h"
 
 namespace {
 
@@ -45,6 +45,32 @@ TEST(FloatToFixedText, WritesLikePercent0Point9f) {
       {-0.25, "-0.250000000"}, {-1e-12, "-0.000000000"}, {1.0, "1.000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToFixedText(c.value), c.text) << c.value;
+}
+
+TEST(FixedText, WritesTheGivenDecimalsAndAppends) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {97.349, 1, "97.3"}, {0.5, 0, "0"},   {1.5, 0, "2"},         {-0.04, 1, "-0.0"},
+      {1e20, 2, "100000000000000000000.00"}, {0.125, -3, "0"},     {1.0 / 3, 4, "0.3333"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedText(c.value, c.decimals), c.text) << c.value << ", " << c.decimals;
+  EXPECT_EQ(FixedText(1.0, 1000).size(), 62u);  // decimals beyond 60 give 60
+  std::string text = "x=";
+  AppendFixed(text, 2.25, 1);
+  EXPECT_EQ(text, "x=2.2");
+}
+
+TEST(IntegerText, WritesEveryInt64AndAppends) {
+  EXPECT_EQ(IntegerText(0), "0");
+  EXPECT_EQ(IntegerText(-42), "-42");
+  EXPECT_EQ(IntegerText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+  EXPECT_EQ(IntegerText(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
+  std::string text = "n";
+  AppendInteger(text, 10);
+  EXPECT_EQ(text, "n10");
 }
 
 TEST(ReadFloat, TakesTheLongestDecimalNumberAtTheStart) {

@@ -1,5 +1,7 @@
 #include "tests/support/cases.h"
 
+#include "network/numbers.h"
+
 void SetNeuron(ZELK_NEURON& neuron, const std::vector<double>& weights, double biasWeight) {
   for (int k = 0; k < neuron.InputCount; ++k) {
     neuron.Weights[k] = weights.at(static_cast<std::size_t>(k));
