@@ -1,3 +1,5 @@
+// Delimited text fields: the character-buffer layer (ExtractField, ReplaceField), the string layer
+// over it (GetField, SetField, QuoteField) and the one-pass FieldWalker that the hot paths use.
 #include "fields/fields.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// The INI layer: IniFile, which reads a file into lines and sections, changes keys in place and
+// writes the text back byte for byte; and ReplaceFile, the atomic replace behind its Save.
 #include "netfile/netfile.h"
 
 #include <algorithm>

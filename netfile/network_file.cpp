@@ -1,3 +1,6 @@
+// The network file's key layout: WriteNetwork and ReadNetwork over an IniFile, SaveToIni and
+// LoadFromIni on disk, the check of why a file holds no network, and the file-name and "Name"
+// text steps of the window's Save and Load.
 #include "netfile/netfile.h"
 
 #include "fields/fields.h"

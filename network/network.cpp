@@ -1,3 +1,6 @@
+// The network's data and its API: ZELK_DATA, ZELK_NEURON, ZELK_LAYER and ZELK_NETWORK, Build and
+// the shape's measure, the random weights and their seeding, and Compute and Learn on vectors and
+// pattern texts, which run the fastest lane path (paths.h) over the network's working copies.
 #include "network/network.h"
 
 #include <algorithm>

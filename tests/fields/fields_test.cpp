@@ -1,3 +1,4 @@
+// Field reading and writing on both layers, quoting, and FieldWalker against GetField.
 #include "fields/fields.h"
 
 #include <random>

@@ -1,3 +1,4 @@
+// IniFile: reading, writing keys in place, keeping unwritten text, and saving by an atomic replace.
 #include <filesystem>
 #include <stdexcept>
 #include <string>

@@ -1,3 +1,4 @@
+// The file-name and "Name" text steps of the window's Save and Load.
 #include <string>
 
 #include <gtest/gtest.h>

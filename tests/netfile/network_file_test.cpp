@@ -1,3 +1,4 @@
+// The network file: its exact text, loading by the item-list rules, refusals, and round trips.
 #include <cmath>
 #include <random>
 #include <stdexcept>

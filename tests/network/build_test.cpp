@@ -1,3 +1,4 @@
+// Build and MeasureShape on shape texts, the random weights and their seeds, and ZELK_DATA.
 #include <atomic>
 #include <cmath>
 #include <latch>

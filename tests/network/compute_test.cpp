@@ -1,3 +1,4 @@
+// The forward pass: Sigmoid, Compute on a hand-computed fixture, and ComputeText on pattern texts.
 #include <cmath>
 #include <random>
 #include <string>

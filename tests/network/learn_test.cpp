@@ -1,3 +1,4 @@
+// The learning step: the worked example, momentum, keep == 0, and LearnText against Learn.
 #include <cmath>
 #include <random>
 #include <string>

@@ -1,3 +1,4 @@
+// Number texts and readers, against printf's forms and <charconv>, under a decimal-comma locale.
 #include <bit>
 #include <charconv>
 #include <clocale>
