@@ -76,19 +76,6 @@ TEST(ComputeText, PatternTexts) {
   }
 }
 
-TEST(ComputeText, DefaultNetworkGivesOneOutputBetweenZeroAndOne) {
-  ZELK_NETWORK network;
-  network.Build("5-3-10-1");
-  std::string result;
-  network.ComputeText("0.500000000-0.500000000-1.000000000-0.500000000-0.500000000", result);
-  std::string second;
-  EXPECT_EQ(GetField(result, '-', second, 1, '"'), static_cast<int>(result.size()));
-  const double output = ReadFloat(result);
-  EXPECT_GT(output, 0.0);
-  EXPECT_LT(output, 1.0);
-  EXPECT_EQ(result, FloatToText(output));
-}
-
 TEST(ComputeText, SmallOutputsAreQuotedAndReadBack) {
   ZELK_NETWORK network;
   network.Build("1-1");
@@ -102,7 +89,8 @@ TEST(ComputeText, SmallOutputsAreQuotedAndReadBack) {
 }
 
 // ComputeText reads and writes its fields in one pass; it must give exactly what the plain
-// route (GetField into a ZELK_DATA, Compute, SetField of every FloatToText) gives.
+// route (GetField into a ZELK_DATA, Compute, SetField of every FloatToText) gives: for the
+// default shape, one field holding the one output.
 TEST(ComputeText, EqualsThePlainRouteThroughVectorsAndFields) {
   std::mt19937 random(3);
   for (const char* shape : {"5-3-10-1", "3-4-3", "2-1-2-5"}) {

@@ -259,7 +259,16 @@ TEST(Sigmoid, KeepsItsEnds) {
     SCOPED_TRACE(value.name);
     EXPECT_EQ(Sigmoid(value.x), value.expected);
   }
-  EXPECT_EQ(Sigmoid(1.0), 1.0 / (Exponential(-1.0) + 1.0));
+  // Across the points where e^-x overflows and vanishes it climbs from 0 to 1 without a step back
+  // and never leaves [0, 1]; just before the overflow it is still above 0.
+  double previous = 0.0;
+  for (double x = -760.0; x <= 760.0; x += 0.125) {
+    const double y = Sigmoid(x);
+    ASSERT_GE(y, previous) << x;
+    ASSERT_LE(y, 1.0) << x;
+    previous = y;
+  }
+  EXPECT_GT(Sigmoid(-709.75), 0.0);
 }
 
 }  // namespace
