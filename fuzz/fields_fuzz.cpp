@@ -17,8 +17,6 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-std::string UpToZero(const std::string& text) { return std::string(text.c_str()); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = data[4] % (rest.size() + 1);
   const std::string text = rest.substr(0, split);
   const std::string value = rest.substr(split);
-  const std::string bareText = UpToZero(text);
-  const std::string bareValue = UpToZero(value);
+  const std::string bareText(UpToZero(text));
+  const std::string bareValue(UpToZero(value));
 
   // Reading: the string layer, the buffer layer and the walker give the same field.
   std::string field;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/learning_view.h"
+#include "network/numbers.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/cases.h"
 

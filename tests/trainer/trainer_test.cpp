@@ -649,7 +649,7 @@ void ExpectTheInterruptedRunSaved(const TemporaryDirectory& directory, const std
   EXPECT_EQ(directory.Entries(), (std::set<std::string>{"curve.csv", "net.ini", out}));
   ZELK_NETWORK network;
   std::string name, type, shape;
-  EXPECT_TRUE(network.LoadFromIni(directory.Path("net.ini"), name, type, shape));
+  EXPECT_TRUE(LoadFromIni(network, directory.Path("net.ini"), name, type, shape));
   EXPECT_EQ(shape, "5-3-10-1");
   EXPECT_NO_THROW(ReadCurveCsv(directory.Path("curve.csv")));
 }
