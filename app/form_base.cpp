@@ -31,7 +31,6 @@ namespace {
 
 constexpr int ClientWidth = 824;
 constexpr int ClientHeight = 648;
-const char DefaultShape[] = "5-3-10-1";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -515,10 +514,8 @@ void TFormBase::ButtonBuildClick() {
   const std::string shape = EditNet->text().toStdString();
   const bool built = Network.Build(shape);
   learningStepsKept_ = game.Statistics.LearningSteps;
-  game.CheckBoxStart.SetChecked(true);  // a new network starts a new learning
+  game.StartNewNetwork();
   ShowSynapses();
-  game.LabelCelkem.Caption = "0";
-  game.ClearAllPatterns();
   Progress.Restart(game.Statistics);
   ShowGame();
   if (!built) ReportRefusedShape(shape);
@@ -553,19 +550,14 @@ void TFormBase::BitBtnLoadClick() {
   ReadNetwork(file, Network, LoadedName, LoadedType, shape);
   learningStepsKept_ = game.Statistics.LearningSteps;
   const NameSettings settings = ReadNameSettings(LoadedName);
-  game.CheckBoxGravity.SetChecked(settings.gravity);
-  game.CheckBoxSlow.SetChecked(settings.slowdown);
   OpenDialogFileName = chosen;  // the dialog proposes its last file again
   SaveDialogFileName = chosen;
   KeepFile(chosen);
 
   EditNet->setText(Text(shape));
   ShowSynapses();
-  game.LabelCelkem.Caption = "?";  // no number: the next learning pass counts from 0
-  game.CheckBoxUceni.SetChecked(false);
-  game.CheckBoxStart.SetChecked(false);  // keep the loaded weights when learning goes on
-  CheckBoxRychle->setChecked(false);     // a load ends the fast cycle
-  LabelPlayClick();
+  game.GoOnFromLoadedNetwork(settings.gravity, settings.slowdown);
+  CheckBoxRychle->setChecked(false);  // a load ends the fast cycle
   Progress.Restart(game.Statistics);  // the curve starts again; a score reset alone keeps it
   ShowGame();
 }

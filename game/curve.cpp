@@ -17,9 +17,15 @@ std::optional<double> PlayerReturnRate(const CurveBlock& block) {
   return ReturnRate(block.playerReturns, block.networkPoints);
 }
 
+BallCounts CountsBetween(const GameStatistics& start, const GameStatistics& end) {
+  return {end.NetworkReturns - start.NetworkReturns, end.PlayerPoints - start.PlayerPoints,
+          end.PlayerReturns - start.PlayerReturns, end.NetworkPoints - start.NetworkPoints};
+}
+
 ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end) {
-  return {ReturnRate(end.NetworkReturns - start.NetworkReturns, end.PlayerPoints - start.PlayerPoints),
-          ReturnRate(end.PlayerReturns - start.PlayerReturns, end.NetworkPoints - start.NetworkPoints)};
+  const BallCounts counts = CountsBetween(start, end);
+  return {ReturnRate(counts.networkReturns, counts.networkMissed),
+          ReturnRate(counts.opponentReturns, counts.opponentMissed)};
 }
 
 LearningCurve::LearningCurve(std::int64_t blockRallies, const GameStatistics& start)

@@ -33,6 +33,14 @@ constexpr int BallHeight = 8;
 constexpr int ArchiveLimit = 10000;    // archived pattern pairs kept between learning passes
 constexpr int CoachLimit = 10000;      // the coach's pattern pairs waiting for a pass; the oldest go first
 
+// The network's shape the window and the trainer start with: five inputs, one output.
+inline constexpr char DefaultShape[] = "5-3-10-1";
+
+// The targets of a pattern: the bat moved up, stayed, moved down.
+inline constexpr std::string_view TargetUp = "0.0";
+inline constexpr std::string_view TargetNone = "0.5";
+inline constexpr std::string_view TargetDown = "1.0";
+
 // ---- The window's controls, as far as the game uses them -----------------------------------------
 
 // A check box. Changing its state from code runs its click reaction at once, nested, exactly as a
@@ -179,6 +187,13 @@ public:
   // Helpers for the window's commands.
   void ResetScores();       // both scores "0"
   void ClearAllPatterns();  // empties the pending, the coach's and the archived patterns
+  // After a new network was built: a new learning ("Start nového učení" ticked, with its click
+  // reaction if the box was not ticked), the counter at "0" and no pattern kept.
+  void StartNewNetwork();
+  // After a network was loaded, to go on learning from its weights: the file's gravity and
+  // slowdown, the counter at "?" (the next pass counts from 0), learning and "Start nového
+  // učení" unticked, both scores "0".
+  void GoOnFromLoadedNetwork(bool gravity, bool slowdown);
 
   // Options (read by the tick when it needs them) and the request to start learning afresh.
   CheckBox CheckBoxGravity, CheckBoxSlow, CheckBoxUceni, CheckBoxPing, CheckBoxSledovat, CheckBoxStart;
@@ -244,6 +259,11 @@ struct ReturnRates {
   std::optional<double> opponent;
 };
 ReturnRates RatesBetween(const GameStatistics& start, const GameStatistics& end);
+// The balls behind those rates: each bat's returns and the balls that passed it.
+struct BallCounts {
+  std::int64_t networkReturns = 0, networkMissed = 0, opponentReturns = 0, opponentMissed = 0;
+};
+BallCounts CountsBetween(const GameStatistics& start, const GameStatistics& end);
 
 // The curve, cut from the game's statistics after every tick: the same ticks give the same blocks,
 // in the window and in the trainer.
@@ -289,8 +309,11 @@ private:
 // How many blocks hold `blockRallies` rallies: all but a short last one (only the last can be short).
 std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies);
 
+// Where a ball at height `ballY` falling `ballVY` a tick is after `ticks` ticks on a straight line,
+// reflected once at the top and then once at the bottom: how both the opponent and the coach aim.
+double ReflectedHeight(double ticks, double ballY, double ballVY);
 // Where a ball moving towards the network's bat (ballVX < 0) brings its centre to the field's left
-// edge on a straight line, reflected once at the top and then once at the bottom: the coach's aim.
+// edge: the coach's aim.
 double ArrivalAtNetworkEdge(double ballX, double ballY, double ballVX, double ballVY);
 
 // A number as the velocity labels show it: up to 15 significant digits, no trailing zeros, fixed

@@ -14,9 +14,6 @@ namespace {
 
 constexpr char Delimiter = '-';
 constexpr char Quote = '"';
-constexpr std::string_view TargetUp = "0.0";
-constexpr std::string_view TargetNone = "0.5";
-constexpr std::string_view TargetDown = "1.0";
 
 // One value of a pattern text: FloatToFixedText's nine decimals in QuoteField's quoted form, so
 // that a negative value reads back as itself. (Unquoted, its sign, which is also the delimiter,
@@ -96,12 +93,15 @@ void Game::RecordPattern(std::string_view target) {
 // player reaches its aim early and then waits: the network never sees what to do with the ball
 // near and its own bat in the wrong place, and that is where it drifts. The coach labels the
 // network's own situations with the opponent's move, so those are learned too.
+double ReflectedHeight(double ticks, double ballY, double ballVY) {
+  double height = ticks * ballVY + ballY;
+  if (height < 0) height = -height;
+  if (height > FieldHeight) height = FieldHeight - (height - FieldHeight);
+  return height;
+}
+
 double ArrivalAtNetworkEdge(double ballX, double ballY, double ballVX, double ballVY) {
-  const double t = ballX / -ballVX;  // ticks until the ball's centre reaches x 0
-  double q = t * ballVY + ballY;
-  if (q < 0) q = -q;
-  if (q > FieldHeight) q = FieldHeight - (q - FieldHeight);
-  return q;
+  return ReflectedHeight(ballX / -ballVX, ballY, ballVY);  // the ticks until its centre reaches x 0
 }
 
 std::string_view Game::CoachTarget(double networkBatY) const {
@@ -202,4 +202,19 @@ void Game::ClearAllPatterns() {
   ListBoxOutputTrener.Clear();
   ListBoxInputArchiv.Clear();
   ListBoxOutputArchiv.Clear();
+}
+
+void Game::StartNewNetwork() {
+  CheckBoxStart.SetChecked(true);  // its first learning step draws new weights
+  LabelCelkem.Caption = "0";
+  ClearAllPatterns();
+}
+
+void Game::GoOnFromLoadedNetwork(bool gravity, bool slowdown) {
+  CheckBoxGravity.SetChecked(gravity);
+  CheckBoxSlow.SetChecked(slowdown);
+  LabelCelkem.Caption = "?";  // no number: the next learning pass counts from 0
+  CheckBoxUceni.SetChecked(false);
+  CheckBoxStart.SetChecked(false);  // keep the loaded weights when learning goes on
+  ResetScores();
 }

@@ -18,9 +18,6 @@ constexpr double SlowdownFactor = 0.995;  // BallVX is multiplied by this every 
 constexpr int AimMargin = 6;              // the opponent's offsets span the bat's height less this
 constexpr double NeutralOutput = 0.5;     // the network output that leaves its bat still
 
-constexpr std::string_view TargetUp = "0.0";
-constexpr std::string_view TargetNone = "0.5";
-constexpr std::string_view TargetDown = "1.0";
 
 // Truncation toward zero, as every conversion of a double to an integer in the game. A value
 // outside the int range (not reached in play) is clamped instead of being undefined behaviour.
@@ -237,11 +234,7 @@ void Game::TimerTimer() {
     if (s.BallVX > 0) {
       // Where the ball's centre reaches the field's right edge on a straight line, reflected once
       // at each wall at most.
-      const double t = (FieldWidth - s.BallX) / s.BallVX;
-      double p = t * s.BallVY + s.BallY;
-      if (p < 0) p = -p;
-      if (p > FieldHeight) p = FieldHeight - (p - FieldHeight);
-      p = s.FollowOffset + p;
+      const double p = s.FollowOffset + ReflectedHeight((FieldWidth - s.BallX) / s.BallVX, s.BallY, s.BallVY);
       if (p < s.BatPlayerY) {
         s.BatPlayerY = s.BatPlayerY - s.Speed;
         target = TargetUp;
