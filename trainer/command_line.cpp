@@ -1,5 +1,5 @@
 // The command line of zelkping-train: options parsed with CLI11, then train, save and summarise.
-#include "trainer/trainer.h"
+#include "trainer/command_line.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,6 +12,7 @@
 #include "netfile/netfile.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
+#include "trainer/trainer.h"
 
 namespace {
 
@@ -43,6 +44,26 @@ std::string NetworkFileName(const std::string& name) {
   if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(name, ignored)) return name;
   if (base.rfind('.') == 0) return name + ".ini";
   return ForceIniExtension(name);
+}
+
+}  // namespace
+
+// ---- Whole numbers and lists --------------------------------------------------------------------------
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// A whole unsigned 32-bit number, nothing before or after it.
+std::optional<std::uint32_t> WholeNumber(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -98,20 +119,75 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t
   return value;
 }
 
-int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress) {
-  constexpr int BadInput = 2;
-  constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-C
+std::vector<std::string> ParseTextList(std::string_view option, std::string_view text) {
+  std::vector<std::string> items;
+  if (Trimmed(text).empty()) throw TrainingError(std::string(option) + ": the list is empty");
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = Trimmed(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (item.empty()) throw TrainingError(std::string(option) + " " + Quoted(text) + ": an empty item in the list");
+    items.emplace_back(item);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text) {
+  std::vector<bool> values;
+  for (const std::string& item : ParseTextList(option, text)) {
+    if (item != "off" && item != "on") {
+      throw TrainingError(std::string(option) + " " + Quoted(item) + ": give off, on or off,on");
+    }
+    values.push_back(item == "on");
+  }
+  return values;
+}
+
+std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
+  std::vector<std::uint32_t> seeds;
+  for (const std::string& item : ParseTextList("--seed", text)) {
+    const std::size_t dash = item.find('-', 1);
+    const auto first = WholeNumber(Trimmed(std::string_view(item).substr(0, dash)));
+    const auto last = dash == std::string::npos ? first : WholeNumber(Trimmed(std::string_view(item).substr(dash + 1)));
+    if (!first || !last) {
+      throw TrainingError("--seed " + Quoted(item) + ": a seed is a whole number from 0 to 4294967295, a range A-B");
+    }
+    if (*last < *first) throw TrainingError("--seed " + Quoted(item) + ": the range is reversed");
+    if (*last - *first >= 100000) throw TrainingError("--seed " + Quoted(item) + ": too many seeds");
+    for (std::uint64_t seed = *first; seed <= *last; ++seed) seeds.push_back(static_cast<std::uint32_t>(seed));
+  }
+  return seeds;
+}
+
+std::pair<int, int> ParsePart(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  const auto part = WholeNumber(text.substr(0, slash));
+  const auto parts = slash == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(slash + 1));
+  if (!part || !parts || *part < 1 || *part > *parts || *parts > 1000000) {
+    throw TrainingError("--part " + Quoted(text) + ": give K/N with 1 <= K <= N, such as 2/4");
+  }
+  return {static_cast<int>(*part), static_cast<int>(*parts)};
+}
+
+namespace {
+
+constexpr int BadInput = 2;
+constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-C
+
+// ---- A single run -------------------------------------------------------------------------------------
+
+struct SingleRunCommand {
   TrainingOptions options;
   std::uint32_t seed = 0;
+  CLI::Option* seedOption = nullptr;  // given or not: without it the clock seeds the run
+};
 
-  CLI::App app{
-      "Trains ZelkPing's network without the window: the pong game with the automatic opponent (\"Sledovat "
-      "míč\") as the player and learning (\"Učení\") on, played as fast as the machine allows. Saves the "
-      "trained network for the window's Load button (\"Načíst\") and, when asked, the learning curve: the "
-      "network's return rate per block of rallies.",
-      "zelkping-train"};
-  app.set_version_flag("--version", "zelkping-train " ZELK_VERSION, "Print the version and exit");
-  // Counts: from 1 to MaxCount, also written as "1e6". Seeds and jobs: plain digits.
+void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
+  TrainingOptions& options = command.options;
+  std::uint32_t& seed = command.seed;
+  // Counts: from 1 to MaxCount, also written as "1e6". Seeds: plain digits.
   const CLI::Validator count = WholeNumberIn(1, MaxCount, true);
 
   CLI::Option* ticks = app.add_option("--ticks", options.ticks, "Game ticks to play, such as 1000000 or 1e6 (at most 1e12)")
@@ -138,7 +214,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_flag("--coach", options.coach,
                "The coach (\"Trenér\") on: the automatic opponent also labels the situations of the network's own "
                "bat, so that the network learns from its own play");
-  CLI::Option* seedOption =
+  command.seedOption =
       app.add_option("--seed", seed,
                      "Seed of the game's and the initial weights' random sources: the same seed and options give "
                      "the same network file. Without it both come from the clock, as in the window")
@@ -156,149 +232,19 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->type_name("N")
       ->capture_default_str()
       ->transform(count);
-  app.footer(
-      "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
-      "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
-      "written), 130 when interrupted. Ctrl-C (or "
-      "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
-      "the runs that finished. A second signal within a second of the first is the same request (job runners "
-      "such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at once. "
-      "Every file is written whole or not at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
+}
 
-  // zelkping-train sweep: every combination of the settings, with every seed, on every core.
-  CLI::App* sweep = app.add_subcommand(
-      "sweep",
-      "Runs every combination of the settings given, each with every seed, several at once, and compares them: "
-      "a table on stdout, and as CSV and SVG when asked. Lists are comma-separated; each run is exactly the "
-      "single run with the same settings and seed.");
-  SweepOptions sweepOptions;
-  sweepOptions.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::string shapeList = "5-3-10-1";
-  std::string seedList = "1";
-  std::string coachList = "off", gravityList = "off", slowdownList = "off", pingpongList = "off";
-  std::string part = "1/1";
-  CLI::Option* sweepShape =
-      sweep->add_option("--shape", shapeList, "Shapes of new networks, such as 5-3-10-1,5-10-1")
-          ->type_name("LIST")
-          ->capture_default_str();
-  sweep->add_option("--load", sweepOptions.loadFiles,
-                    "Go on training the networks in these files instead of new ones (one or more, each after "
-                    "--load or all after one)")
-      ->type_name("FILE")
-      ->excludes(sweepShape);
-  sweep->add_option("--seed", seedList, "Seeds: numbers and ranges, such as 1-4 or 1,5,9")
-      ->type_name("LIST")
-      ->capture_default_str();
-  for (auto [name, list, what] :
-       {std::tuple{"--coach", &coachList, "the coach (\"Trenér\")"}, std::tuple{"--gravity", &gravityList, "gravity"},
-        std::tuple{"--slowdown", &slowdownList, "the ball's slowdown"},
-        std::tuple{"--pingpong", &pingpongList, "serves from both sides"}}) {
-    sweep->add_option(name, *list, std::string("Without or with ") + what + ": off, on or off,on")
-        ->type_name("LIST")
-        ->capture_default_str();
-  }
-  CLI::Option* sweepTicks = sweep->add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
-                                ->type_name("N")
-                                ->capture_default_str()
-                                ->transform(count);
-  sweep->add_option("--returns", sweepOptions.returns,
-                    "Each run until the automatic opponent has returned this many balls, instead of --ticks (at "
-                    "most 1e12)")
-      ->type_name("N")
-      ->transform(count)
-      ->excludes(sweepTicks);
-  sweep->add_option("--block", sweepOptions.block, "Rallies per point of the learning curves")
-      ->type_name("N")
-      ->capture_default_str()
-      ->transform(count);
-  sweep->add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
-      ->type_name("N")
-      ->transform(WholeNumberIn(1, 4096, false));
-  sweep->add_option("--output-dir", sweepOptions.outputDirectory,
-                    "Write every run's network file (.ini), learning curve (.curve.csv) and result (.result.csv) "
-                    "into this directory, named by its settings and seed")
-      ->type_name("DIR");
-  sweep->add_option("--csv", sweepOptions.csvFile, "Write the comparison table to this CSV file")->type_name("FILE");
-  sweep->add_option("--svg", sweepOptions.svgFile, "Draw the comparison as an SVG chart into this file")
-      ->type_name("FILE");
-  sweep->add_option("--part", part,
-                    "Run only the K-th of N equal shares of the runs, for a cluster; compare the parts' output "
-                    "directories afterwards")
-      ->type_name("K/N")
-      ->capture_default_str();
-
-  // zelkping-train compare DIR...: the comparison of runs already made.
-  CLI::App* compare = app.add_subcommand(
-      "compare", "Compares the runs in the output directories of one or more sweeps or sweep parts, as a sweep "
-                 "compares its own runs.");
-  std::vector<std::string> directories;
-  std::string compareCsv, compareSvg;
-  compare->add_option("DIR", directories, "Output directories of sweeps (--output-dir)")->required();
-  compare->add_option("--csv", compareCsv, "Write the comparison table to this CSV file")->type_name("FILE");
-  compare->add_option("--svg", compareSvg, "Draw the comparison as an SVG chart into this file")->type_name("FILE");
-  app.require_subcommand(0, 1);
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error, out, err);  // prints --help, or the error with a hint
-    return status == 0 ? 0 : BadInput;
-  }
-  if (sweep->parsed() || compare->parsed()) {
-    for (const CLI::Option* option : app.get_options()) {
-      if (option->count() > 0) {
-        err << "zelkping-train: " << option->get_name() << " belongs to a single run; give a "
-            << (sweep->parsed() ? "sweep" : "comparison") << "'s options after its name\n";
-        return BadInput;
-      }
-    }
-  }
-  if (compare->parsed()) {
-    try {
-      CompareDirectories(directories, compareCsv, compareSvg, out);
-      return 0;
-    } catch (const TrainingError& error) {
-      err << "zelkping-train: " << error.what() << '\n';
-      return BadInput;
-    }
-  }
-  if (sweep->parsed()) {
-    try {
-      sweepOptions.shapes = ParseTextList("--shape", shapeList);
-      sweepOptions.seeds = ParseSeedList(seedList);
-      sweepOptions.coach = ParseSwitchList("--coach", coachList);
-      sweepOptions.gravity = ParseSwitchList("--gravity", gravityList);
-      sweepOptions.slowdown = ParseSwitchList("--slowdown", slowdownList);
-      sweepOptions.pingpong = ParseSwitchList("--pingpong", pingpongList);
-      std::tie(sweepOptions.part, sweepOptions.parts) = ParsePart(part);
-      Sweep run(std::move(sweepOptions));
-      // Ctrl-C (or SIGTERM) stops the runs; the finished ones keep their files, whole. One more,
-      // a second after the first or later, ends the program once no file is being written. After
-      // the runs, one no longer stops anything: the comparison is written all the same.
-      const InterruptRequest interrupt;
-      const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
-      if (!finished) {
-        err << "zelkping-train: interrupted; " << run.Results().size() << " of " << run.Planned().size()
-            << " runs finished and kept their files\n";
-        return Interrupted;
-      }
-      run.Save();
-      out << ComparisonTable(CompareRuns(run.Results())) << std::flush;
-      return 0;
-    } catch (const TrainingError& error) {
-      err << "zelkping-train: " << error.what() << '\n';
-      return BadInput;
-    }
-  }
-
-  if (seedOption->count() > 0) options.seed = seed;
+// Trains, saves and summarises; Ctrl-C (or SIGTERM) stops the run after its current tick, and what
+// it learned is saved and summarised as usual.
+int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, bool progress) {
+  TrainingOptions& options = command.options;
+  if (command.seedOption->count() > 0) options.seed = command.seed;
   if (!options.outputFile.empty()) options.outputFile = NetworkFileName(options.outputFile);
 
   try {
     Trainer trainer(std::move(options));
-    // Ctrl-C (or SIGTERM) stops the run after its current tick, and what it learned is saved and
-    // summarised as usual; one more, a second after the first or later, ends the program at once,
-    // leaving only whole files. One that comes while a finished run is saved changes nothing.
+    // One more signal, a second after the first or later, ends the program at once, leaving
+    // only whole files. One that comes while a finished run is saved changes nothing.
     const InterruptRequest interrupt;
     const bool finished = trainer.Run(progress ? &err : nullptr, {&interrupt.Flag()});
     std::string failure;
@@ -321,4 +267,185 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
     err << "zelkping-train: " << error.what() << '\n';
     return BadInput;
   }
+}
+
+// ---- zelkping-train sweep -----------------------------------------------------------------------------
+
+// The sweep's options as given; the lists are read once the command line is parsed.
+struct SweepCommand {
+  SweepOptions options;
+  std::string shapes = DefaultShape;
+  std::string seeds = "1";
+  std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
+  std::string part = "1/1";
+};
+
+void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
+  SweepOptions& sweepOptions = command.options;
+  sweepOptions.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const CLI::Validator count = WholeNumberIn(1, MaxCount, true);
+  CLI::Option* sweepShape =
+      sweep.add_option("--shape", command.shapes, "Shapes of new networks, such as 5-3-10-1,5-10-1")
+          ->type_name("LIST")
+          ->capture_default_str();
+  sweep.add_option("--load", sweepOptions.loadFiles,
+                   "Go on training the networks in these files instead of new ones (one or more, each after "
+                   "--load or all after one)")
+      ->type_name("FILE")
+      ->excludes(sweepShape);
+  sweep.add_option("--seed", command.seeds, "Seeds: numbers and ranges, such as 1-4 or 1,5,9")
+      ->type_name("LIST")
+      ->capture_default_str();
+  for (auto [name, list, what] :
+       {std::tuple{"--coach", &command.coach, "the coach (\"Trenér\")"}, std::tuple{"--gravity", &command.gravity, "gravity"},
+        std::tuple{"--slowdown", &command.slowdown, "the ball's slowdown"},
+        std::tuple{"--pingpong", &command.pingpong, "serves from both sides"}}) {
+    sweep.add_option(name, *list, std::string("Without or with ") + what + ": off, on or off,on")
+        ->type_name("LIST")
+        ->capture_default_str();
+  }
+  CLI::Option* sweepTicks = sweep.add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
+                               ->type_name("N")
+                               ->capture_default_str()
+                               ->transform(count);
+  sweep.add_option("--returns", sweepOptions.returns,
+                   "Each run until the automatic opponent has returned this many balls, instead of --ticks (at "
+                   "most 1e12)")
+      ->type_name("N")
+      ->transform(count)
+      ->excludes(sweepTicks);
+  sweep.add_option("--block", sweepOptions.block, "Rallies per point of the learning curves")
+      ->type_name("N")
+      ->capture_default_str()
+      ->transform(count);
+  sweep.add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
+      ->type_name("N")
+      ->transform(WholeNumberIn(1, 4096, false));
+  sweep.add_option("--output-dir", sweepOptions.outputDirectory,
+                   "Write every run's network file (.ini), learning curve (.curve.csv) and result (.result.csv) "
+                   "into this directory, named by its settings and seed")
+      ->type_name("DIR");
+  sweep.add_option("--csv", sweepOptions.csvFile, "Write the comparison table to this CSV file")->type_name("FILE");
+  sweep.add_option("--svg", sweepOptions.svgFile, "Draw the comparison as an SVG chart into this file")
+      ->type_name("FILE");
+  sweep.add_option("--part", command.part,
+                   "Run only the K-th of N equal shares of the runs, for a cluster; compare the parts' output "
+                   "directories afterwards")
+      ->type_name("K/N")
+      ->capture_default_str();
+}
+
+// Runs the sweep and prints its table. Ctrl-C (or SIGTERM) stops the runs; the finished ones keep
+// their files, whole. One more, a second after the first or later, ends the program once no file
+// is being written. After the runs, one no longer stops anything: the comparison is written all
+// the same.
+int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool progress) {
+  SweepOptions& options = command.options;
+  try {
+    options.shapes = ParseTextList("--shape", command.shapes);
+    options.seeds = ParseSeedList(command.seeds);
+    options.coach = ParseSwitchList("--coach", command.coach);
+    options.gravity = ParseSwitchList("--gravity", command.gravity);
+    options.slowdown = ParseSwitchList("--slowdown", command.slowdown);
+    options.pingpong = ParseSwitchList("--pingpong", command.pingpong);
+    std::tie(options.part, options.parts) = ParsePart(command.part);
+    Sweep run(std::move(options));
+    const InterruptRequest interrupt;
+    const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
+    if (!finished) {
+      err << "zelkping-train: interrupted; " << run.Results().size() << " of " << run.Planned().size()
+          << " runs finished and kept their files\n";
+      return Interrupted;
+    }
+    run.Save();
+    out << ComparisonTable(CompareRuns(run.Results())) << std::flush;
+    return 0;
+  } catch (const TrainingError& error) {
+    err << "zelkping-train: " << error.what() << '\n';
+    return BadInput;
+  }
+}
+
+// ---- zelkping-train compare ---------------------------------------------------------------------------
+
+struct CompareCommand {
+  std::vector<std::string> directories;
+  std::string csvFile, svgFile;
+};
+
+void AddCompareOptions(CLI::App& compare, CompareCommand& command) {
+  compare.add_option("DIR", command.directories, "Output directories of sweeps (--output-dir)")->required();
+  compare.add_option("--csv", command.csvFile, "Write the comparison table to this CSV file")->type_name("FILE");
+  compare.add_option("--svg", command.svgFile, "Draw the comparison as an SVG chart into this file")
+      ->type_name("FILE");
+}
+
+int Compare(const CompareCommand& command, std::ostream& out, std::ostream& err) {
+  try {
+    CompareDirectories(command.directories, command.csvFile, command.svgFile, out);
+    return 0;
+  } catch (const TrainingError& error) {
+    err << "zelkping-train: " << error.what() << '\n';
+    return BadInput;
+  }
+}
+
+}  // namespace
+
+// ---- The program --------------------------------------------------------------------------------------
+
+int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress) {
+  CLI::App app{
+      "Trains ZelkPing's network without the window: the pong game with the automatic opponent (\"Sledovat "
+      "míč\") as the player and learning (\"Učení\") on, played as fast as the machine allows. Saves the "
+      "trained network for the window's Load button (\"Načíst\") and, when asked, the learning curve: the "
+      "network's return rate per block of rallies.",
+      "zelkping-train"};
+  app.set_version_flag("--version", "zelkping-train " ZELK_VERSION, "Print the version and exit");
+  SingleRunCommand single;
+  AddSingleRunOptions(app, single);
+  app.footer(
+      "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
+      "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
+      "written), 130 when interrupted. Ctrl-C (or "
+      "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
+      "the runs that finished. A second signal within a second of the first is the same request (job runners "
+      "such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at once. "
+      "Every file is written whole or not at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
+
+  // zelkping-train sweep: every combination of the settings, with every seed, on every core.
+  CLI::App* sweep = app.add_subcommand(
+      "sweep",
+      "Runs every combination of the settings given, each with every seed, several at once, and compares them: "
+      "a table on stdout, and as CSV and SVG when asked. Lists are comma-separated; each run is exactly the "
+      "single run with the same settings and seed.");
+  SweepCommand sweepCommand;
+  AddSweepOptions(*sweep, sweepCommand);
+
+  // zelkping-train compare DIR...: the comparison of runs already made.
+  CLI::App* compare = app.add_subcommand(
+      "compare", "Compares the runs in the output directories of one or more sweeps or sweep parts, as a sweep "
+                 "compares its own runs.");
+  CompareCommand compareCommand;
+  AddCompareOptions(*compare, compareCommand);
+  app.require_subcommand(0, 1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error, out, err);  // prints --help, or the error with a hint
+    return status == 0 ? 0 : BadInput;
+  }
+  if (sweep->parsed() || compare->parsed()) {
+    for (const CLI::Option* option : app.get_options()) {
+      if (option->count() > 0) {
+        err << "zelkping-train: " << option->get_name() << " belongs to a single run; give a "
+            << (sweep->parsed() ? "sweep" : "comparison") << "'s options after its name\n";
+        return BadInput;
+      }
+    }
+  }
+  if (compare->parsed()) return Compare(compareCommand, out, err);
+  if (sweep->parsed()) return RunSweep(sweepCommand, out, err, progress);
+  return TrainOnce(single, out, err, progress);
 }

@@ -1,7 +1,7 @@
 // The comparison of runs: each run's result file, the runs grouped by configuration, and the
 // comparison's table (CSV and aligned text) and chart. A sweep compares the runs it just made;
 // `compare` reads the same figures back from the result files of one or more output directories.
-#include "trainer/trainer.h"
+#include "trainer/comparison.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,118 +10,18 @@
 #include <fstream>
 #include <map>
 
+#include "netfile/replace_file.h"
 #include "trainer/chart.h"
+#include "trainer/csv.h"
+#include "trainer/curve.h"
+#include "trainer/interrupt.h"
+#include "trainer/sweep.h"
 #include "trainer/texts.h"
 
 using chart::AppendFixed;
 using chart::AppendInteger;
 
 namespace {
-
-std::string OnOff(bool on) { return on ? "on" : "off"; }
-
-// A CSV field, quoted when it holds a comma, a quote or a line break.
-void AppendCsvField(std::string& text, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    text += field;
-    return;
-  }
-  text += '"';
-  for (char c : field) {
-    if (c == '"') text += '"';
-    text += c;
-  }
-  text += '"';
-}
-
-// The fields of one CSV line (quotes as AppendCsvField writes them).
-std::vector<std::string> CsvFields(std::string_view line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        fields.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The lines of a text file without their line ends; throws TrainingError when it cannot be read.
-std::vector<std::string> FileLines(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw TrainingError("cannot read " + Quoted(fileName));
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// Reads the fields of a file's lines by the names of its header line.
-class CsvReader {
-public:
-  CsvReader(std::string fileName, const std::string& header) : fileName_(std::move(fileName)) {
-    const std::vector<std::string> names = CsvFields(header);
-    for (std::size_t i = 0; i < names.size(); ++i) columns_[names[i]] = i;
-  }
-
-  void StartLine(const std::string& line, std::size_t number) {
-    fields_ = CsvFields(line);
-    line_ = number;
-  }
-  const std::string& Text(const std::string& column) const {
-    const auto found = columns_.find(column);
-    if (found == columns_.end()) throw Error("has no column " + Quoted(column));
-    if (found->second >= fields_.size()) throw Error("line " + std::to_string(line_) + " lacks " + Quoted(column));
-    return fields_[found->second];
-  }
-  std::int64_t Integer(const std::string& column) const { return Number<std::int64_t>(column, "a whole number"); }
-  double Decimal(const std::string& column) const { return Number<double>(column, "a number"); }
-  bool Switch(const std::string& column) const {
-    const std::string& text = Text(column);
-    if (text != "on" && text != "off") throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not on or off");
-    return text == "on";
-  }
-  TrainingError Error(const std::string& what) const { return TrainingError(Quoted(fileName_) + " " + what); }
-
-private:
-  // The whole field as a number (from_chars: "." whatever the locale).
-  template <typename Value>
-  Value Number(const std::string& column, const char* what) const {
-    const std::string& text = Text(column);
-    Value value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-      throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not " + what);
-    }
-    return value;
-  }
-
-  std::string fileName_;
-  std::map<std::string, std::size_t> columns_;
-  std::vector<std::string> fields_;
-  std::size_t line_ = 0;
-};
-
-void AppendRate(std::string& text, std::optional<double> rate) {
-  if (rate) AppendFixed(text, *rate, 4);
-}
 
 // The settings that tell the rows apart, for the legend and the table: the network and the
 // switches that are on, and the lengths where they differ between rows.
@@ -166,69 +66,48 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
   result.ticks = end.Ticks;
   result.learningSteps = end.LearningSteps;
   result.seconds = std::round(trainer.Seconds() * 1000.0) / 1000.0;  // as its file keeps it
-  result.networkReturns = end.NetworkReturns - start.NetworkReturns;
-  result.networkMissed = end.PlayerPoints - start.PlayerPoints;
-  result.opponentReturns = end.PlayerReturns - start.PlayerReturns;
-  result.opponentMissed = end.NetworkPoints - start.NetworkPoints;
+  const BallCounts second = CountsBetween(start, end);
+  result.networkReturns = second.networkReturns;
+  result.networkMissed = second.networkMissed;
+  result.opponentReturns = second.opponentReturns;
+  result.opponentMissed = second.opponentMissed;
   result.curve = trainer.Curve().Blocks();
   return result;
 }
 
 namespace {
 
-const char ResultHeader[] =
-    "shape,load,coach,gravity,slowdown,pingpong,ticks_limit,returns_limit,block,seed,configuration,network_shape,"
-    "ticks,learning_steps,seconds,network_returns_second_half,network_missed_second_half,"
-    "opponent_returns_second_half,opponent_missed_second_half\n";
+void AppendSwitch(std::string& text, bool on) { text += on ? "on" : "off"; }
+
+using ResultColumn = CsvColumn<RunResult>;
+constexpr ResultColumn ResultColumns[] = {
+    {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); }},
+    {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); }},
+    {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); }},
+    {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); }},
+    {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); }},
+    {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); }},
+    {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); }},
+    {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); }},
+    {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); }},
+    {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); }},
+    {"configuration", [](std::string& t, const RunResult& r) { AppendInteger(t, r.configuration); }},
+    {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); }},
+    {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); }},
+    {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); }},
+    {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); }},
+    {"network_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); }},
+    {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); }},
+    {"opponent_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); }},
+    {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); }},
+};
 
 }  // namespace
 
-std::string RunResultCsv(const RunResult& r) {
-  const RunSettings& s = r.settings;
-  std::string text = ResultHeader;
-  AppendCsvField(text, s.shape);
-  text += ',';
-  AppendCsvField(text, s.loadFile);
-  text += "," + OnOff(s.coach) + "," + OnOff(s.gravity) + "," + OnOff(s.slowdown) + "," + OnOff(s.pingpong) + ",";
-  for (std::int64_t value : {s.ticks, s.returns, s.block, static_cast<std::int64_t>(r.seed),
-                             static_cast<std::int64_t>(r.configuration)}) {
-    AppendInteger(text, value);
-    text += ',';
-  }
-  AppendCsvField(text, r.networkShape);
-  text += ',';
-  AppendInteger(text, r.ticks);
-  text += ',';
-  AppendInteger(text, r.learningSteps);
-  text += ',';
-  AppendFixed(text, r.seconds, 3);
-  for (std::int64_t value : {r.networkReturns, r.networkMissed, r.opponentReturns, r.opponentMissed}) {
-    text += ',';
-    AppendInteger(text, value);
-  }
-  text += '\n';
+std::string RunResultCsv(const RunResult& result) {
+  std::string text = CsvHeader<RunResult>(ResultColumns);
+  AppendCsvLine<RunResult>(text, ResultColumns, result);
   return text;
-}
-
-std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
-  const std::vector<std::string> lines = FileLines(fileName);
-  if (lines.empty()) throw TrainingError(Quoted(fileName) + " is empty");
-  CsvReader reader(fileName, lines.front());
-  std::vector<CurveBlock> blocks;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    reader.StartLine(lines[i], i + 1);
-    CurveBlock block;
-    block.firstRally = reader.Integer("first_rally");
-    block.rallies = reader.Integer("last_rally") - block.firstRally + 1;
-    block.endTick = reader.Integer("end_tick");
-    block.networkReturns = reader.Integer("network_returns");
-    block.playerPoints = reader.Integer("player_points");
-    block.playerReturns = reader.Integer("player_returns");
-    block.networkPoints = reader.Integer("network_points");
-    blocks.push_back(block);
-  }
-  return blocks;
 }
 
 RunResult ReadRunResult(const std::string& resultFile, const std::string& curveFile) {
@@ -364,34 +243,43 @@ std::string SeedsText(const std::vector<std::uint32_t>& seeds) {
   return text;
 }
 
+namespace {
+
+// A line of the comparison CSV: the row and its label.
+struct ComparisonLine {
+  const ComparisonRow& row;
+  std::string label;
+};
+
+using ComparisonColumn = CsvColumn<ComparisonLine>;
+constexpr ComparisonColumn ComparisonColumns[] = {
+    {"configuration", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.label); }},
+    {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
+    {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
+    {"coach", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.coach); }},
+    {"gravity", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.gravity); }},
+    {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
+    {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
+    {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
+    {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
+    {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.block); }},
+    {"seeds", [](std::string& t, const ComparisonLine& l) { t += SeedsText(l.row.seeds); }},
+    {"runs", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, static_cast<std::int64_t>(l.row.runs.size())); }},
+    {"network_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMean); }},
+    {"network_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMin); }},
+    {"network_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMax); }},
+    {"opponent_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.opponentMean); }},
+    {"learning_steps", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.learningSteps)); }},
+    {"ticks_per_second", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.ticksPerSecond)); }},
+};
+
+}  // namespace
+
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
-  std::string text =
-      "configuration,shape,load,coach,gravity,slowdown,pingpong,ticks,returns,block,seeds,runs,"
-      "network_rate_mean,network_rate_min,network_rate_max,opponent_rate_mean,learning_steps,ticks_per_second\n";
+  std::string text = CsvHeader<ComparisonLine>(ComparisonColumns);
   const bool lengthsDiffer = LengthsDiffer(rows);
   for (const ComparisonRow& row : rows) {
-    const RunSettings& s = row.settings;
-    AppendCsvField(text, RowLabel(row, lengthsDiffer));
-    text += ',';
-    AppendCsvField(text, row.networkShape);
-    text += ',';
-    AppendCsvField(text, s.loadFile);
-    text += "," + OnOff(s.coach) + "," + OnOff(s.gravity) + "," + OnOff(s.slowdown) + "," + OnOff(s.pingpong) + ",";
-    for (std::int64_t value : {s.ticks, s.returns, s.block}) {
-      AppendInteger(text, value);
-      text += ',';
-    }
-    text += SeedsText(row.seeds) + ",";
-    AppendInteger(text, static_cast<std::int64_t>(row.runs.size()));
-    for (std::optional<double> rate : {row.networkMean, row.networkMin, row.networkMax, row.opponentMean}) {
-      text += ',';
-      AppendRate(text, rate);
-    }
-    text += ',';
-    AppendInteger(text, std::llround(row.learningSteps));
-    text += ',';
-    AppendInteger(text, std::llround(row.ticksPerSecond));
-    text += '\n';
+    AppendCsvLine<ComparisonLine>(text, ComparisonColumns, {row, RowLabel(row, lengthsDiffer)});
   }
   return text;
 }
@@ -556,4 +444,19 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   }
   svg += "</svg>\n";
   return svg;
+}
+
+// ---- zelkping-train compare ----------------------------------------------------------------------
+
+void CompareDirectories(const std::vector<std::string>& directories, const std::string& csvFile,
+                        const std::string& svgFile, std::ostream& out) {
+  if (!csvFile.empty()) CheckWritable(csvFile, "comparison CSV");
+  if (!svgFile.empty()) CheckWritable(svgFile, "comparison SVG");
+  if (!csvFile.empty() && csvFile == svgFile) throw TrainingError("--csv and --svg name the same file");
+  const std::vector<RunResult> runs = ReadRunResults(directories);
+  const std::vector<ComparisonRow> rows = CompareRuns(runs);
+  const HeldInterrupts held;  // Ctrl-C ends the program once the files are whole
+  if (!csvFile.empty()) ReplaceFile(csvFile, ComparisonCsv(rows));
+  if (!svgFile.empty()) ReplaceFile(svgFile, ComparisonSvg(rows));
+  out << ComparisonTable(rows) << std::flush;
 }

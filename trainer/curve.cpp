@@ -1,9 +1,10 @@
 // The learning curve's CSV and SVG forms (the curve itself is counted by game/).
-#include "trainer/trainer.h"
+#include "trainer/curve.h"
 
 #include <algorithm>
 
 #include "trainer/chart.h"
+#include "trainer/csv.h"
 
 using chart::AppendFixed;
 using chart::AppendInteger;
@@ -11,37 +12,58 @@ using chart::AppendPolyline;
 
 // ---- CSV ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A line of the curve CSV: the block, its number from 1, and whether the coach was on.
+struct CurveLine {
+  std::int64_t index;
+  const CurveBlock& block;
+  bool coach;
+};
+
+constexpr CsvColumn<CurveLine> CurveColumns[] = {
+    {"block", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.index); }},
+    {"first_rally", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.firstRally); }},
+    {"last_rally",
+     [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.firstRally + l.block.rallies - 1); }},
+    {"end_tick", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.endTick); }},
+    {"network_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.networkReturns); }},
+    {"player_points", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playerPoints); }},
+    {"network_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, NetworkReturnRate(l.block)); }},
+    {"player_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playerReturns); }},
+    {"network_points", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.networkPoints); }},
+    {"player_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, PlayerReturnRate(l.block)); }},
+    {"coach", [](std::string& t, const CurveLine& l) { t += l.coach ? "on" : "off"; }},
+};
+
+}  // namespace
+
 std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach) {
-  std::string text =
-      "block,first_rally,last_rally,end_tick,network_returns,player_points,network_return_rate,"
-      "player_returns,network_points,player_return_rate,coach\n";
+  std::string text = CsvHeader<CurveLine>(CurveColumns);
   std::int64_t index = 0;
-  for (const CurveBlock& block : blocks) {
-    const auto appendRate = [&text](std::optional<double> rate) {
-      if (rate) AppendFixed(text, *rate, 4);
-    };
-    AppendInteger(text, ++index);
-    text += ',';
-    AppendInteger(text, block.firstRally);
-    text += ',';
-    AppendInteger(text, block.firstRally + block.rallies - 1);
-    text += ',';
-    AppendInteger(text, block.endTick);
-    text += ',';
-    AppendInteger(text, block.networkReturns);
-    text += ',';
-    AppendInteger(text, block.playerPoints);
-    text += ',';
-    appendRate(NetworkReturnRate(block));
-    text += ',';
-    AppendInteger(text, block.playerReturns);
-    text += ',';
-    AppendInteger(text, block.networkPoints);
-    text += ',';
-    appendRate(PlayerReturnRate(block));
-    text += coach ? ",on\n" : ",off\n";
-  }
+  for (const CurveBlock& block : blocks) AppendCsvLine<CurveLine>(text, CurveColumns, {++index, block, coach});
   return text;
+}
+
+std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
+  const std::vector<std::string> lines = FileLines(fileName);
+  if (lines.empty()) throw TrainingError(Quoted(fileName) + " is empty");
+  CsvReader reader(fileName, lines.front());
+  std::vector<CurveBlock> blocks;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    reader.StartLine(lines[i], i + 1);
+    CurveBlock block;
+    block.firstRally = reader.Integer("first_rally");
+    block.rallies = reader.Integer("last_rally") - block.firstRally + 1;
+    block.endTick = reader.Integer("end_tick");
+    block.networkReturns = reader.Integer("network_returns");
+    block.playerPoints = reader.Integer("player_points");
+    block.playerReturns = reader.Integer("player_returns");
+    block.networkPoints = reader.Integer("network_points");
+    blocks.push_back(block);
+  }
+  return blocks;
 }
 
 // ---- SVG ---------------------------------------------------------------------------------------------

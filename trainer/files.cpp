@@ -1,7 +1,7 @@
 // The checks made before a long run, so that a file that cannot be written is found before the
 // training, not after it. The files themselves are written whole or not at all by ReplaceFile,
 // whose temporary file the check creates and removes.
-#include "trainer/trainer.h"
+#include "trainer/run.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "trainer/trainer.h"
+#include "trainer/command_line.h"
 
 int main(int argc, char** argv) {
   return RunTrainer(argc, argv, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);

@@ -1,10 +1,11 @@
 // A training run: the game started as the window starts it, played tick by tick, then saved.
-#include "trainer/trainer.h"
+#include "trainer/run.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "netfile/netfile.h"
+#include "trainer/curve.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
@@ -125,9 +126,7 @@ Trainer::Trainer(TrainingOptions options)
       throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + RefusedShapeReason(shape_));
     }
     CheckLearnable(network_, shape_, "--shape");
-    game_.CheckBoxStart.SetChecked(true);
-    game_.LabelCelkem.Caption = "0";
-    game_.ClearAllPatterns();
+    game_.StartNewNetwork();
   } else {
     // The window's Load: the file's weights and settings, learning going on from those weights.
     CheckReadable(options_.loadFile);
@@ -143,9 +142,7 @@ Trainer::Trainer(TrainingOptions options)
     const NameSettings settings = ReadNameSettings(name);
     options_.gravity = options_.gravity || settings.gravity;
     options_.slowdown = options_.slowdown || settings.slowdown;
-    game_.LabelCelkem.Caption = "?";
-    game_.CheckBoxStart.SetChecked(false);
-    game_.ResetScores();
+    game_.GoOnFromLoadedNetwork(options_.gravity, options_.slowdown);
   }
   game_.CheckBoxGravity.SetChecked(options_.gravity);
   game_.CheckBoxSlow.SetChecked(options_.slowdown);

@@ -2,7 +2,7 @@
 // threads at once. Each run is the single run of its settings and seed, in a thread of its own
 // for its whole length: nothing that changes a result is shared between runs (the weights'
 // random source is per thread, the game's per run).
-#include "trainer/trainer.h"
+#include "trainer/sweep.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,25 +17,11 @@
 
 #include <unistd.h>
 
-#include "netfile/netfile.h"
+#include "netfile/replace_file.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// A whole unsigned 32-bit number, nothing before or after it.
-std::optional<std::uint32_t> WholeNumber(std::string_view text) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 // A run's files in the output directory.
 struct RunFiles {
@@ -74,17 +60,9 @@ void CheckOutputDirectory(const std::string& directory) {
 
 TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed) {
   TrainingOptions options;
-  options.ticks = settings.ticks;
-  options.returns = settings.returns;
-  options.shape = settings.shape;
-  options.loadFile = settings.loadFile;
-  options.gravity = settings.gravity;
-  options.slowdown = settings.slowdown;
-  options.pingpong = settings.pingpong;
-  options.coach = settings.coach;
+  static_cast<RunSettings&>(options) = settings;
   options.seed = seed;
   options.outputFile.clear();
-  options.block = settings.block;
   return options;
 }
 
@@ -100,60 +78,6 @@ std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
   return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
          onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + "_seed-" + IntegerText(seed);
-}
-
-// ---- The lists of the command line ------------------------------------------------------------------
-
-std::vector<std::string> ParseTextList(std::string_view option, std::string_view text) {
-  std::vector<std::string> items;
-  if (Trimmed(text).empty()) throw TrainingError(std::string(option) + ": the list is empty");
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view item = Trimmed(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (item.empty()) throw TrainingError(std::string(option) + " " + Quoted(text) + ": an empty item in the list");
-    items.emplace_back(item);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return items;
-}
-
-std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text) {
-  std::vector<bool> values;
-  for (const std::string& item : ParseTextList(option, text)) {
-    if (item != "off" && item != "on") {
-      throw TrainingError(std::string(option) + " " + Quoted(item) + ": give off, on or off,on");
-    }
-    values.push_back(item == "on");
-  }
-  return values;
-}
-
-std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
-  std::vector<std::uint32_t> seeds;
-  for (const std::string& item : ParseTextList("--seed", text)) {
-    const std::size_t dash = item.find('-', 1);
-    const auto first = WholeNumber(Trimmed(std::string_view(item).substr(0, dash)));
-    const auto last = dash == std::string::npos ? first : WholeNumber(Trimmed(std::string_view(item).substr(dash + 1)));
-    if (!first || !last) {
-      throw TrainingError("--seed " + Quoted(item) + ": a seed is a whole number from 0 to 4294967295, a range A-B");
-    }
-    if (*last < *first) throw TrainingError("--seed " + Quoted(item) + ": the range is reversed");
-    if (*last - *first >= 100000) throw TrainingError("--seed " + Quoted(item) + ": too many seeds");
-    for (std::uint64_t seed = *first; seed <= *last; ++seed) seeds.push_back(static_cast<std::uint32_t>(seed));
-  }
-  return seeds;
-}
-
-std::pair<int, int> ParsePart(std::string_view text) {
-  const std::size_t slash = text.find('/');
-  const auto part = WholeNumber(text.substr(0, slash));
-  const auto parts = slash == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(slash + 1));
-  if (!part || !parts || *part < 1 || *part > *parts || *parts > 1000000) {
-    throw TrainingError("--part " + Quoted(text) + ": give K/N with 1 <= K <= N, such as 2/4");
-  }
-  return {static_cast<int>(*part), static_cast<int>(*parts)};
 }
 
 // ---- The sweep ----------------------------------------------------------------------------------------
@@ -183,7 +107,12 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
         for (bool slowdown : o.slowdown) {
           for (bool pingpong : o.pingpong) {
             RunSettings settings;
-            (o.loadFiles.empty() ? settings.shape : settings.loadFile) = network;
+            if (o.loadFiles.empty()) {
+              settings.shape = network;
+            } else {
+              settings.shape.clear();  // the file's
+              settings.loadFile = network;
+            }
             settings.coach = coach;
             settings.gravity = gravity;
             settings.slowdown = slowdown;
@@ -351,17 +280,4 @@ void Sweep::Save() const {
   if (!options_.csvFile.empty()) attempt(options_.csvFile, ComparisonCsv(rows));
   if (!options_.svgFile.empty()) attempt(options_.svgFile, ComparisonSvg(rows));
   if (!failures.empty()) throw TrainingError(failures);
-}
-
-void CompareDirectories(const std::vector<std::string>& directories, const std::string& csvFile,
-                        const std::string& svgFile, std::ostream& out) {
-  if (!csvFile.empty()) CheckWritable(csvFile, "comparison CSV");
-  if (!svgFile.empty()) CheckWritable(svgFile, "comparison SVG");
-  if (!csvFile.empty() && csvFile == svgFile) throw TrainingError("--csv and --svg name the same file");
-  const std::vector<RunResult> runs = ReadRunResults(directories);
-  const std::vector<ComparisonRow> rows = CompareRuns(runs);
-  const HeldInterrupts held;  // Ctrl-C ends the program once the files are whole
-  if (!csvFile.empty()) ReplaceFile(csvFile, ComparisonCsv(rows));
-  if (!svgFile.empty()) ReplaceFile(svgFile, ComparisonSvg(rows));
-  out << ComparisonTable(rows) << std::flush;
 }

@@ -1,10 +1,15 @@
 // The trainer's tests run the whole program in process: its status and what it printed.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/netfile/temporary_files.h"
 #include "trainer/trainer.h"
 
 struct Outcome {
@@ -20,4 +25,26 @@ inline Outcome Train(const std::vector<std::string>& arguments, bool progress = 
   std::ostringstream err;
   const int status = RunTrainer(static_cast<int>(argv.size()), argv.data(), out, err, progress);
   return {status, out.str(), err.str()};
+}
+
+// A bad input: the arguments that make it, and a part of the message it must give on stderr.
+struct BadInputCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+// Runs every case with the arguments `complete` makes of it (the rest of a short run): each must
+// give status 2 and its message, print nothing on stdout and leave `directory` as it was.
+inline void ExpectEachRefused(const std::vector<BadInputCase>& cases, const TemporaryDirectory& directory,
+                              const std::function<std::vector<std::string>(const BadInputCase&)>& complete) {
+  const std::set<std::string> before = directory.Entries();
+  for (const BadInputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = Train(complete(c));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(directory.Entries(), before);
+  }
 }

@@ -183,12 +183,7 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
     std::filesystem::create_directory(directory.Path(folder));
     SaveToIni(network, directory.Path(std::string(folder) + "/net.ini"), "", "");
   }
-  struct Case {
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* message;  // a part of the message on stderr
-  };
-  const Case cases[] = {
+  const std::vector<BadInputCase> cases = {
       {"unknown option", {"--bogus"}, "--bogus"},
       {"refused shape in a list", {"--shape", "5-3-10-1,5-100000-1"}, "5-100000-1"},
       {"unusable shape in a list", {"--shape", "5-10-1,5"}, "\"5\""},
@@ -209,18 +204,12 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"block beyond 1e12", {"--block", "2e12"}, "--block: \"2e12\""},
       {"block with a fraction", {"--block", "2.5"}, "--block: \"2.5\""},
   };
-  const std::set<std::string> before = directory.Entries();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  ExpectEachRefused(cases, directory, [&directory](const BadInputCase& c) {
     std::vector<std::string> arguments{"sweep", "--ticks", "100", "--output-dir", directory.Path("runs")};
     if (c.arguments.front() == "--output-dir") arguments.resize(3);
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    const Outcome outcome = Train(arguments);
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(directory.Entries(), before);
-  }
+    return arguments;
+  });
   const Outcome early = Train({"--ticks", "5", "sweep"});
   EXPECT_EQ(early.status, 2);
   EXPECT_NE(early.err.find("--ticks"), std::string::npos) << early.err;

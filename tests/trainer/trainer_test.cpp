@@ -399,12 +399,7 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
   const std::string out = directory.Path("out.ini");
   const std::string missingFolder = directory.Path("missing/x");
 
-  struct Case {
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* message;  // a part of the message on stderr
-  };
-  const Case cases[] = {
+  const std::vector<BadInputCase> cases = {
       {"unknown option", {"--bogus"}, "--bogus"},
       {"stray argument", {"extra"}, "extra"},
       {"ticks not a number", {"--ticks", "many"}, "--ticks"},
@@ -437,9 +432,7 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"SVG in a missing folder", {"--svg", missingFolder + ".svg"}, "missing/x.svg"},
       {"CSV over the network", {"--csv", out}, "same file"},
   };
-  const std::set<std::string> before = directory.Entries();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  ExpectEachRefused(cases, directory, [&out](const BadInputCase& c) {
     // A short run into the temporary folder, unless the case is about those options.
     std::vector<std::string> arguments = c.arguments;
     const auto has = [&arguments](const char* option) {
@@ -447,12 +440,8 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
     };
     if (!has("--ticks") && !has("--returns")) arguments.insert(arguments.end(), {"--ticks", "100"});
     if (!has("--output")) arguments.insert(arguments.end(), {"--output", out});
-    const Outcome outcome = Train(arguments);
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(directory.Entries(), before);
-  }
+    return arguments;
+  });
 }
 
 TEST(CommandLine, WholeNumbersAreTakenExactlyAndOnlyWhenTheyFit) {

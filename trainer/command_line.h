@@ -1,0 +1,36 @@
+// The command line of zelkping-train, parsed with CLI11: a single run, `sweep` and `compare`, each
+// its own function; the whole numbers and the lists its options take.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The list forms of a sweep's options. Each throws TrainingError naming the option and the value
+// for an empty list, an empty item, a value that is not one, or a reversed range.
+std::vector<std::string> ParseTextList(std::string_view option, std::string_view text);  // "a,b"
+std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text);        // "off,on"
+std::vector<std::uint32_t> ParseSeedList(std::string_view text);                         // "1-4,9"
+std::pair<int, int> ParsePart(std::string_view text);                                    // "K/N"
+
+// The largest --ticks, --returns and --block the command line takes: a million million, some
+// four months of ticks at 100,000 a second; a longer number is a typing error, not a plan.
+constexpr std::int64_t MaxCount = 1000000000000;
+
+// A whole number from `min` to `max` (0 <= min <= max) as the command line writes it: decimal
+// digits, and with `decimalForms` also a decimal point or an exponent when the number they make is
+// whole ("1e6", "2.5e3", "1000.0"); "." whatever the locale. None for anything else ("1.5",
+// "1e30", "0x10", "-1", "+1", "", spaces) and for a number out of range.
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t min, std::int64_t max,
+                                             bool decimalForms);
+
+// The whole program: parses the command line with CLI11, trains, saves and prints the summary on
+// `out`. Messages and --help's errors go to `err`, --help itself to `out`; the progress line goes
+// to `err` when `progress` (stderr is a terminal). Returns 0 on success (and for --help), 2 for
+// bad input or a file that could not be written, 130 when Ctrl-C or SIGTERM interrupted it: a
+// single run then stops after its current tick and saves and summarises what it learned.
+int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress);

@@ -1,0 +1,72 @@
+// The comparison of runs: each run's result (the counts behind its rates) and its file, the runs
+// grouped by configuration over their seeds, and the comparison as CSV, an aligned table and an
+// SVG chart. A sweep compares the runs it just made; `compare` reads them back from their files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "trainer/run.h"
+
+// What a finished run leaves for the comparison: the counts behind its rates, not the rates, so
+// that a comparison read back from the run's files gives exactly the same figures.
+struct RunResult {
+  RunSettings settings;
+  std::uint32_t seed = 0;
+  int configuration = 0;     // the configuration's place in its sweep: the table's order
+  std::string networkShape;  // as built or loaded
+  std::int64_t ticks = 0;
+  std::int64_t learningSteps = 0;
+  double seconds = 0.0;      // to the millisecond
+  // The second half of the run: balls the network returned and missed, and the opponent's.
+  std::int64_t networkReturns = 0;
+  std::int64_t networkMissed = 0;
+  std::int64_t opponentReturns = 0;
+  std::int64_t opponentMissed = 0;
+  std::vector<CurveBlock> curve;
+
+  std::optional<double> NetworkRate() const;
+  std::optional<double> OpponentRate() const;
+};
+
+RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration);
+// A run's result as a CSV file (a header and one line), and read back from one; the curve comes
+// from the curve CSV beside it. Reading throws TrainingError naming the file and what is wrong.
+std::string RunResultCsv(const RunResult& result);
+RunResult ReadRunResult(const std::string& resultFile, const std::string& curveFile);
+// Every run in these output directories ("*.result.csv" with their "*.curve.csv"), in name order;
+// throws TrainingError for a directory without runs, an unreadable file or a run found twice.
+std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directories);
+
+// One configuration of a comparison and its runs' figures over the seeds.
+struct ComparisonRow {
+  RunSettings settings;
+  std::string networkShape;
+  std::vector<std::uint32_t> seeds;   // ascending
+  std::vector<const RunResult*> runs;  // in the seeds' order
+  std::optional<double> networkMean, networkMin, networkMax;  // second-half return rates
+  std::optional<double> opponentMean;
+  double learningSteps = 0.0;   // mean over the seeds
+  double ticksPerSecond = 0.0;  // mean over the seeds
+};
+
+// The runs grouped by their settings, in their sweep's order of configurations. The rows point
+// into `runs`, which must outlive them.
+std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs);
+// "1-4", "1 5 9", "1-3 7": the seeds, ranges joined.
+std::string SeedsText(const std::vector<std::uint32_t>& seeds);
+// The comparison as CSV (one line per configuration), as an aligned table for a terminal, and
+// as an SVG chart: per configuration the mean curve over its seeds with a band from the lowest
+// to the highest seed.
+std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
+std::string ComparisonTable(const std::vector<ComparisonRow>& rows);
+std::string ComparisonSvg(const std::vector<ComparisonRow>& rows);
+
+// `zelkping-train compare DIR...`: the comparison of the runs in the output directories of one
+// or more sweeps (or their parts), on `out` and as CSV and SVG when asked.
+void CompareDirectories(const std::vector<std::string>& directories, const std::string& csvFile,
+                        const std::string& svgFile, std::ostream& out);

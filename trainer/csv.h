@@ -1,0 +1,104 @@
+// The trainer's CSV files: fields quoted where they need it, a file's lines, fields read by the
+// names of the header line, and one table of columns per kind of file, from which both its header
+// and its lines are written. Internal to trainer/.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "trainer/run.h"
+#include "trainer/texts.h"
+
+// A CSV field, quoted when it holds a comma, a quote or a line break.
+void AppendCsvField(std::string& text, std::string_view field);
+
+// The fields of one CSV line (quotes as AppendCsvField writes them).
+std::vector<std::string> CsvFields(std::string_view line);
+
+// The lines of a text file without their line ends; throws TrainingError when it cannot be read.
+std::vector<std::string> FileLines(const std::string& fileName);
+
+// A return rate with "." and 4 decimals; nothing for none.
+void AppendRate(std::string& text, std::optional<double> rate);
+
+// One column of a CSV file: its name in the header line and how a row writes its field.
+template <typename Row>
+struct CsvColumn {
+  std::string_view name;
+  void (*append)(std::string& text, const Row& row);
+};
+
+// The header line: the columns' names, comma-separated.
+template <typename Row>
+std::string CsvHeader(std::span<const CsvColumn<Row>> columns) {
+  std::string text;
+  for (const CsvColumn<Row>& column : columns) {
+    if (!text.empty()) text += ',';
+    text += column.name;
+  }
+  return text + '\n';
+}
+
+// One line: each column's field of `row`, comma-separated.
+template <typename Row>
+void AppendCsvLine(std::string& text, std::span<const CsvColumn<Row>> columns, const Row& row) {
+  bool first = true;
+  for (const CsvColumn<Row>& column : columns) {
+    if (!first) text += ',';
+    first = false;
+    column.append(text, row);
+  }
+  text += '\n';
+}
+
+// Reads the fields of a file's lines by the names of its header line.
+class CsvReader {
+public:
+  CsvReader(std::string fileName, const std::string& header) : fileName_(std::move(fileName)) {
+    const std::vector<std::string> names = CsvFields(header);
+    for (std::size_t i = 0; i < names.size(); ++i) columns_[names[i]] = i;
+  }
+
+  void StartLine(const std::string& line, std::size_t number) {
+    fields_ = CsvFields(line);
+    line_ = number;
+  }
+  const std::string& Text(const std::string& column) const {
+    const auto found = columns_.find(column);
+    if (found == columns_.end()) throw Error("has no column " + Quoted(column));
+    if (found->second >= fields_.size()) throw Error("line " + std::to_string(line_) + " lacks " + Quoted(column));
+    return fields_[found->second];
+  }
+  std::int64_t Integer(const std::string& column) const { return Number<std::int64_t>(column, "a whole number"); }
+  double Decimal(const std::string& column) const { return Number<double>(column, "a number"); }
+  bool Switch(const std::string& column) const {
+    const std::string& text = Text(column);
+    if (text != "on" && text != "off") throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not on or off");
+    return text == "on";
+  }
+  TrainingError Error(const std::string& what) const { return TrainingError(Quoted(fileName_) + " " + what); }
+
+private:
+  // The whole field as a number (from_chars: "." whatever the locale).
+  template <typename Value>
+  Value Number(const std::string& column, const char* what) const {
+    const std::string& text = Text(column);
+    Value value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+      throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not " + what);
+    }
+    return value;
+  }
+
+  std::string fileName_;
+  std::map<std::string, std::size_t> columns_;
+  std::vector<std::string> fields_;
+  std::size_t line_ = 0;
+};

@@ -1,0 +1,131 @@
+// A training run: the game started as the window starts it, with the automatic opponent as the
+// player and learning on, played as fast as the machine allows, and its files saved. Owns the run's
+// settings and their defaults (shared by the command line and the sweep), the run itself, its
+// progress line and summary, and the checks made on its files before it starts; the tick, the
+// learning and the network file are game/'s and netfile/'s.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+#include "network/network.h"
+
+inline constexpr std::int64_t DefaultTicks = 1000000;  // ticks of a run, unless it counts returns
+inline constexpr std::int64_t DefaultBlock = 50;       // rallies per point of the learning curve
+
+// What a run plays: one configuration of a sweep, or the single run's settings.
+struct RunSettings {
+  std::string shape = DefaultShape;   // shape of a new network, when loadFile is empty
+  std::string loadFile;               // when set: go on from this network file instead of a new network
+  bool coach = false;                 // the coach ("Trenér"): the opponent also labels the network's situations
+  bool gravity = false;               // with loadFile: on also when the file's Name says so
+  bool slowdown = false;              // likewise
+  bool pingpong = false;              // serves from both sides
+  std::int64_t ticks = DefaultTicks;  // ticks to play, unless returns is set
+  std::int64_t returns = 0;           // when > 0: play until the player has returned this many balls
+  std::int64_t block = DefaultBlock;  // rallies per point of the curve
+
+  bool operator==(const RunSettings&) const = default;
+};
+
+// What a training run does: its settings, its seed and its files. The defaults are the command line's.
+struct TrainingOptions : RunSettings {
+  std::optional<std::uint32_t> seed;       // fixes the game's and the weights' random sources; none: the clock
+  std::string outputFile = "trained.ini";  // the trained network; empty: not saved
+  std::string csvFile;                     // the learning curve as CSV; empty: none
+  std::string svgFile;                     // the learning curve as an SVG chart; empty: none
+};
+
+// Bad input, or a file that cannot be written: exit status 2. The message names the option or file and the reason.
+class TrainingError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The options in one line, for the chart's subtitle: `shape` is the network's, as built or loaded.
+std::string DescribeOptions(const TrainingOptions& options, std::string_view shape);
+
+// Throws TrainingError unless a file can be created beside `fileName` and `fileName` is not
+// something other than a regular file (a directory, a device); checked before a long run.
+void CheckWritable(const std::string& fileName, std::string_view what);
+// Throws TrainingError unless `fileName` is a regular file that can be opened for reading.
+void CheckReadable(const std::string& fileName);
+
+// What a caller sees of a run: a request to stop early (Ctrl-C, or a sweep's halt), seen after
+// every tick, and the run's progress, published every few thousand ticks. All optional.
+struct RunMonitor {
+  const std::atomic<bool>* stop = nullptr;
+  std::atomic<std::int64_t>* ticks = nullptr;  // ticks played so far
+  std::atomic<std::int64_t>* done = nullptr;   // ticks or opponent's returns so far, as the run counts them
+};
+
+// A training run: the network, the game driven by its own tick, and the curve.
+class Trainer {
+public:
+  // Checks the options and the output files, then builds or loads the network and serves, as the
+  // window starts a game (Build and a new learning, or Load going on from the file's weights).
+  // Throws TrainingError on bad input: a refused or unusable shape, an unreadable network file,
+  // an output file that cannot be written, a count below 1. Fixes the weights' seed as asked.
+  explicit Trainer(TrainingOptions options);
+  Trainer(const Trainer&) = delete;
+  Trainer& operator=(const Trainer&) = delete;
+
+  // Plays until the ticks or returns are done; redraws a progress line on *progress (when not
+  // null) a few times a second, and erases it at the end. Returns false when the monitor's stop
+  // request ended the run early, after the tick in which it came: the network, the game and the
+  // curve are then those of the ticks played, and Stopped() says so. Whether to save such a run
+  // is the caller's choice: the single run does, a sweep does not.
+  bool Run(std::ostream* progress, const RunMonitor& monitor = {});
+
+  // Writes the network (a new file, whatever was there), then the CSV and SVG when asked. Each is
+  // written whole or not at all, with Ctrl-C and SIGTERM held back while it is; the ones that can
+  // be written are. Throws TrainingError naming every file that failed.
+  void Save() const;
+
+  // The summary table, one "name  value" line each; a stopped run says after how many ticks (or
+  // returns) of how many.
+  std::string Summary() const;
+
+  // Both bats' return rates over the second half of the run: the ticks (or the opponent's
+  // returns, with --returns) after the first half of them, once the network has learned a while.
+  // A stopped run: as far as it was played; none when it stopped before its halfway point.
+  ReturnRates SecondHalfRates() const;
+  bool Stopped() const { return stopped_; }  // the last Run was ended by a stop request
+
+  const TrainingOptions& Options() const { return options_; }
+  const GameStatistics& Statistics() const { return game_.Statistics; }
+  const LearningCurve& Curve() const { return curve_; }
+  const Game& PlayedGame() const { return game_; }
+  const ZELK_NETWORK& Network() const { return network_; }
+  const std::string& Shape() const { return shape_; }         // as built or loaded
+  const GameStatistics& Halfway() const { return halfway_; }  // the statistics when half the run was done
+  double Seconds() const { return seconds_; }
+
+private:
+  // Fixes the weights' random source for the run and returns it to the clock afterwards, also
+  // when the constructor throws.
+  struct WeightSeed {
+    explicit WeightSeed(std::optional<std::uint32_t> seed) { FixRandomWeightSeed(seed); }
+    ~WeightSeed() { FixRandomWeightSeed(std::nullopt); }
+  };
+
+  std::int64_t Done() const;
+  std::int64_t Total() const;
+  void DrawProgress(std::ostream& out, double seconds) const;
+
+  WeightSeed weightSeed_;
+  TrainingOptions options_;
+  std::string shape_;  // the network's shape, as built or loaded
+  ZELK_NETWORK network_;
+  Game game_;
+  LearningCurve curve_;
+  GameStatistics halfway_;  // the statistics when half the run was done
+  double seconds_ = 0.0;
+  bool stopped_ = false;
+};
