@@ -322,20 +322,20 @@ protected:
     const auto batToY = [&](double bat) { return area.top() + (bat - DecisionPicture::LowestBat()) / batRange * area.height(); };
     for (const bool upLine : {false, true}) {
       painter.setPen(QPen(Qt::white, 1.5, upLine ? Qt::DashLine : Qt::SolidLine));
-      std::optional<QPointF> last;
-      for (int px = 0; px <= area.width(); ++px) {
+      QPolygonF line;
+      for (int px = 0; px <= area.width(); px += 2) {
         const double ballY = (px + 0.5) / (area.width() + 1.0) * FieldHeight;
         const CoachBoundary boundary = CoachBoundaryFor(picture.Situation(), ballY);
         const double bat = upLine ? boundary.upFrom : boundary.stayFrom;
-        if (!std::isfinite(bat)) {
-          last.reset();
-          continue;
-        }
         const QPointF point(area.left() + px, batToY(bat));
         // A reflection at a wall makes the line jump: no stroke across the jump.
-        if (last && std::abs(point.y() - last->y()) < area.height() / 4.0) painter.drawLine(*last, point);
-        last = point;
+        if (!std::isfinite(bat) || (!line.isEmpty() && std::abs(point.y() - line.back().y()) >= area.height() / 4.0)) {
+          painter.drawPolyline(line);
+          line.clear();
+        }
+        if (std::isfinite(bat)) line << point;
       }
+      painter.drawPolyline(line);
     }
 
     // The situation marked: the ball's height and the network's bat.
