@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 namespace {
 
 const char* const GeometryKey = "learningView/geometry";
+constexpr int PlayfieldTop = 104;  // in the main window: the controls are above it
 const QColor NetworkColour(Qt::magenta);  // the colours of the bats on the playfield
 const QColor TeacherColour(Qt::cyan);
 const QColor Background(Qt::black);
@@ -295,17 +297,25 @@ protected:
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     painter.setFont(small);
-    const QRect below(area.left(), area.bottom() + 4, area.width(), 14);
-    painter.drawText(below, Qt::AlignLeft, Translated(QT_TRANSLATE_NOOP("LearningView", "míč nahoře")));
-    painter.drawText(below, Qt::AlignHCenter, Translated(QT_TRANSLATE_NOOP("LearningView", "výška míče")));
-    painter.drawText(below, Qt::AlignRight, Translated(QT_TRANSLATE_NOOP("LearningView", "míč dole")));
+    // Each axis named in the middle, and at its ends where the names fit beside each other.
+    const auto nameAxis = [&painter](const QRect& along, const char* start, const char* middle, const char* end) {
+      const QString startText = Translated(start), middleText = Translated(middle), endText = Translated(end);
+      const QFontMetrics metrics = painter.fontMetrics();
+      const int needed = metrics.horizontalAdvance(startText) + metrics.horizontalAdvance(middleText) +
+                         metrics.horizontalAdvance(endText) + 4 * metrics.averageCharWidth();
+      if (needed <= along.width()) {
+        painter.drawText(along, Qt::AlignLeft, startText);
+        painter.drawText(along, Qt::AlignRight, endText);
+      }
+      painter.drawText(along, Qt::AlignHCenter, middleText);
+    };
+    nameAxis(QRect(area.left(), area.bottom() + 4, area.width(), 14), QT_TRANSLATE_NOOP("LearningView", "míč nahoře"),
+             QT_TRANSLATE_NOOP("LearningView", "výška míče"), QT_TRANSLATE_NOOP("LearningView", "míč dole"));
     painter.save();
     painter.translate(area.left() - 6, area.center().y());
     painter.rotate(-90);  // the text runs upwards: its left end at the bottom
-    const QRect beside(-area.height() / 2, -16, area.height(), 14);
-    painter.drawText(beside, Qt::AlignLeft, Translated(QT_TRANSLATE_NOOP("LearningView", "pálka dole")));
-    painter.drawText(beside, Qt::AlignHCenter, Translated(QT_TRANSLATE_NOOP("LearningView", "výška pálky sítě")));
-    painter.drawText(beside, Qt::AlignRight, Translated(QT_TRANSLATE_NOOP("LearningView", "pálka nahoře")));
+    nameAxis(QRect(-area.height() / 2, -16, area.height(), 14), QT_TRANSLATE_NOOP("LearningView", "pálka dole"),
+             QT_TRANSLATE_NOOP("LearningView", "výška pálky sítě"), QT_TRANSLATE_NOOP("LearningView", "pálka nahoře"));
     painter.restore();
     if (picture.Side() == 0) return;
 
@@ -560,7 +570,11 @@ void LearningView::PlaceBesideMainWindow() {
   resize(width, std::max(height, minimumHeight()));
   int x = right ? main.right() + 1 : main.left() - width - frame.width();
   x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - width - frame.width()));
-  const int y = std::clamp(main.top(), available.top(),
+  // Over the main window, it leaves the controls above the playfield uncovered ("Průběh" among them).
+  const bool over = x < main.right() + 1 && x + width + frame.width() > main.left();
+  const int top = over ? mainWindow_->geometry().top() + PlayfieldTop : main.top();
+  if (over) resize(width, std::clamp(available.bottom() + 1 - top - frame.height(), minimumHeight(), this->height()));
+  const int y = std::clamp(top, available.top(),
                            std::max(available.top(), available.bottom() + 1 - this->height() - frame.height()));
   move(x, y);
 }

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,7 @@ const QRect PlayfieldArea(8, 104, 809, 537);
 const QRect SynapseArea(472, 8, 50, 13);
 const QPoint ShapeField(200, 34);
 const QPoint BuildButton(572, 34);
+const QPoint ProgressBox(744, 34);  // "Průběh"
 
 // How long a step may take before the test gives up on it.
 constexpr int PatienceMs = 60000;
@@ -182,6 +184,54 @@ TEST_P(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
   EXPECT_TRUE(after.copy(SynapseArea) != synapsesBefore) << "the click on \"Vytvořit síť\" built nothing";
   EXPECT_GT(textPixels(after.copy(SynapseArea)), 20);
   if (const char* keep = std::getenv("ZELK_SCREENSHOT")) after.save(keep);
+}
+
+// "Průběh" opens the learning view, a window of its own that draws its charts; ticking it again
+// closes it.
+TEST_P(Desktop, ProgressOpensTheLearningViewThatDraws) {
+  const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
+  ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
+  const QString window = QString::fromLatin1(*found).split('\n').first().trimmed();
+  ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
+  ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ProgressBox.x()),
+                              QString::number(ProgressBox.y()), "click", "1"}));
+  // "ZelkPing – průběh učení", or "ZelkPing – learning progress" in English.
+  const auto viewFound = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing .+"});
+  ASSERT_TRUE(viewFound) << "no learning view appeared";
+  const QString view = QString::fromLatin1(*viewFound).split('\n').first().trimmed();
+  EXPECT_NE(view, window);
+
+  // Drawn: the charts' black backgrounds, the weights' orange and blue lines, the decision picture.
+  const auto counts = [](const QImage& shot) {
+    int black = 0, orange = 0, blue = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        black += (p & 0xFFFFFF) == 0;
+        orange += qRed(p) > 150 && qGreen(p) < 140 && qBlue(p) < 110;
+        blue += qBlue(p) > 180 && qRed(p) < 120;
+      }
+    }
+    return std::array<int, 3>{black, orange, blue};
+  };
+  const QImage shot = WaitForScreenshot(view, [&](const QImage& image) {
+    const std::array<int, 3> c = counts(image);
+    return image.width() >= 400 && c[0] > image.width() * image.height() / 10 && c[1] > 50 && c[2] > 50;
+  });
+  const std::array<int, 3> drawn = counts(shot);
+  EXPECT_GE(shot.width(), 400);
+  EXPECT_GT(drawn[0], shot.width() * shot.height() / 10) << "no chart backgrounds";
+  EXPECT_GT(drawn[1], 50) << "no positive weights or downward decisions drawn";
+  EXPECT_GT(drawn[2], 50) << "no negative weights or upward decisions drawn";
+  if (const char* keep = std::getenv("ZELK_VIEW_SCREENSHOT")) shot.save(keep);
+
+  // Clearing the box closes the view.
+  ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ProgressBox.x()),
+                              QString::number(ProgressBox.y()), "click", "1"}));
+  const QDeadlineTimer deadline(PatienceMs);
+  while (Run("xdotool", {"search", "--onlyvisible", "--name", "^ZelkPing .+"}) && !deadline.hasExpired()) {
+  }
+  EXPECT_FALSE(Run("xdotool", {"search", "--onlyvisible", "--name", "^ZelkPing .+"})) << "the view stayed open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Desktop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
