@@ -22,8 +22,9 @@ namespace {
 
 class NoDialogs : public Dialogs {
 public:
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QString file;  // what the file dialogs answer; empty: cancelled
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return file; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return file; }
   void ShowError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
   SaveAnswer AskSaveLearned(QWidget*) override { return SaveAnswer::Discard; }
 };
@@ -252,6 +253,22 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   form->CheckBoxStart->setChecked(true);
   EXPECT_TRUE(form->Progress.Curve(10).Blocks().empty());
   EXPECT_EQ(form->Progress.Start().Ticks, ticks);
+
+  // So do Build and Load.
+  const auto playUntilABlock = [&form] {
+    while (form->Progress.Curve(10).Blocks().empty()) form->ButtonNaucitClick();
+  };
+  playUntilABlock();
+  form->ButtonBuildClick();
+  EXPECT_TRUE(form->Progress.Curve(10).Blocks().empty());
+  EXPECT_EQ(form->Progress.Start().Ticks, form->game.Statistics.Ticks);
+  QTemporaryDir directory;
+  dialogs.file = directory.filePath(QStringLiteral("view.ini"));
+  form->BitBtnSaveClick();
+  playUntilABlock();
+  form->BitBtnLoadClick();
+  EXPECT_TRUE(form->Progress.Curve(10).Blocks().empty());
+  EXPECT_EQ(form->Progress.Start().Ticks, form->game.Statistics.Ticks);
 }
 
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
