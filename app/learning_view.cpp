@@ -366,8 +366,9 @@ private:
   LearningView& owner_;
 };
 
-QLabel* WordsLabel(QWidget* parent) {
+QLabel* WordsLabel(QWidget* parent, const char* name = nullptr) {
   auto* label = new QLabel(parent);
+  if (name != nullptr) label->setObjectName(QString::fromLatin1(name));
   label->setWordWrap(true);
   label->setTextFormat(Qt::RichText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -378,6 +379,16 @@ QGroupBox* Part(const QString& title, QWidget* parent) {
   auto* box = new QGroupBox(title, parent);
   new QVBoxLayout(box);
   return box;
+}
+
+// A chart that takes the part's spare height, and the words under it.
+QLabel* AddChartAndWords(QGroupBox* part, QWidget* chart, const char* chartName, const char* wordsName) {
+  chart->setObjectName(QString::fromLatin1(chartName));
+  auto* layout = static_cast<QVBoxLayout*>(part->layout());
+  layout->addWidget(chart, 1);
+  QLabel* words = WordsLabel(part, wordsName);
+  layout->addWidget(words);
+  return words;
 }
 
 }  // namespace
@@ -420,32 +431,19 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
                      "prázdný kroužek je rozehraný blok."));
   curvePart->layout()->addWidget(legend);
   curveChart_ = new CurveChart(*this, curvePart);
-  curveChart_->setObjectName(QStringLiteral("CurveChart"));
-  static_cast<QVBoxLayout*>(curvePart->layout())->addWidget(curveChart_, 1);
-  curveWords_ = WordsLabel(curvePart);
-  curveWords_->setObjectName(QStringLiteral("CurveWords"));
-  curvePart->layout()->addWidget(curveWords_);
+  curveWords_ = AddChartAndWords(curvePart, curveChart_, "CurveChart", "CurveWords");
   connect(blockSize_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
 
   QGroupBox* networkPart = Part(tr("Síť"), this);
   networkChart_ = new NetworkChart(*this, networkPart);
-  networkChart_->setObjectName(QStringLiteral("NetworkChart"));
-  static_cast<QVBoxLayout*>(networkPart->layout())->addWidget(networkChart_, 1);
-  networkWords_ = WordsLabel(networkPart);
-  networkWords_->setObjectName(QStringLiteral("NetworkWords"));
-  networkPart->layout()->addWidget(networkWords_);
+  networkWords_ = AddChartAndWords(networkPart, networkChart_, "NetworkChart", "NetworkWords");
 
   QGroupBox* decisionPart = Part(tr("Rozhodování sítě"), this);
   decisionChart_ = new DecisionChart(*this, decisionPart);
-  decisionChart_->setObjectName(QStringLiteral("DecisionChart"));
-  static_cast<QVBoxLayout*>(decisionPart->layout())->addWidget(decisionChart_, 1);
-  decisionWords_ = WordsLabel(decisionPart);
-  decisionWords_->setObjectName(QStringLiteral("DecisionWords"));
-  decisionPart->layout()->addWidget(decisionWords_);
+  decisionWords_ = AddChartAndWords(decisionPart, decisionChart_, "DecisionChart", "DecisionWords");
 
   QGroupBox* archivePart = Part(tr("Z čeho se síť učí"), this);
-  archiveWords_ = WordsLabel(archivePart);
-  archiveWords_->setObjectName(QStringLiteral("ArchiveWords"));
+  archiveWords_ = WordsLabel(archivePart, "ArchiveWords");
   archivePart->layout()->addWidget(archiveWords_);
   auto* names = WordsLabel(archivePart);
   names->setText(tr("Na hřišti: levé velké číslo jsou <b>body neuronové sítě</b> (magentová pálka vlevo), pravé "
