@@ -49,6 +49,33 @@ void LearningCurve::Finish() {
   if (rallies_ >= open_.firstRally) EndBlock(rallyStart_);
 }
 
+void LearningCurve::DoubleBlock() {
+  std::vector<CurveBlock> merged;
+  for (std::size_t i = 0; i + 1 < blocks_.size(); i += 2) {
+    const CurveBlock& first = blocks_[i];
+    const CurveBlock& second = blocks_[i + 1];
+    CurveBlock both = second;
+    both.firstRally = first.firstRally;
+    both.rallies = first.rallies + second.rallies;
+    both.networkReturns += first.networkReturns;
+    both.playerPoints += first.playerPoints;
+    both.playerReturns += first.playerReturns;
+    both.networkPoints += first.networkPoints;
+    merged.push_back(both);
+  }
+  if (blocks_.size() % 2 == 1) {
+    // The running block starts where the unpaired block started: open_ holds the counts at its start.
+    const CurveBlock& unpaired = blocks_.back();
+    open_.firstRally = unpaired.firstRally;
+    open_.networkReturns -= unpaired.networkReturns;
+    open_.playerPoints -= unpaired.playerPoints;
+    open_.playerReturns -= unpaired.playerReturns;
+    open_.networkPoints -= unpaired.networkPoints;
+  }
+  blocks_ = std::move(merged);
+  blockRallies_ *= 2;
+}
+
 std::optional<CurveBlock> LearningCurve::RunningBlock() const {
   if (rallies_ < open_.firstRally) return std::nullopt;
   return BlockUpTo(rallyStart_);

@@ -274,6 +274,10 @@ public:
 
   void Record(const GameStatistics& statistics);  // after each tick; cheap unless a rally ended
   void Finish();  // ends a short last block at its last rally's end, if it has any rally
+  // Doubles the block while the curve is counted: the blocks so far merge in pairs, and an unpaired
+  // last one goes back into the running block. The blocks are then exactly those a curve counted
+  // with the doubled block from the start would have. Not after Finish.
+  void DoubleBlock();
 
   const std::vector<CurveBlock>& Blocks() const { return blocks_; }
   std::int64_t BlockRallies() const { return blockRallies_; }

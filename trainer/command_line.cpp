@@ -228,9 +228,11 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
       ->capture_default_str();
   app.add_option("--csv", options.csvFile, "Write the learning curve to this CSV file")->type_name("FILE");
   app.add_option("--svg", options.svgFile, "Draw the learning curve as an SVG chart into this file")->type_name("FILE");
-  app.add_option("--block", options.block, "Rallies per point of the learning curve (a rally ends at a point)")
+  app.add_option("--block", options.block,
+                 "Rallies per point of the learning curve (a rally ends at a point). Without it the block is "
+                 "chosen as the run goes: it starts at 1 and doubles until the curve has 100 to 200 points, "
+                 "however long the rallies are")
       ->type_name("N")
-      ->capture_default_str()
       ->transform(count);
 }
 

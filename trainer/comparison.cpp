@@ -330,28 +330,28 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
 
 namespace {
 
+constexpr char FewerSeedsDash[] = "1.5,3";  // the mean where only some seeds played the block
 constexpr const char* Colours[] = {"#c0208f", "#1f6fb4", "#2e8b3a", "#e07b00", "#7b4fb0", "#0f9aa8", "#8c564b", "#555555"};
 
-// Per block of rallies, over the seeds: when it ended (the mean of the seeds' ticks), and the
-// mean, lowest and highest of the network's return rate.
+// Per block of rallies, over the seeds that played it whole: when it ended (the mean of their
+// ticks), the mean, lowest and highest of the network's return rate, and how many seeds those are.
 struct BandPoint {
   double tick;
   double mean, low, high;
+  std::size_t seeds;
 };
 
+// As far as any seed went: a block that only some seeds reached is drawn from those seeds, so the
+// band narrows to them instead of the curve ending where the shortest seed's curve ends.
 std::vector<BandPoint> Band(const ComparisonRow& row) {
-  // The full blocks that every seed has.
-  std::size_t blocks = SIZE_MAX;
-  for (const RunResult* run : row.runs) {
-    std::size_t full = 0;
-    while (full < run->curve.size() && run->curve[full].rallies == row.settings.block) ++full;
-    blocks = std::min(blocks, full);
-  }
   std::vector<BandPoint> points;
-  for (std::size_t b = 0; b < blocks && !row.runs.empty(); ++b) {
+  for (std::size_t b = 0;; ++b) {
     double sum = 0.0, low = 2.0, high = -1.0, ticks = 0.0;
+    std::size_t reached = 0;
     int count = 0;
     for (const RunResult* run : row.runs) {
+      if (b >= run->curve.size() || run->curve[b].rallies != row.settings.block) continue;  // not played whole
+      ++reached;
       ticks += static_cast<double>(run->curve[b].endTick);
       const std::optional<double> rate = NetworkReturnRate(run->curve[b]);
       if (!rate) continue;
@@ -360,8 +360,9 @@ std::vector<BandPoint> Band(const ComparisonRow& row) {
       low = std::min(low, *rate);
       high = std::max(high, *rate);
     }
+    if (reached == 0) break;
     if (count == 0) continue;
-    points.push_back({ticks / static_cast<double>(row.runs.size()), sum / count, low, high});
+    points.push_back({ticks / static_cast<double>(reached), sum / count, low, high, reached});
   }
   return points;
 }
@@ -403,6 +404,7 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   chart::AppendFrame(svg, frame, title, subtitle);
 
   bool anyCurve = false;
+  std::vector<bool> partial(rows.size(), false);  // a row whose curve goes on from fewer seeds
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<BandPoint>& band = bands[r];
     if (band.empty()) continue;
@@ -423,14 +425,24 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
       AppendFixed(svg, frame.Y(band[i].low), 1);
     }
     svg += "\"/>\n";
+    // The mean: solid (or the row's dash) while every seed counts, dotted where only some do.
     std::string points;
-    for (std::size_t i = 0; i < band.size(); ++i) {
-      points += i == 0 ? "" : " ";
-      AppendFixed(points, frame.X(band[i].tick), 1);
+    std::size_t i = 0;
+    const auto appendPoint = [&](std::size_t at) {
+      points += points.empty() ? "" : " ";
+      AppendFixed(points, frame.X(band[at].tick), 1);
       points += ',';
-      AppendFixed(points, frame.Y(band[i].mean), 1);
+      AppendFixed(points, frame.Y(band[at].mean), 1);
+    };
+    for (; i < band.size() && band[i].seeds == rows[r].runs.size(); ++i) appendPoint(i);
+    if (!points.empty()) chart::AppendPolyline(svg, points, colour, dash);
+    if (i < band.size()) {
+      partial[r] = true;
+      points.clear();
+      if (i > 0) appendPoint(i - 1);
+      for (; i < band.size(); ++i) appendPoint(i);
+      chart::AppendPolyline(svg, points, colour, FewerSeedsDash);
     }
-    chart::AppendPolyline(svg, points, colour, dash);
   }
   if (!anyCurve) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
@@ -440,7 +452,8 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
     const double x = 40 + 280.0 * static_cast<double>(r % PerLine);
     const double y = 78 + 18.0 * static_cast<double>(r / PerLine);
     chart::AppendLegendItem(svg, x, y, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3",
-                            RowLabel(rows[r], lengthsDiffer) + " (seeds " + SeedsText(rows[r].seeds) + ")");
+                            RowLabel(rows[r], lengthsDiffer) + " (seeds " + SeedsText(rows[r].seeds) +
+                                (partial[r] ? "; dotted: fewer seeds)" : ")"));
   }
   svg += "</svg>\n";
   return svg;

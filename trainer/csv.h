@@ -69,6 +69,7 @@ public:
     fields_ = CsvFields(line);
     line_ = number;
   }
+  bool Has(const std::string& column) const { return columns_.count(column) > 0; }
   const std::string& Text(const std::string& column) const {
     const auto found = columns_.find(column);
     if (found == columns_.end()) throw Error("has no column " + Quoted(column));

@@ -28,11 +28,11 @@ constexpr CsvColumn<CurveLine> CurveColumns[] = {
      [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.firstRally + l.block.rallies - 1); }},
     {"end_tick", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.endTick); }},
     {"network_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.networkReturns); }},
-    {"player_points", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playerPoints); }},
+    {"opponent_points", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playerPoints); }},
     {"network_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, NetworkReturnRate(l.block)); }},
-    {"player_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playerReturns); }},
+    {"opponent_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playerReturns); }},
     {"network_points", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.networkPoints); }},
-    {"player_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, PlayerReturnRate(l.block)); }},
+    {"opponent_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, PlayerReturnRate(l.block)); }},
     {"coach", [](std::string& t, const CurveLine& l) { t += l.coach ? "on" : "off"; }},
 };
 
@@ -58,8 +58,9 @@ std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
     block.rallies = reader.Integer("last_rally") - block.firstRally + 1;
     block.endTick = reader.Integer("end_tick");
     block.networkReturns = reader.Integer("network_returns");
-    block.playerPoints = reader.Integer("player_points");
-    block.playerReturns = reader.Integer("player_returns");
+    // Files written before the right bat was called the opponent name it the player.
+    block.playerPoints = reader.Integer(reader.Has("opponent_points") ? "opponent_points" : "player_points");
+    block.playerReturns = reader.Integer(reader.Has("opponent_returns") ? "opponent_returns" : "player_returns");
     block.networkPoints = reader.Integer("network_points");
     blocks.push_back(block);
   }
@@ -173,7 +174,7 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
 
   // The legend, between the subtitle and the plot, where no curve can cover it.
   chart::AppendLegendItem(svg, chart::Width / 2 - 250, 78, NetworkColour, "", "network (left bat), learning");
-  chart::AppendLegendItem(svg, chart::Width / 2 + 30, 78, OpponentColour, "5,3", "automatic opponent (right bat)");
+  chart::AppendLegendItem(svg, chart::Width / 2 + 30, 78, OpponentColour, "5,3", "opponent (right bat)");
   if (shortLast) {
     const double x = chart::Width / 2 - 250;
     AppendPolyline(svg, FixedText(x, 1) + ",92.0 " + FixedText(x + 20, 1) + ",92.0", "#444", ShortDash);

@@ -108,10 +108,11 @@ std::string DescribeOptions(const TrainingOptions& options, std::string_view sha
 // ---- The run ----------------------------------------------------------------------------------------
 
 Trainer::Trainer(TrainingOptions options)
-    : weightSeed_(options.seed), options_(std::move(options)), game_(network_), curve_(options_.block) {
+    : weightSeed_(options.seed), options_(std::move(options)), game_(network_),
+      curve_(options_.block == AutomaticBlock ? 1 : options_.block) {
   if (options_.returns < 0) throw TrainingError("--returns must be at least 1");
   if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
-  if (options_.block < 1) throw TrainingError("--block must be at least 1");
+  if (options_.block < 1 && options_.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   CheckDistinct(options_);
   if (!options_.outputFile.empty()) CheckWritable(options_.outputFile, "network file");
   if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
@@ -173,6 +174,7 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
   while (Done() < total) {
     game_.TimerTimer();
     curve_.Record(game_.Statistics);
+    if (options_.block == AutomaticBlock && curve_.Blocks().size() >= 2 * AutomaticPoints) curve_.DoubleBlock();
     if (Done() <= half) halfway_ = game_.Statistics;
     // A stop request ends the run after the tick it came in: a relaxed load is nothing beside a
     // tick. One that comes in the last tick finds the run finished.
@@ -241,7 +243,11 @@ void Trainer::Save() const {
     attempt([this] {
       std::string subtitle = DescribeOptions(options_, shape_);
       if (stopped_) subtitle += ", interrupted at tick " + IntegerText(game_.Statistics.Ticks);
-      ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), options_.block, subtitle));
+      // What a point is: with the coach a rally may last thousands of ticks, so it is worth saying.
+      const std::int64_t block = curve_.BlockRallies();
+      subtitle += "; a point per " + IntegerText(block) + (block == 1 ? " rally" : " rallies");
+      if (options_.block == AutomaticBlock) subtitle += " (chosen for 100 to 200 points)";
+      ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), curve_.BlockRallies(), subtitle));
     });
   }
   if (!failures.empty()) throw TrainingError(failures);
@@ -269,19 +275,20 @@ std::string Trainer::Summary() const {
   }
   row("ticks", IntegerText(s.Ticks));
   row("rallies", IntegerText(curve_.Rallies()));
-  row("network's score (left bat)", IntegerText(s.NetworkPoints));
-  row("player's score (right bat)", IntegerText(s.PlayerPoints));
+  // The right bat is the automatic opponent's: one name for it here, in the CSV and in the chart.
+  row("network's score (left bat)", IntegerText(s.NetworkPoints) + "  (balls the opponent missed)");
+  row("opponent's score (right bat)", IntegerText(s.PlayerPoints) + "  (balls the network missed)");
   row("network's returns", IntegerText(s.NetworkReturns));
-  row("player's returns", IntegerText(s.PlayerReturns));
+  row("opponent's returns", IntegerText(s.PlayerReturns));
   // The blocks' rates, named for what they are: a short last block is not a full one.
   const std::vector<CurveBlock>& blocks = curve_.Blocks();
-  const std::size_t full = FullBlocks(blocks, options_.block);
+  const std::size_t full = FullBlocks(blocks, curve_.BlockRallies());
   if (full > 0) {
     row("return rate, first block", blockRate(blocks.front()) + ")");
     row("return rate, last full block", blockRate(blocks[full - 1]) + ")");
   } else if (!blocks.empty()) {
     row("return rate, all rallies",
-        blockRate(blocks.front()) + "; no full block of " + IntegerText(options_.block) + ")");
+        blockRate(blocks.front()) + "; no full block of " + IntegerText(curve_.BlockRallies()) + ")");
   } else {
     row("return rate, all rallies", "- (no rally ended)");
   }

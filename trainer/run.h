@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -17,7 +18,11 @@
 #include "network/network.h"
 
 inline constexpr std::int64_t DefaultTicks = 1000000;  // ticks of a run, unless it counts returns
-inline constexpr std::int64_t DefaultBlock = 50;       // rallies per point of the learning curve
+inline constexpr std::int64_t DefaultBlock = 50;       // rallies per point of a sweep's learning curves
+// A single run without a block of its own: the block starts at 1 rally and doubles whenever the
+// curve reaches twice this many points, so that it ends with this many to twice as many.
+inline constexpr std::int64_t AutomaticBlock = 0;
+inline constexpr std::size_t AutomaticPoints = 100;
 
 // What a run plays: one configuration of a sweep, or the single run's settings.
 struct RunSettings {
@@ -29,13 +34,15 @@ struct RunSettings {
   bool pingpong = false;              // serves from both sides
   std::int64_t ticks = DefaultTicks;  // ticks to play, unless returns is set
   std::int64_t returns = 0;           // when > 0: play until the player has returned this many balls
-  std::int64_t block = DefaultBlock;  // rallies per point of the curve
+  std::int64_t block = DefaultBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
 
   bool operator==(const RunSettings&) const = default;
 };
 
-// What a training run does: its settings, its seed and its files. The defaults are the command line's.
+// What a training run does: its settings, its seed and its files. The defaults are the command
+// line's: its curve's block is chosen as the run goes.
 struct TrainingOptions : RunSettings {
+  TrainingOptions() { block = AutomaticBlock; }
   std::optional<std::uint32_t> seed;       // fixes the game's and the weights' random sources; none: the clock
   std::string outputFile = "trained.ini";  // the trained network; empty: not saved
   std::string csvFile;                     // the learning curve as CSV; empty: none

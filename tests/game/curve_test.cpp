@@ -1,5 +1,7 @@
 // The learning curve: blocks of rallies cut from the game's running counts, the short running
 // block, and both bats' rates over the last rallies.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/game.h"
@@ -139,6 +141,49 @@ TEST(LearningCurve, RecentPlayerRateCoversOnlyTheLastRallies) {
   }
   EXPECT_DOUBLE_EQ(*curve.RecentPlayerReturnRate(), 0.5);
   EXPECT_FALSE(curve.RecentNetworkReturnRate().has_value());  // no ball passed or was returned by it
+}
+
+// Doubling the block as the curve is counted gives the blocks of a curve counted with the doubled
+// block from the start, whether it comes after an even or an odd number of blocks, and then a
+// short last block as that curve ends it.
+TEST(LearningCurve, ADoubledBlockGivesTheBlocksOfTheDoubledBlockFromTheStart) {
+  GameStatistics before;
+  before.Ticks = 40;
+  before.PlayerPoints = 2;
+  LearningCurve doubled(1, before);
+  LearningCurve fourFromTheStart(4, before);
+  struct BothCurves {
+    Rallies a, b;
+    void Rally(int networkReturns, int playerReturns, bool networkMisses) {
+      for (int i = 0; i < networkReturns; ++i) a.NetworkReturns(), b.NetworkReturns();
+      for (int i = 0; i < playerReturns; ++i) a.PlayerReturns(), b.PlayerReturns();
+      networkMisses ? (a.PlayerScores(), b.PlayerScores()) : (a.NetworkScores(), b.NetworkScores());
+    }
+  } game{{before, doubled}, {before, fourFromTheStart}};
+  for (int rally = 0; rally < 3; ++rally) game.Rally(rally, 1, rally % 2 == 0);
+  doubled.DoubleBlock();  // after 3 blocks of 1: one of 2, the third rally running again
+  EXPECT_EQ(doubled.BlockRallies(), 2);
+  for (int rally = 3; rally < 8; ++rally) game.Rally(rally % 3, rally, rally % 3 == 1);
+  doubled.DoubleBlock();  // after 4 blocks of 2 (rallies 1-8): two of 4
+  for (int rally = 8; rally < 14; ++rally) game.Rally(2, rally % 4, rally % 2 == 1);
+  doubled.Finish();
+  fourFromTheStart.Finish();
+
+  ASSERT_EQ(doubled.Blocks().size(), 4u);  // 4 + 4 + 4 + a short 2
+  ASSERT_EQ(doubled.Blocks().size(), fourFromTheStart.Blocks().size());
+  for (std::size_t i = 0; i < doubled.Blocks().size(); ++i) {
+    SCOPED_TRACE(i);
+    const CurveBlock& a = doubled.Blocks()[i];
+    const CurveBlock& b = fourFromTheStart.Blocks()[i];
+    EXPECT_EQ(a.firstRally, b.firstRally);
+    EXPECT_EQ(a.rallies, b.rallies);
+    EXPECT_EQ(a.endTick, b.endTick);
+    EXPECT_EQ(a.networkReturns, b.networkReturns);
+    EXPECT_EQ(a.playerPoints, b.playerPoints);
+    EXPECT_EQ(a.playerReturns, b.playerReturns);
+    EXPECT_EQ(a.networkPoints, b.networkPoints);
+  }
+  EXPECT_EQ(doubled.Blocks().back().rallies, 2);
 }
 
 }  // namespace

@@ -6,19 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/netfile/temporary_files.h"
+#include "tests/trainer/run_trainer.h"
 #include "trainer/trainer.h"
 
 namespace {
 
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
 
 const std::string CsvHeader =
-    "block,first_rally,last_rally,end_tick,network_returns,player_points,network_return_rate,"
-    "player_returns,network_points,player_return_rate,coach\n";
+    "block,first_rally,last_rally,end_tick,network_returns,opponent_points,network_return_rate,"
+    "opponent_returns,network_points,opponent_return_rate,coach\n";
 
 TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   const std::vector<CurveBlock> blocks = {
@@ -32,6 +29,24 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
                                         "2,51,52,9400,5,0,1.0000,0,0,,off\n");
   EXPECT_EQ(CurveCsv(blocks, true).substr(CsvHeader.size(), 38), "1,1,50,9000,1,7,0.1250,60,3,0.9524,on\n");
   EXPECT_EQ(CurveCsv({}, true), CsvHeader);
+
+  // Read back, also from a file written when the right bat's columns were named the player's.
+  TemporaryDirectory directory;
+  std::string oldHeader = CsvHeader;
+  for (const char* column : {"_points", "_returns", "_return_rate"}) {
+    const std::size_t at = oldHeader.find(std::string("opponent") + column + ",");
+    oldHeader.replace(at, 8, "player");
+  }
+  for (const std::string& header : {CsvHeader, oldHeader}) {
+    SCOPED_TRACE(header);
+    WriteFileText(directory.Path("curve.csv"), header + CurveCsv(blocks, false).substr(CsvHeader.size()));
+    const std::vector<CurveBlock> read = ReadCurveCsv(directory.Path("curve.csv"));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].playerPoints, 7);
+    EXPECT_EQ(read[0].playerReturns, 60);
+    EXPECT_EQ(read[1].networkReturns, 5);
+    EXPECT_EQ(read[1].rallies, 2);
+  }
 }
 
 // The values of every `name="..."` attribute, in order.

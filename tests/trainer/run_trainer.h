@@ -27,6 +27,13 @@ inline Outcome Train(const std::vector<std::string>& arguments, bool progress = 
   return {status, out.str(), err.str()};
 }
 
+// How often `part` occurs in `text`, not overlapping.
+inline int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 // A bad input: the arguments that make it, and a part of the message it must give on stderr.
 struct BadInputCase {
   const char* name;

@@ -124,10 +124,43 @@ TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
   for (std::size_t at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1)) ++polygons;
   for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
   EXPECT_EQ(polygons, 2u);
-  EXPECT_EQ(polylines, 2u);
-  EXPECT_NE(svg.find(">5-3-1 (seeds 1-3)</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">5-4-1 (seeds 1-3)</text>"), std::string::npos);
+  // A mean line each, and a dotted one where a configuration goes on from fewer seeds, which its
+  // legend entry then names.
+  const int dotted = Count(svg, "stroke-dasharray=\"1.5,3\"");
+  EXPECT_EQ(static_cast<int>(polylines), 2 + dotted);
+  EXPECT_EQ(Count(svg, "; dotted: fewer seeds)</text>"), dotted);
+  EXPECT_NE(svg.find(">5-3-1 (seeds 1-3"), std::string::npos);
+  EXPECT_NE(svg.find(">5-4-1 (seeds 1-3"), std::string::npos);
   EXPECT_NE(svg.find("per block of 4 rallies"), std::string::npos);
+}
+
+// A configuration whose seeds played different numbers of blocks is drawn as far as the furthest
+// seed went: solid while every seed counts, dotted on from there, and its legend says so.
+TEST(Sweep, ChartDrawsEachConfigurationAsFarAsItsSeedsWent) {
+  std::vector<RunResult> runs(2);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runs[i].settings.shape = runs[i].networkShape = "5-3-1";
+    runs[i].settings.block = 10;
+    runs[i].seed = static_cast<std::uint32_t>(i + 1);
+    for (int b = 0; b < (i == 0 ? 3 : 5); ++b) {
+      runs[i].curve.push_back({.firstRally = 10 * b + 1, .rallies = 10, .endTick = 1000 * (b + 1),
+                               .networkReturns = 5 + b, .playerPoints = 5, .playerReturns = 9, .networkPoints = 1});
+    }
+    runs[i].curve.push_back({.firstRally = 10 * static_cast<int>(runs[i].curve.size()) + 1, .rallies = 3});  // short
+  }
+  const std::string svg = ComparisonSvg(CompareRuns(runs));
+  std::vector<std::string> lines, points;  // each polyline's tag, and its points
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+    lines.push_back(svg.substr(at, svg.find('>', at) - at));
+    const std::size_t first = lines.back().find("points=\"") + 8;
+    points.push_back(lines.back().substr(first, lines.back().find('"', first) - first));
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Count(points[0], ","), 3);  // blocks 1-3, from both seeds
+  EXPECT_EQ(Count(points[1], ","), 3);  // from block 3 on to block 5, from the second seed alone
+  EXPECT_EQ(lines[0].find("stroke-dasharray"), std::string::npos);
+  EXPECT_NE(lines[1].find("stroke-dasharray=\"1.5,3\""), std::string::npos);
+  EXPECT_NE(svg.find(">5-3-1 (seeds 1-2; dotted: fewer seeds)</text>"), std::string::npos);
 }
 
 TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {

@@ -76,7 +76,7 @@ TEST(Trainer, SameSeedAndOptionsGiveTheSameFilesByteForByte) {
 
   // The summary's counts are the run's.
   EXPECT_NE(a.out.find("\nticks                         15000\n"), std::string::npos) << a.out;
-  for (const char* row : {"rallies", "network's score (left bat)", "player's score (right bat)",
+  for (const char* row : {"rallies", "network's score (left bat)", "opponent's score (right bat)",
                           "return rate, first block", "return rate, last full block", "learning steps",
                           "learning steps per second"}) {
     EXPECT_NE(a.out.find(std::string("\n") + row + "  "), std::string::npos) << row << "\n" << a.out;
@@ -122,6 +122,28 @@ TEST(Trainer, SummaryNamesItsBlocksForWhatTheyAre) {
   EXPECT_EQ(SummaryRow(none, "return rate, first block"), "?");
 }
 
+// Without --block the block is chosen as the run goes, doubling from 1 rally: the curve ends with
+// 100 to 200 points however long the rallies are, each the block's size, and the chart says what
+// a point is.
+TEST(Trainer, WithoutABlockTheCurveGetsAHundredToTwoHundredPoints) {
+  TemporaryDirectory directory;
+  const Outcome outcome = Train({"--seed", "2", "--ticks", "100000", "--output", directory.Path("n.ini"), "--csv",
+                                 directory.Path("c.csv"), "--svg", directory.Path("c.svg")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<CurveBlock> curve = ReadCurveCsv(directory.Path("c.csv"));
+  ASSERT_FALSE(curve.empty());
+  const std::int64_t block = curve.front().rallies;
+  const std::size_t full = FullBlocks(curve, block);
+  EXPECT_GE(full, 100u);
+  EXPECT_LT(full, 200u);
+  EXPECT_EQ(block & (block - 1), 0) << block;  // a power of 2
+  EXPECT_GT(block, 1);                          // the run had more than 200 rallies
+  for (std::size_t i = 0; i < full; ++i) EXPECT_EQ(curve[i].rallies, block);
+  EXPECT_NE(ReadFileText(directory.Path("c.svg")).find("; a point per " + std::to_string(block) +
+                                                     " rallies (chosen for 100 to 200 points)</text>"),
+            std::string::npos);
+}
+
 // A stop request (Ctrl-C, in the program) ends the run after the tick it came in; what was played
 // is saved and summarised as a whole run is, and the summary and the chart say where it stopped.
 // The second half's rates cover what was played of it, and there are none before the halfway point.
@@ -151,7 +173,7 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
     EXPECT_TRUE(LoadFromIni(network, options.outputFile, name, type, shape));
     EXPECT_LT(LargestWeightDifference(network, trainer.Network()), 1e-12);  // the weights as the file writes them
     EXPECT_TRUE(ReadCurveCsv(options.csvFile).empty());
-    EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1</text>"), std::string::npos);
+    EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1; a point per 1 rally"), std::string::npos);
   }
   {
     SCOPED_TRACE("stopped past the halfway point");
@@ -628,7 +650,7 @@ TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
   ASSERT_FALSE(curve.empty());
   EXPECT_EQ(std::to_string(curve.back().firstRally + curve.back().rallies - 1), SummaryRow(summary, "rallies"));
   const std::string svg = ReadFileText(directory.Path("curve.svg"));
-  EXPECT_NE(svg.find(", interrupted at tick " + ticks + "</text>"), std::string::npos);
+  EXPECT_NE(svg.find(", interrupted at tick " + ticks + "; a point per "), std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
