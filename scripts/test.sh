@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, widget and end-to-end tests in
 # a release build, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the multi-threaded ones under ThreadSanitizer, a bounded fuzzing run with a fixed seed, one
-# short pass over the benchmarks, and the release build's install and Debian package.
+# the multi-threaded and interrupt ones under ThreadSanitizer, a bounded fuzzing run with a fixed
+# seed, one short pass over the benchmarks, the release build's install and Debian package, and
+# under root the tests that need another user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,13 +19,31 @@ cmake --build out/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir out/asan -j "$jobs" --output-on-failure --label-exclude e2e
 
-echo "== Thread sanitizer build (the sweep's runs in parallel threads)"
+echo "== Thread sanitizer build (the sweep's runs in parallel threads, the interrupt tests)"
 cmake -S . -B out/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BUILD_GUI=OFF -DZELK_BUILD_BENCH=OFF \
       -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build out/tsan -j "$jobs" --target trainer_test network_test
-# Without address randomisation: GCC 12's ThreadSanitizer cannot start under some kernels' wider one.
-TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R out/tsan/tests/trainer/trainer_test --gtest_filter='Sweep*'
-TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R out/tsan/tests/network_test --gtest_filter='RandomWeight*'
+# Runs the tests named by the patterns under ThreadSanitizer; a pattern that names no test fails,
+# so that a renamed test is not left out unseen. Without address randomisation: GCC 12's
+# ThreadSanitizer cannot start under some kernels' wider one.
+tsan_tests() {
+  local program=$1 pattern
+  shift
+  for pattern in "$@"; do
+    if ! setarch "$(uname -m)" -R "$program" --gtest_list_tests --gtest_filter="$pattern" | grep '^  ' >/dev/null; then
+      echo "$program has no test named $pattern" >&2
+      exit 1
+    fi
+  done
+  TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R "$program" --gtest_filter="$(IFS=:; echo "$*")"
+}
+# The sweep's threads, a stop asked from another thread, the signal handling (in the tests and in
+# the program the tests start, built with ThreadSanitizer too). Not TrainerProgram's
+# ASignalAfterASecondEndsTheProgramAtOnce: its signal comes while the program blocks writing to a
+# full pipe, and ThreadSanitizer holds a signal back until such a call returns, so it never would.
+tsan_tests out/tsan/tests/trainer/trainer_test 'Sweep*' 'InterruptsDeathTest.*' 'Trainer.AStoppedRun*' \
+  'TrainerProgram.CtrlC*' 'TrainerProgram.TwoSignals*'
+tsan_tests out/tsan/tests/network_test 'RandomWeight*'
 
 echo "== Fuzzing (fixed seed, bounded)"
 scripts/fuzz.sh
