@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -246,8 +247,10 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   form->View->findChild<QComboBox*>(QStringLiteral("BlockSize"))->setCurrentIndex(0);
   const QString words = form->View->findChild<QLabel*>(QStringLiteral("CurveWords"))->text();
   EXPECT_TRUE(words.contains(QStringLiteral("Tahů: %1").arg(ticks))) << words.toStdString();
-  EXPECT_TRUE(words.contains(QStringLiteral("%1 %").arg(*NetworkReturnRate(shown.back()) * 100, 0, 'f', 1)))
-      << words.toStdString();
+  const QString rate = QString::number(*NetworkReturnRate(shown.back()) * 100, 'f', 1);
+  ASSERT_TRUE(rate.contains('.'));
+  EXPECT_TRUE(words.contains(rate + QStringLiteral(" %"))) << words.toStdString();
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));  // the test runs where a comma is usual
   form->LabelPlayClick();
   EXPECT_EQ(form->Progress.Curve(10).Blocks().size(), shown.size());
   form->CheckBoxStart->setChecked(true);
@@ -287,6 +290,7 @@ TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("LC_ALL", "cs_CZ.UTF-8");  // the view's rates keep their "." under a decimal comma
   QApplication application(argc, argv);
   QTemporaryDir settings;  // the user's own settings stay untouched
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
