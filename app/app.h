@@ -97,7 +97,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// Makes tooltips appear 20 ms after the mouse comes to rest (the application's hint pause).
+// Makes tooltips appear the given time after the mouse comes to rest (the application's hint
+// pause); the window asks for 20 ms.
 void SetHintPause(int milliseconds);
 
 // Loads Qt's own translations (file dialogs, context menus) for the user's language, where

@@ -9,10 +9,6 @@ cmake -S . -B out/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build out/release
 
 program=out/release/app/zelkping
-if [ ! -x "$program" ]; then
-  echo "Built the libraries; the window is not part of this version yet."
-  exit 0
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Built $program, but there is no display to show its window on."
   echo "To run it on a virtual display:  xvfb-run -a -s '-screen 0 1280x1024x24' $program"
