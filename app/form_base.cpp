@@ -139,6 +139,27 @@ QString ShapeForMessage(const std::string& shape) {
   return text.size() <= MaxShown ? text : text.left(MaxShown) + QStringLiteral("…");
 }
 
+// Why a shape gives no network that can learn (CheckShape's verdict), for a message about it.
+QString ShapeProblemReason(const ShapeVerdict& verdict) {
+  const int layer = verdict.layer + 1;
+  switch (verdict.problem) {
+    case ShapeVerdict::Problem::None:
+      break;
+    case ShapeVerdict::Problem::Empty:
+      return TFormBase::tr("neudává žádnou vrstvu");
+    case ShapeVerdict::Problem::NotANumber:
+      if (verdict.field.empty()) return TFormBase::tr("vrstvě %1 chybí počet neuronů").arg(layer);
+      return TFormBase::tr("počet neuronů vrstvy %1, „%2“, není celé číslo").arg(layer).arg(ShapeForMessage(verdict.field));
+    case ShapeVerdict::Problem::NoNeurons:
+      return TFormBase::tr("vrstva %1 nemá žádný neuron").arg(layer);
+    case ShapeVerdict::Problem::TooLarge:
+      return RefusedShapeReason(verdict.size);
+    case ShapeVerdict::Problem::OneLayer:
+      return TFormBase::tr("má jen jednu vrstvu, síť potřebuje vstupní a výstupní vrstvu");
+  }
+  return QString();
+}
+
 // The message for a file that holds no network the window can load.
 QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, const std::string& shape) {
   const QString file = QDir::toNativeSeparators(fileName);
@@ -166,8 +187,9 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
       text = TFormBase::tr("Soubor „%1“ neudává tvar sítě: v oddílu [%2] chybí hodnota Network.")
                  .arg(file, QString::fromLatin1(NetworkSection));
       break;
-    case NetworkFileProblem::NoNeurons:
-      text = TFormBase::tr("Tvar sítě „%1“ v souboru „%2“ neudává žádný neuron.").arg(ShapeForMessage(shape), file);
+    case NetworkFileProblem::BadShape:
+      text = TFormBase::tr("Soubor „%2“ neobsahuje síť, která se může učit. Tvar „%1“: %3.")
+                 .arg(ShapeForMessage(shape), file, ShapeProblemReason(CheckShape(shape)));
       break;
     case NetworkFileProblem::ShapeTooLarge:
       text = TFormBase::tr("Síť tvaru „%1“ v souboru „%2“ je příliš velká: %3.")

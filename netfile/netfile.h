@@ -118,8 +118,9 @@ bool LoadFromIni(ZELK_NETWORK& network, const std::string& fileName, std::string
                  std::string& shape);
 
 // Why a file holds no network that the window's Load can take, found before any network is
-// touched. A file with the network section and a shape Build makes a network of (at least one
-// neuron, within the bounds) has none: missing keys then read as empty, as ReadNetwork reads them.
+// touched. A file with the network section and a shape that CheckShape finds usable (whole numbers
+// of neurons, two layers at least, within Build's bounds) has none: missing keys then read as
+// empty, as ReadNetwork reads them.
 enum class NetworkFileProblem : unsigned char {
   None,
   Missing,          // no such file
@@ -127,7 +128,7 @@ enum class NetworkFileProblem : unsigned char {
   TooLarge,         // beyond IniFile's bounds
   NoSection,        // no "NEURON NETWORK" section: not a network file
   NoShape,          // the section has no "Network" value, or a blank one
-  NoNeurons,        // the shape gives no neuron ("abc", "0")
+  BadShape,         // the shape gives no network that can learn ("5-x-1", "5-0-1", "5"; CheckShape tells why)
   ShapeTooLarge,    // Build refuses the shape (MeasureShape tells why)
 };
 NetworkFileProblem CheckNetworkFile(const IniFile& file);

@@ -125,10 +125,15 @@ NetworkFileProblem CheckNetworkFile(const IniFile& file) {
   if (!file.HasSection(NetworkSection)) return NetworkFileProblem::NoSection;
   const std::string shape = NetworkShapeText(file);
   if (shape.empty()) return NetworkFileProblem::NoShape;
-  const ShapeSize size = MeasureShape(shape);
-  if (!size.fits) return NetworkFileProblem::ShapeTooLarge;
-  if (size.neurons == 0) return NetworkFileProblem::NoNeurons;
-  return NetworkFileProblem::None;
+  switch (CheckShape(shape).problem) {
+    case ShapeVerdict::Problem::None: return NetworkFileProblem::None;
+    case ShapeVerdict::Problem::Empty: return NetworkFileProblem::NoShape;
+    case ShapeVerdict::Problem::TooLarge: return NetworkFileProblem::ShapeTooLarge;
+    case ShapeVerdict::Problem::NotANumber:
+    case ShapeVerdict::Problem::NoNeurons:
+    case ShapeVerdict::Problem::OneLayer: break;
+  }
+  return NetworkFileProblem::BadShape;
 }
 
 void SaveToIni(const ZELK_NETWORK& network, const std::string& fileName, const std::string& name,

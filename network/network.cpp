@@ -240,6 +240,47 @@ ShapeSize::Excess ShapeSize::Exceeded() const {
   return Excess::Counts;  // a count beyond 32 bits, or negative counts whose synapses are
 }
 
+ShapeVerdict CheckShape(const std::string& shape) {
+  ShapeVerdict verdict;
+  verdict.size = MeasureShape(shape);
+
+  // Every field of the text: one with d delimiters has at most d + 1, and reading that many is
+  // exact (a piece that is no field of its own reads as an empty one, as a field beyond the last).
+  const std::string_view text = UpToZero(shape);
+  std::vector<std::string_view> fields;
+  FieldWalker walker(text, Delimiter, Quote);
+  const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), Delimiter)) + 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string_view field = walker.Next();
+    while (!field.empty() && static_cast<unsigned char>(field.front()) <= 32) field.remove_prefix(1);
+    while (!field.empty() && static_cast<unsigned char>(field.back()) <= 32) field.remove_suffix(1);
+    fields.push_back(field);
+  }
+  while (!fields.empty() && fields.back().empty()) fields.pop_back();  // "5-10-1-" is 5-10-1
+  if (fields.empty()) {
+    verdict.problem = ShapeVerdict::Problem::Empty;
+    return verdict;
+  }
+
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view field = fields[i];
+    const bool digits =
+        !field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || ReadInteger(field) == 0) {
+      verdict.problem = digits ? ShapeVerdict::Problem::NoNeurons : ShapeVerdict::Problem::NotANumber;
+      verdict.layer = static_cast<int>(i);
+      verdict.field = std::string(field);
+      return verdict;
+    }
+  }
+  if (!verdict.size.fits) {
+    verdict.problem = ShapeVerdict::Problem::TooLarge;
+  } else if (fields.size() < 2) {
+    verdict.problem = ShapeVerdict::Problem::OneLayer;
+  }
+  return verdict;
+}
+
 bool ZELK_NETWORK::Build(const std::string& shape) {
   ReseedWeights();
   Clear();
@@ -298,11 +339,11 @@ bool ZELK_NETWORK::Consistent() {
   if (checkedShape_ == changes && checkedLayers_ == LayerCount) return consistent_;
   checkedShape_ = changes;
   checkedLayers_ = LayerCount;
-  consistent_ = CheckShape();
+  consistent_ = LayersAsBuilt();
   return consistent_;
 }
 
-bool ZELK_NETWORK::CheckShape() {
+bool ZELK_NETWORK::LayersAsBuilt() {
   if (static_cast<std::size_t>(LayerCount) != Layers.size()) return false;
   bool fits = layerStart_.size() == Layers.size() + 1;
   for (int L = 0; L < LayerCount; ++L) {

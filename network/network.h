@@ -115,7 +115,7 @@ private:
   void LearnFromInputs(const double* target, int targetCount);  // needs LayerCount >= 2
   void PrepareWorkingCopies();
   bool Consistent();  // the layers as Build shapes them; refreshes the working copies
-  bool CheckShape();  // the full check behind Consistent
+  bool LayersAsBuilt();  // the full check behind Consistent
 
   // Working copies for the hot loops, sized once per shape: every layer's outputs side by side
   // (layer L from layerStart_[L]), and one error per neuron of the widest layer.
@@ -148,6 +148,21 @@ struct ShapeSize {
   std::int64_t ConnectionWeights() const { return weights - neurons - InputWeights(); }
 };
 ShapeSize MeasureShape(const std::string& shape);
+
+// Why a shape text gives no network that can learn, for the commands that refuse such a shape
+// (Build itself takes any text). A usable shape is whole numbers of at least 1 joined by "-",
+// two of them at least, within Build's bounds; blanks around a number and "-" at the end are
+// allowed. The first problem in this order is reported: no number at all; then, layer by layer,
+// a field that is not a whole number (or is missing, as in "-5-10-1" or "5--1") or a layer of
+// 0 neurons; then too large a network; then a single layer.
+struct ShapeVerdict {
+  enum class Problem : unsigned char { None, Empty, NotANumber, NoNeurons, TooLarge, OneLayer };
+  Problem problem = Problem::None;
+  int layer = 0;      // NotANumber, NoNeurons: the layer, 0 for the input layer
+  std::string field;  // NotANumber, NoNeurons: that layer's field as written, without its blanks
+  ShapeSize size;     // MeasureShape of the text; for TooLarge, size.Exceeded() says which bound
+};
+ShapeVerdict CheckShape(const std::string& shape);
 
 // The logistic function 1 / (e^-x + 1), with Exponential; 0.0 where the exponential overflows
 // (x below about -709.78) and for NaN.

@@ -43,6 +43,28 @@ std::string RefusedShapeReason(const std::string& shape) {
   return "its counts of neurons do not fit 32 bits";
 }
 
+// Why a shape gives no network that can learn (CheckShape's verdict), or "" when it gives one.
+std::string ShapeProblem(const std::string& shape) {
+  const ShapeVerdict verdict = CheckShape(shape);
+  const std::string layer = "layer " + IntegerText(verdict.layer + 1);
+  switch (verdict.problem) {
+    case ShapeVerdict::Problem::None:
+      break;
+    case ShapeVerdict::Problem::Empty:
+      return "it names no layer: the network needs an input and an output layer, each layer at least one neuron";
+    case ShapeVerdict::Problem::NotANumber:
+      return verdict.field.empty() ? layer + " has no number of neurons"
+                                   : layer + ", " + Quoted(verdict.field) + ", is not a whole number of neurons";
+    case ShapeVerdict::Problem::NoNeurons:
+      return layer + " has no neurons: each layer needs at least one neuron";
+    case ShapeVerdict::Problem::TooLarge:
+      return RefusedShapeReason(shape);
+    case ShapeVerdict::Problem::OneLayer:
+      return "it has one layer: the network needs an input and an output layer";
+  }
+  return "";
+}
+
 // Why the file holds no network to go on from, before anything is loaded.
 void CheckHoldsANetwork(const IniFile& file) {
   const std::string named = "the network file " + Quoted(file.FileName());
@@ -56,19 +78,12 @@ void CheckHoldsANetwork(const IniFile& file) {
     case NetworkFileProblem::NoShape:
       throw TrainingError(named + " holds no network: its [" + std::string(NetworkSection) +
                           "] section has no Network value (the shape)");
-    case NetworkFileProblem::NoNeurons:
-    case NetworkFileProblem::ShapeTooLarge: return;  // the shape's own checks below say why
-  }
-}
-
-// The network must be able to learn: an input and an output layer at least, none of them empty.
-// (An empty shape builds an empty network, and a layer of 0 neurons cuts the output off the inputs.)
-void CheckLearnable(const ZELK_NETWORK& network, const std::string& shape, const std::string& where) {
-  bool usable = network.LayerCount >= 2;
-  for (const ZELK_LAYER& layer : network.Layers) usable = usable && layer.NeuronCount >= 1;
-  if (!usable) {
-    throw TrainingError(where + " " + Quoted(shape) +
-                        ": the network needs an input and an output layer, each layer at least one neuron");
+    case NetworkFileProblem::BadShape: {
+      const std::string shape = NetworkShapeText(file);
+      throw TrainingError(named + " holds no network: its shape " + Quoted(shape) + " is refused: " +
+                          ShapeProblem(shape));
+    }
+    case NetworkFileProblem::ShapeTooLarge: return;  // the shape's own check below says why
   }
 }
 
@@ -122,11 +137,12 @@ Trainer::Trainer(TrainingOptions options)
   game_.SeedRandom(options_.seed ? *options_.seed : Game::CalendarSeconds());
   if (options_.loadFile.empty()) {
     // The window's Build: a new network and a new learning, whose first step draws new weights.
+    // A shape that gives no network that can learn is refused before anything is built.
     shape_ = options_.shape;
-    if (!network_.Build(shape_)) {
-      throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + RefusedShapeReason(shape_));
+    if (const std::string problem = ShapeProblem(shape_); !problem.empty()) {
+      throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + problem);
     }
-    CheckLearnable(network_, shape_, "--shape");
+    network_.Build(shape_);
     game_.StartNewNetwork();
   } else {
     // The window's Load: the file's weights and settings, learning going on from those weights.
@@ -139,7 +155,6 @@ Trainer::Trainer(TrainingOptions options)
       throw TrainingError("the network file " + Quoted(options_.loadFile) + " holds the shape " + Quoted(shape_) +
                           ", which is refused: " + RefusedShapeReason(shape_));
     }
-    CheckLearnable(network_, shape_, "the network file " + Quoted(options_.loadFile) + " holds the shape");
     const NameSettings settings = ReadNameSettings(name);
     options_.gravity = options_.gravity || settings.gravity;
     options_.slowdown = options_.slowdown || settings.slowdown;

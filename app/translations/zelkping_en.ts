@@ -166,8 +166,28 @@
         <translation>The file “%1” gives no network shape: its [%2] section has no Network value.</translation>
     </message>
     <message>
-        <source>Tvar sítě „%1“ v souboru „%2“ neudává žádný neuron.</source>
-        <translation>The network shape “%1” in the file “%2” gives no neuron.</translation>
+        <source>neudává žádnou vrstvu</source>
+        <translation>it names no layer</translation>
+    </message>
+    <message>
+        <source>vrstvě %1 chybí počet neuronů</source>
+        <translation>layer %1 has no number of neurons</translation>
+    </message>
+    <message>
+        <source>počet neuronů vrstvy %1, „%2“, není celé číslo</source>
+        <translation>the number of neurons of layer %1, “%2”, is not a whole number</translation>
+    </message>
+    <message>
+        <source>vrstva %1 nemá žádný neuron</source>
+        <translation>layer %1 has no neuron</translation>
+    </message>
+    <message>
+        <source>má jen jednu vrstvu, síť potřebuje vstupní a výstupní vrstvu</source>
+        <translation>it has only one layer; a network needs an input and an output layer</translation>
+    </message>
+    <message>
+        <source>Soubor „%2“ neobsahuje síť, která se může učit. Tvar „%1“: %3.</source>
+        <translation>The file “%2” holds no network that can learn. The shape “%1”: %3.</translation>
     </message>
     <message>
         <source>Síť tvaru „%1“ v souboru „%2“ je příliš velká: %3.</source>

@@ -515,7 +515,9 @@ TEST_F(Window, LoadingAFileWithoutANetworkSaysWhyAndChangesNothing) {
       {"empty.ini", "", "chybí v něm oddíl [NEURON NETWORK]"},
       {"random.ini", QByteArray("\x89PNG\r\n\x1a\n\x00\xff\xfe", 11), "chybí v něm oddíl [NEURON NETWORK]"},
       {"noshape.ini", "[NEURON NETWORK]\nName=x;1;1\n", "chybí hodnota Network"},
-      {"abc.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=abc\n", "„abc“ v souboru"},
+      {"abc.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=abc\n", "Tvar „abc“: počet neuronů vrstvy 1, „abc“, není celé číslo"},
+      {"typo.ini", "[NEURON NETWORK]\nNetwork=5-x-1\nNeuron0-0=0\n", "Tvar „5-x-1“: počet neuronů vrstvy 2, „x“, není"},
+      {"cut.ini", "[NEURON NETWORK]\nNetwork=5-\nNeuron0-0=0\n", "Tvar „5-“: má jen jednu vrstvu"},
       {"huge.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=99999999999\n", "„99999999999“ v souboru"},
       {"gone.ini", QByteArray(), "neexistuje"},
   };

@@ -145,8 +145,12 @@ TEST(CheckNetworkFile, FindsAFileWithoutANetworkBeforeAnythingIsLoaded) {
       {"[OTHER]\nNetwork=2-1\n", Problem::NoSection},
       {"[NEURON NETWORK]\nName=x;1;1\n", Problem::NoShape},
       {"[NEURON NETWORK]\nNetwork=   \n", Problem::NoShape},
-      {"[NEURON NETWORK]\nNetwork=abc\n", Problem::NoNeurons},
-      {"[NEURON NETWORK]\nNetwork=0-0\n", Problem::NoNeurons},
+      {"[NEURON NETWORK]\nNetwork=-\n", Problem::NoShape},
+      {"[NEURON NETWORK]\nNetwork=abc\n", Problem::BadShape},
+      {"[NEURON NETWORK]\nNetwork=0-0\n", Problem::BadShape},
+      {"[NEURON NETWORK]\nNetwork=5-x-1\nNeuron0-0=0\n", Problem::BadShape},
+      {"[NEURON NETWORK]\nNetwork=5-0-1\n", Problem::BadShape},
+      {"[NEURON NETWORK]\nNetwork=5-\nNeuron0-0=0\n", Problem::BadShape},  // cut after the input layer
       {"[NEURON NETWORK]\nNetwork=2048-1024\n", Problem::ShapeTooLarge},
   };
   TemporaryDirectory directory;

@@ -133,6 +133,50 @@ TEST(MeasureShape, CountsWhatBuildWouldMakeAndGivesItsVerdict) {
   EXPECT_EQ(MeasureShape(layers).layers.size(), static_cast<std::size_t>(ZELK_NETWORK::MaxNeurons));
 }
 
+// The verdict of the commands that refuse a shape: the first problem, with its layer and field.
+TEST(CheckShape, SaysWhyAShapeGivesNoNetworkThatCanLearn) {
+  using Problem = ShapeVerdict::Problem;
+  const struct {
+    const char* shape;
+    Problem problem;
+    int layer;
+    const char* field;
+  } cases[] = {
+      {"5-3-10-1", Problem::None, 0, ""},
+      {" 5 - 10 -1-", Problem::None, 0, ""},
+      {"\"5\"-1", Problem::None, 0, ""},
+      {"", Problem::Empty, 0, ""},
+      {" - -", Problem::Empty, 0, ""},
+      {"5-x-1", Problem::NotANumber, 1, "x"},
+      {"abc", Problem::NotANumber, 0, "abc"},
+      {"5,10,1", Problem::NotANumber, 0, "5,10,1"},
+      {"-5-10-1", Problem::NotANumber, 0, ""},
+      {"5--1", Problem::NotANumber, 1, ""},
+      {"5-1.5-1", Problem::NotANumber, 1, "1.5"},
+      {"5-+3-1", Problem::NotANumber, 1, "+3"},
+      {"5-\"-3\"-1", Problem::NotANumber, 1, "-3"},
+      {"5-3x-1", Problem::NotANumber, 1, "3x"},
+      {"5-0-1", Problem::NoNeurons, 1, "0"},
+      {"0", Problem::NoNeurons, 0, "0"},
+      {"5-000-x", Problem::NoNeurons, 1, "000"},
+      {"2048-1024", Problem::TooLarge, 0, ""},
+      {"5-99999999999999999999999", Problem::TooLarge, 0, ""},
+      {"5", Problem::OneLayer, 0, ""},
+      {"5-", Problem::OneLayer, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.shape + "\"");
+    const ShapeVerdict verdict = CheckShape(c.shape);
+    EXPECT_EQ(verdict.problem, c.problem);
+    EXPECT_EQ(verdict.layer, c.layer);
+    EXPECT_EQ(verdict.field, c.field);
+    EXPECT_EQ(verdict.size.layers, MeasureShape(c.shape).layers);
+  }
+  const std::string withZero("5-1\0-x", 7);  // read up to its first zero byte, as Build reads it
+  EXPECT_EQ(CheckShape(withZero).problem, Problem::None);
+  EXPECT_EQ(CheckShape("2048-1024").size.Exceeded(), ShapeSize::Excess::Weights);
+}
+
 TEST(Build, ReplacesThePreviousNetworkEvenWithABlankShape) {
   ZELK_NETWORK network;
   network.Build("5-3-10-1");

@@ -417,6 +417,10 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
   WriteFileText(blank, "");
   const std::string noShape = directory.Path("noshape.ini");
   WriteFileText(noShape, "[NEURON NETWORK]\nName=x;1;1\n");
+  const std::string typo = directory.Path("typo.ini");
+  WriteFileText(typo, "[NEURON NETWORK]\nNetwork=5-x-1\nNeuron0-0=0\n");
+  const std::string cut = directory.Path("cut.ini");
+  WriteFileText(cut, "[NEURON NETWORK]\nNetwork=5-\nNeuron0-0=0\n");
   std::filesystem::create_directory(directory.Path("folder"));
   const std::string out = directory.Path("out.ini");
   const std::string missingFolder = directory.Path("missing/x");
@@ -443,6 +447,9 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"empty shape", {"--shape", ""}, "--shape"},
       {"one layer", {"--shape", "5"}, "input and an output layer"},
       {"empty layer", {"--shape", "5-0-1"}, "at least one neuron"},
+      {"shape with a typo", {"--shape", "5-x-1"}, "\"5-x-1\" is refused: layer 2, \"x\", is not a whole number"},
+      {"network file's shape with a typo", {"--load", typo}, "typo.ini\" holds no network: its shape \"5-x-1\" is refused: layer 2"},
+      {"network file cut after its input layer", {"--load", cut}, "cut.ini\" holds no network: its shape \"5-\" is refused: it has one layer"},
       {"missing network file", {"--load", directory.Path("none.ini")}, "none.ini"},
       {"directory as network file", {"--load", directory.Path("folder")}, "not a regular file"},
       {"network file's shape refused", {"--load", refused}, "\"5-100000-1\", which is refused: it has 100006 neurons"},
