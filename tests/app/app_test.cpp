@@ -30,6 +30,7 @@
 #include "network/numbers.h"
 #include "tests/support/cases.h"
 #include "tests/support/same_network.h"
+#include "tests/support/scripted_keys.h"
 
 namespace {
 
@@ -61,13 +62,6 @@ private:
     answers.pop_front();
     return answer;
   }
-};
-
-class ScriptedKeys : public KeySource {
-public:
-  bool up = false, down = false;
-  bool UpPressed() override { return up; }
-  bool DownPressed() override { return down; }
 };
 
 std::string ReadFile(const QString& path) {
@@ -625,12 +619,12 @@ TEST_F(Window, ClickingEitherScoreResetsBoth) {
 }
 
 TEST_F(Window, ArrowKeysMoveThePlayersBat) {
-  keys.down = true;
+  keys.Down = true;
   Tick(1);
   EXPECT_EQ(form.game.State.BatPlayerY, 53.0);
   EXPECT_EQ(form.PanelManual->geometry().top(), 16);
-  keys.down = false;
-  keys.up = true;
+  keys.Down = false;
+  keys.Up = true;
   Tick(1);
   EXPECT_EQ(form.game.State.BatPlayerY, 45.0);
 }

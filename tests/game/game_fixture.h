@@ -1,4 +1,4 @@
-// What the game tests share: arrow keys held as a test sets them, a network with a fixed output,
+// What the game tests share: the scripted arrow keys, a network with a fixed output,
 // and a game with a fixed random seed whose network's bat stays where it is put.
 #pragma once
 
@@ -7,14 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-
-class ScriptedKeys : public KeySource {
-public:
-  bool Up = false;
-  bool Down = false;
-  bool UpPressed() override { return Up; }
-  bool DownPressed() override { return Down; }
-};
+#include "tests/support/scripted_keys.h"
 
 // Shape 5-1 with zero input weights: the one output is Sigmoid(-biasWeight) whatever the inputs,
 // exactly 0.5 for bias 0 (the bat stays) and exactly 1.0 for bias -1000 (a full step down).
