@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Checks how a built tree installs: `cmake --install` into a temporary prefix and once with DESTDIR
-# (the programs, desktop entry, icons, manual pages and documentation are there and nothing else,
-# the desktop entry validates, both programs answer --version, the window without a display, and
-# the installed trainer trains), then `cpack -G DEB` (its name, version, dependencies and files, and
-# no error from lintian). Leaves its package in out/package/ and nothing outside out/ and /tmp.
+# Checks how a built tree installs: `cmake --install` into a temporary prefix, then removes it with
+# scripts/uninstall.sh, and installs once with DESTDIR (the programs, desktop entry, AppStream
+# metainfo, icons, manual pages and documentation are there and nothing else, the desktop entry and
+# the metainfo validate cleanly, both programs answer --version, the window without a display, and
+# the installed trainer trains), then `cpack -G DEB` (its name, version, dependencies and files,
+# and no error from lintian). Leaves its package in out/package/ and nothing outside out/ and /tmp.
 # Usage: scripts/install_check.sh [BUILD_DIR]   (default out/test, a release build with the window)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +28,7 @@ files_below() {
 expected="$scratch/expected.txt"
 {
   printf '%s\n' bin/zelkping bin/zelkping-train share/applications/zelkping.desktop \
+    share/metainfo/org.example.zelkping.metainfo.xml \
     share/man/man1/zelkping.1.gz share/man/man1/zelkping-train.1.gz \
     share/doc/zelkping/README.md share/doc/zelkping/copyright share/icons/hicolor/scalable/apps/zelkping.svg
   for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/zelkping.png"; done
@@ -47,10 +49,23 @@ for page in zelkping zelkping-train; do
 done
 
 entry="$prefix/share/applications/zelkping.desktop"
-desktop-file-validate "$entry"
+# Clean: no error, and no warning either (such as two main categories, which would list the
+# program twice in menus).
+validation=$(desktop-file-validate "$entry" 2>&1) && [ -z "$validation" ] ||
+  fail "desktop-file-validate: ${validation:-failed}"
 for key in 'Name=' 'Name\[cs\]=' 'Comment=' 'Comment\[cs\]=' 'Exec=zelkping$' 'Icon=zelkping$'; do
   grep -q "^$key" "$entry" || fail "the desktop entry has no line ${key//\\/}"
 done
+
+metainfo="$prefix/share/metainfo/org.example.zelkping.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.txt" 2>&1 || {
+  cat "$scratch/appstream.txt"
+  fail "appstreamcli validate rejects $metainfo"
+}
+release=$(grep -m1 -o '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+[ "$release" = "$version" ] || fail "the metainfo's newest release is $release, not the project's version $version"
+grep -q '<launchable type="desktop-id">zelkping.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch zelkping.desktop"
 
 echo "-- the installed programs"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/zelkping" --version)" = "zelkping $version" ] ||
@@ -59,6 +74,16 @@ echo "-- the installed programs"
   fail "zelkping-train --version did not answer \"zelkping-train $version\""
 "$prefix/bin/zelkping-train" --ticks 1000 --seed 1 --output "$scratch/x.ini" >/dev/null
 grep -q '^Network=5-3-10-1' "$scratch/x.ini" || fail "the installed trainer wrote no network file"
+
+echo "-- scripts/uninstall.sh: the files and the folders the install made, not those there before"
+home="$scratch/home-local"
+mkdir -p "$home/bin" "$home/share/man/man1"
+touch "$home/share/notes.txt"
+before=$(cd "$home" && find . | LC_ALL=C sort)
+cmake --install "$build" --prefix "$home" >/dev/null
+scripts/uninstall.sh "$build" >/dev/null
+after=$(cd "$home" && find . | LC_ALL=C sort)
+diff -u <(echo "$before") <(echo "$after") || fail "the uninstall left the prefix otherwise than it was (- gone, + left)"
 
 echo "-- cmake --install with DESTDIR"
 DESTDIR="$scratch/staged" cmake --install "$build" --prefix /opt/zelkping >/dev/null
