@@ -69,9 +69,20 @@ public:
   }
 
   // The program's status from waitpid, once it ended; the terminal is read meanwhile, so that
-  // the program never waits for room on it.
+  // the program never waits for room on it. A program that has not ended after three minutes is
+  // killed (its status then says so, and the terminal's text ends with a note), so that a test
+  // fails instead of hanging.
   int Wait() {
-    while (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == 0) Read();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        shown_ += "\n(killed: the program had not ended three minutes after the test began to wait)\n";
+        break;
+      }
+      Read();
+    }
     ended_ = true;
     while (Read()) {
     }
