@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "network/numbers.h"
+
 // ---- The learning curve ---------------------------------------------------------------------------
 
 LearningProgress::LearningProgress(const GameStatistics& start) { Restart(start); }
@@ -34,12 +36,13 @@ ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since) {
   ArchiveMakeup makeup;
   makeup.archived = game.ListBoxInputArchiv.Count();
   for (int i = 0; i < game.ListBoxOutputArchiv.Count(); ++i) {
-    const std::string& target = game.ListBoxOutputArchiv.Entry(i);
-    if (target == "0.0") {
+    // By value: a mirrored pattern's target is written as "0", "0.5" or "1", not as the three texts.
+    const double target = ReadFloat(game.ListBoxOutputArchiv.Entry(i));
+    if (target == 0.0) {
       ++makeup.up;
-    } else if (target == "0.5") {
+    } else if (target == 0.5) {
       ++makeup.stay;
-    } else if (target == "1.0") {
+    } else if (target == 1.0) {
       ++makeup.down;
     }
   }

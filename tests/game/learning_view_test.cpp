@@ -76,7 +76,8 @@ TEST(LearningProgress, CountsEveryBlockSizeAsTheCurveDoesAndRestartsFromANewStar
 TEST(ArchiveMakeup, CountsTargetsAndWaitingPatterns) {
   ZELK_NETWORK network;
   Game game(network);
-  const char* const targets[] = {"0.0", "0.5", "0.5", "1.0", "1.0", "1.0", "0.250000000"};
+  // The game writes a mirrored pattern's target as "0" or "1".
+  const char* const targets[] = {"0.0", "1", "0.5", "0.5", "1.0", "0", "1.0", "0.250000000"};
   for (const char* target : targets) {
     game.ListBoxInputArchiv.Append("0.1-0.2-0.3-0.4-0.5");
     game.ListBoxOutputArchiv.Append(target);
@@ -88,13 +89,25 @@ TEST(ArchiveMakeup, CountsTargetsAndWaitingPatterns) {
   game.Statistics.LearningPasses = 8;
 
   const ArchiveMakeup makeup = DescribeArchive(game, since);
-  EXPECT_EQ(makeup.archived, 7);
-  EXPECT_EQ(makeup.up, 1);
+  EXPECT_EQ(makeup.archived, 8);
+  EXPECT_EQ(makeup.up, 2);
   EXPECT_EQ(makeup.stay, 2);
   EXPECT_EQ(makeup.down, 3);  // the odd target counts in none of the three
   EXPECT_EQ(makeup.pending, 4);
   EXPECT_EQ(makeup.coachWaiting, 6);
   EXPECT_EQ(makeup.learningPasses, 5);
+}
+
+TEST(ArchiveMakeup, EveryTargetAGamePlayedWithTheCoachArchivesCountsInOneOfTheThree) {
+  ZELK_NETWORK network;
+  Game game(network);
+  PlayLikeTheTrainer(game, network, 3);
+  while (game.ListBoxInputArchiv.Count() < 200) game.TimerTimer();
+  const ArchiveMakeup makeup = DescribeArchive(game, game.Statistics);
+  EXPECT_EQ(makeup.up + makeup.stay + makeup.down, makeup.archived);
+  EXPECT_GT(makeup.up, 0);
+  EXPECT_GT(makeup.down, 0);
+  FixRandomWeightSeed(std::nullopt);
 }
 
 TEST(NetworkDrawing, LinesUpToTwoThousandConnectionsThenMatrices) {
