@@ -219,7 +219,6 @@ private:
   void ShowSynapses();   // and makes room for the count in the shape field's caption
   void FitShapeCaption();
   void KeepFile(const QString& fileName);  // a network file loaded or saved: the dialogs start there next
-  void ReportRefusedShape(const std::string& shape);
   bool SaveNetwork();  // the save dialog, then the file; false when cancelled
   bool MayClose();     // asks about a network that learned since it was kept; false keeps the window
 
@@ -227,6 +226,7 @@ private:
   // about saving only when the game has learned since.
   std::int64_t learningStepsKept_ = 0;
   QString shapeCaption_;  // Label1's whole text, which a wide "Synapse" shortens
+  QString networkShape_;  // the shape field's text for the network in place: a refused shape gives way to it
   bool viewRestored_ = false;  // the learning view was reopened as the last run left it
 
   Dialogs& dialogs_;

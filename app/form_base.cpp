@@ -199,6 +199,14 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
   return text + TFormBase::tr(" Síť zůstává beze změny.");
 }
 
+// The message for a shape the window will not build, saying why.
+QString RefusedShapeText(const std::string& shape, const ShapeVerdict& verdict) {
+  const QString text = verdict.problem == ShapeVerdict::Problem::TooLarge
+                           ? TFormBase::tr("Síť tvaru „%1“ je příliš velká: %2.")
+                           : TFormBase::tr("Tvar sítě „%1“ nelze použít: %2.");
+  return text.arg(ShapeForMessage(shape), ShapeProblemReason(verdict)) + TFormBase::tr(" Síť zůstává beze změny.");
+}
+
 }  // namespace
 
 QString DialogStartDirectory(const DialogFolders& folders) {
@@ -534,13 +542,20 @@ void TFormBase::FormCreate() {
 
 void TFormBase::ButtonBuildClick() {
   const std::string shape = EditNet->text().toStdString();
-  const bool built = Network.Build(shape);
+  // A shape that gives no network that can learn is refused before anything changes: building it
+  // would throw away the user's network for an empty or useless one.
+  if (const ShapeVerdict verdict = CheckShape(shape); verdict.problem != ShapeVerdict::Problem::None) {
+    EditNet->setText(networkShape_);
+    dialogs_.ShowError(this, RefusedShapeText(shape, verdict));
+    return;
+  }
+  Network.Build(shape);
+  networkShape_ = EditNet->text();
   learningStepsKept_ = game.Statistics.LearningSteps;
   game.StartNewNetwork();
   ShowSynapses();
   Progress.Restart(game.Statistics);
   ShowGame();
-  if (!built) ReportRefusedShape(shape);
 }
 
 void TFormBase::BitBtnSaveClick() { SaveNetwork(); }
@@ -577,6 +592,7 @@ void TFormBase::BitBtnLoadClick() {
   KeepFile(chosen);
 
   EditNet->setText(Text(shape));
+  networkShape_ = EditNet->text();
   ShowSynapses();
   game.GoOnFromLoadedNetwork(settings.gravity, settings.slowdown);
   CheckBoxRychle->setChecked(false);  // a load ends the fast cycle
@@ -714,9 +730,4 @@ void TFormBase::KeepFile(const QString& fileName) {
   RememberFileFolder(fileName);
   OpenDialogDirectory = QFileInfo(fileName).absolutePath();
   SaveDialogDirectory = OpenDialogDirectory;
-}
-
-void TFormBase::ReportRefusedShape(const std::string& shape) {
-  dialogs_.ShowError(this, tr("Síť tvaru „%1“ je příliš velká: %2. Zůstává prázdná síť.")
-                               .arg(ShapeForMessage(shape), RefusedShapeReason(MeasureShape(shape))));
 }

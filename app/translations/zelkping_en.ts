@@ -310,10 +310,6 @@
         <translation>pattern archive</translation>
     </message>
     <message>
-        <source>Síť tvaru „%1“ je příliš velká: %2. Zůstává prázdná síť.</source>
-        <translation>The network of shape “%1” is too large: %2. An empty network remains.</translation>
-    </message>
-    <message>
         <source>dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)</source>
         <translation>dYbat: the neural network bat&apos;s move along Y in the last tick, in pixels (negative is up)</translation>
     </message>
@@ -340,6 +336,14 @@
     <message>
         <source>Body neuronové sítě</source>
         <translation>The neural network&apos;s score</translation>
+    </message>
+    <message>
+        <source>Síť tvaru „%1“ je příliš velká: %2.</source>
+        <translation>The network of shape “%1” is too large: %2.</translation>
+    </message>
+    <message>
+        <source>Tvar sítě „%1“ nelze použít: %2.</source>
+        <translation>The network shape “%1” cannot be used: %2.</translation>
     </message>
 </context>
 </TS>

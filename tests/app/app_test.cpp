@@ -242,41 +242,54 @@ TEST_F(Window, BuildResetsTheScoresOnlyWhenStartingANewLearning) {
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(Window, BuildWithAnEmptyShapeGivesAnEmptyNetwork) {
-  form.EditNet->clear();
-  form.ButtonBuildClick();
-  EXPECT_EQ(Network.LayerCount, 0);
-  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
-  EXPECT_TRUE(dialogs.errors.isEmpty());
-  // The game goes on; the network's bat, with no output to follow, drifts up.
-  const std::int64_t ticks = form.game.Statistics.Ticks;
-  const double batY = form.game.State.BatNetY;
-  Tick(5);
-  EXPECT_EQ(form.game.Statistics.Ticks, ticks + 5);
-  EXPECT_LT(form.game.State.BatNetY, batY);
-}
-
-TEST_F(Window, BuildRefusingAHugeShapeSaysWhyWithTheFiguresAndLeavesAnEmptyNetwork) {
+TEST_F(Window, BuildRefusesAShapeThatGivesNoNetworkToLearnSaysWhyAndKeepsEverything) {
   const struct {
     const char* shape;
-    QStringList figures;  // what the message must say
+    QStringList says;  // besides the quoted shape
   } cases[] = {
+      {"5-x-1", {"nelze použít: počet neuronů vrstvy 2, „x“, není celé číslo"}},
+      {"abc", {"nelze použít: počet neuronů vrstvy 1, „abc“, není celé číslo"}},
+      {"5,10,1", {"nelze použít: počet neuronů vrstvy 1, „5,10,1“, není celé číslo"}},
+      {"-5-10-1", {"nelze použít: vrstvě 1 chybí počet neuronů"}},
+      {"5-0-1", {"nelze použít: vrstva 2 nemá žádný neuron"}},
+      {"", {"nelze použít: neudává žádnou vrstvu"}},
+      {"5", {"nelze použít: má jen jednu vrstvu"}},
       // 2097152 synapses, as "Synapse" would show, but 2102272 weights with the bias and input weights
       {"2048-1024",
-       {"2102272 vah", "povoleno je nejvýše 2097152", "vrstvami (2097152)", "na neuron (3072)", "vstupní neuron (2048)"}},
-      {"70000", {"70000 neuronů", "povoleno je nejvýše 65536"}},
-      {"100000-100000-100000", {"300000 neuronů"}},
+       {"je příliš velká", "2102272 vah", "povoleno je nejvýše 2097152", "vrstvami (2097152)", "na neuron (3072)",
+        "vstupní neuron (2048)"}},
+      {"70000", {"je příliš velká", "70000 neuronů", "povoleno je nejvýše 65536"}},
+      {"100000-100000-100000", {"je příliš velká", "300000 neuronů"}},
   };
+  // A network that has learned, with a counter, an archive, scores and no new learning asked for.
+  FillPatterns();
+  form.game.LearnFromArchive();
+  form.game.CheckBoxStart.SetChecked(false);
+  FillPatterns();
+  SetScores("3", "4");
+  form.game.LabelCelkem.Caption = "17 (archív vzorů 2)";
+  form.ShowGame();
+  const double weight = Network.Layers[1].Neurons[0].Weights[0];
+  const int patterns = PatternCount();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape);
     dialogs.errors.clear();
     form.EditNet->setText(c.shape);
     QTest::keyClick(form.EditNet, Qt::Key_Return);  // Enter in the shape field builds
-    EXPECT_EQ(Network.LayerCount, 0);
-    EXPECT_EQ(form.LabelSynapse->text(), "Synapse 0");
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("„%1“ je příliš velká").arg(c.shape))) << dialogs.errors[0].toStdString();
-    for (const QString& figure : c.figures) EXPECT_TRUE(dialogs.errors[0].contains(figure)) << figure.toStdString();
+    const QString& message = dialogs.errors[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("„%1“").arg(c.shape))) << message.toStdString();
+    for (const QString& part : c.says) EXPECT_TRUE(message.contains(part)) << part.toStdString();
+    EXPECT_TRUE(message.endsWith("Síť zůstává beze změny.")) << message.toStdString();
+    // Nothing changed: the network, the shape field, "Synapse", the counter, the patterns, the scores.
+    EXPECT_EQ(Network.LayerCount, 4);
+    EXPECT_EQ(Network.Layers[1].Neurons[0].Weights[0], weight);
+    EXPECT_EQ(form.EditNet->text(), "5-3-10-1");
+    EXPECT_EQ(form.LabelSynapse->text(), "Synapse 55");
+    EXPECT_EQ(form.LabelCelkem->text(), "17 (archív vzorů 2)");
+    EXPECT_EQ(PatternCount(), patterns);
+    EXPECT_EQ(form.LabelPlay->text(), "3");
+    EXPECT_FALSE(form.CheckBoxStart->isChecked());
   }
   // A long shape is quoted only so far.
   dialogs.errors.clear();
@@ -286,6 +299,12 @@ TEST_F(Window, BuildRefusingAHugeShapeSaysWhyWithTheFiguresAndLeavesAnEmptyNetwo
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors[0].contains("„" + longShape.left(60) + "…“ je příliš velká")) << dialogs.errors[0].toStdString();
   EXPECT_LT(dialogs.errors[0].size(), 200);
+  // A shape with blanks around its numbers or a "-" at its end builds, and is shown as typed.
+  form.EditNet->setText(" 5 - 4 - 1-");
+  form.ButtonBuildClick();
+  EXPECT_EQ(form.LabelSynapse->text(), "Synapse 24");
+  EXPECT_EQ(form.EditNet->text(), " 5 - 4 - 1-");
+  EXPECT_EQ(Network.LayerCount, 3);
 }
 
 TEST_F(Window, EnterInTheShapeFieldBuildsAsTheButtonDoes) {
