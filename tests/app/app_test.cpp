@@ -822,9 +822,11 @@ struct QuestionSeen {
 };
 QuestionSeen AskSaveLearnedAndPress(const QString& press) {
   QuestionSeen seen;
-  QTimer::singleShot(0, [&] {  // runs inside the box's own event loop
+  QTimer answer;  // looks for the box from inside its own event loop until it shows
+  QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
+    answer.stop();
     seen.text = box->text();
     QPushButton* pressed = nullptr;
     for (QAbstractButton* button : box->buttons()) {
@@ -834,6 +836,7 @@ QuestionSeen AskSaveLearnedAndPress(const QString& press) {
     if (pressed != nullptr) pressed->click();
     else box->reject();
   });
+  answer.start(0);
   QtDialogs dialogs;
   seen.answer = dialogs.AskSaveLearned(nullptr);
   seen.buttons.sort();
