@@ -13,9 +13,11 @@ namespace {
 
 constexpr int PatternCount = 1024;
 
-void BM_Learn(benchmark::State& state) {
+// Learn on game patterns with the given hidden-error rule (the other settings at their defaults).
+void LearnOnGamePatterns(benchmark::State& state, HiddenErrorRule rule) {
   ZELK_NETWORK network;
   network.Build("5-3-10-1");
+  network.SetLearning({.hiddenError = rule});
   const PatternSet patterns = GamePatterns(PatternCount, 1);
   std::vector<ZELK_DATA> inputs(PatternCount), targets(PatternCount);
   for (int p = 0; p < PatternCount; ++p) {
@@ -30,7 +32,12 @@ void BM_Learn(benchmark::State& state) {
     p = (p + 1) % PatternCount;
   }
 }
+
+void BM_Learn(benchmark::State& state) { LearnOnGamePatterns(state, HiddenErrorRule::System); }
 BENCHMARK(BM_Learn);
+
+void BM_LearnTextbook(benchmark::State& state) { LearnOnGamePatterns(state, HiddenErrorRule::Textbook); }
+BENCHMARK(BM_LearnTextbook);
 
 void BM_LearnText(benchmark::State& state) {
   ZELK_NETWORK network;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "fields/fields.h"
 #include "network/numbers.h"
@@ -89,6 +90,59 @@ double RandomWeight() {
 }
 
 void FixRandomWeightSeed(std::optional<std::uint32_t> seed) { Source().fixedSeed = seed; }
+
+// ---------------------------------------------------------------------------------------------
+
+bool LearningValueAllowed(LearningSetting setting, double value) {
+  switch (setting) {
+    case LearningSetting::Rate:
+    case LearningSetting::Gain: return value > 0.0 && value <= 10.0;  // false for NaN, and infinite values
+    case LearningSetting::Momentum: return value >= 0.0 && value < 1.0;
+  }
+  return false;
+}
+
+std::string LearningValueProblem(LearningSetting setting, double value) {
+  if (LearningValueAllowed(setting, value)) return "";
+  const char* what = "";
+  switch (setting) {
+    case LearningSetting::Rate: what = "the learning rate must be a finite number above 0 and at most 10"; break;
+    case LearningSetting::Gain: what = "the gain must be a finite number above 0 and at most 10"; break;
+    case LearningSetting::Momentum: what = "the momentum must be at least 0 and below 1"; break;
+  }
+  return std::string(what) + ", not " + FloatToText(value);
+}
+
+std::string CheckLearningSettings(const LearningSettings& settings) {
+  for (const auto& [setting, value] : {std::pair{LearningSetting::Rate, settings.rate},
+                                       std::pair{LearningSetting::Momentum, settings.momentum},
+                                       std::pair{LearningSetting::Gain, settings.gain}}) {
+    std::string problem = LearningValueProblem(setting, value);
+    if (!problem.empty()) return problem;
+  }
+  return "";
+}
+
+const char* HiddenErrorRuleText(HiddenErrorRule rule) {
+  return rule == HiddenErrorRule::Textbook ? "textbook" : "system";
+}
+
+std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text) {
+  const auto equals = [text](std::string_view name) {
+    return text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
+             return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+           });
+  };
+  if (equals("system")) return HiddenErrorRule::System;
+  if (equals("textbook")) return HiddenErrorRule::Textbook;
+  return std::nullopt;
+}
+
+bool ZELK_NETWORK::SetLearning(const LearningSettings& settings) {
+  if (!CheckLearningSettings(settings).empty()) return false;
+  learning_ = settings;
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -393,7 +447,8 @@ void ZELK_NETWORK::ForwardFromInputs() {
 
 void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
   for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
-  FastestVectorPath().learn(Layers, outputs_.data(), layerStart_.data(), errors_.data(), target, targetCount);
+  FastestVectorPath().learn(Layers, outputs_.data(), layerStart_.data(), errors_.data(), target, targetCount,
+                            learning_);
 }
 
 void ZELK_NETWORK::Learn(const ZELK_DATA& input, const ZELK_DATA& target, int keep) {

@@ -67,6 +67,41 @@ public:
   std::vector<ZELK_NEURON> Neurons;  // NeuronCount neurons, in order
 };
 
+// How a network learns. The defaults are this system's rule; every path follows the settings in
+// the rule's order (rule.cpp).
+enum class HiddenErrorRule : unsigned char {
+  System,    // a hidden neuron's error takes, from each neuron above, Delta * (the connecting
+             // weight) and then Delta * (that neuron's bias weight)
+  Textbook,  // only Delta * (the connecting weight)
+};
+
+struct LearningSettings {
+  double rate = 0.1;      // factor of each weight change: finite, above 0, at most 10
+  double momentum = 0.5;  // share of the previous change added to the new one: in [0, 1)
+  double gain = 1.0;      // factor of the logistic function's derivative: finite, above 0, at most 10
+  HiddenErrorRule hiddenError = HiddenErrorRule::System;
+  bool operator==(const LearningSettings&) const = default;
+};
+
+enum class LearningSetting : unsigned char { Rate, Momentum, Gain };
+
+// Whether the value is allowed for the setting: a rate or gain that is a finite number above 0
+// and at most 10, a momentum in [0, 1). NaN is never allowed.
+bool LearningValueAllowed(LearningSetting setting, double value);
+
+// Why the value is refused, naming the setting and its range ("the learning rate must be a finite
+// number above 0 and at most 10, not 12"); "" when it is allowed. The one check that every
+// source of settings (the trainer's options, the network file, the window) goes through.
+std::string LearningValueProblem(LearningSetting setting, double value);
+
+// The first refused value of the settings as LearningValueProblem words it; "" when all are allowed.
+std::string CheckLearningSettings(const LearningSettings& settings);
+
+// "system" or "textbook", as the trainer's options and the network file write the rule; reading
+// takes either without regard to ASCII case and gives nothing for any other text.
+const char* HiddenErrorRuleText(HiddenErrorRule rule);
+std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text);
+
 class ZELK_NETWORK {
 public:
   // Bounds on what Build accepts, far above any network a person plays with: the weights of all
@@ -106,6 +141,11 @@ public:
   // Learn on pattern texts; missing or unreadable fields read 0.0. An empty network does nothing.
   void LearnText(const std::string& input, const std::string& target, int keep);
 
+  // How Learn and LearnText learn; Build, Clear and RandomizeWeights keep it. SetLearning applies
+  // from the next step on; settings that CheckLearningSettings refuses change nothing and give false.
+  const LearningSettings& Learning() const { return learning_; }
+  bool SetLearning(const LearningSettings& settings);
+
   int LayerCount = 0;
   std::vector<ZELK_LAYER> Layers;  // LayerCount layers, input layer first
   int SynapseCount = 0;            // connection weights between layers, as counted by Build
@@ -122,6 +162,7 @@ private:
   std::vector<double> outputs_;
   std::vector<std::size_t> layerStart_;
   std::vector<double> errors_;
+  LearningSettings learning_;
   std::uint64_t checkedShape_ = ~std::uint64_t{0};  // the count of shape changes at the last check
   int checkedLayers_ = -1;
   bool consistent_ = false;

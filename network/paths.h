@@ -11,11 +11,8 @@
 
 #include "network/network.h"
 
-// The learning rule's constants.
-inline constexpr double Gain = 1.0;          // factor of the logistic function's derivative
-inline constexpr double LearningRate = 0.1;  // factor of each weight change
-inline constexpr double Momentum = 0.5;      // share of the previous change added to the new one
-inline constexpr double BiasInput = -1.0;    // the constant input that a bias weight multiplies
+// The constant input that a bias weight multiplies.
+inline constexpr double BiasInput = -1.0;
 
 struct LanePath {
   const char* name;
@@ -30,10 +27,10 @@ struct LanePath {
   void (*forward)(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart);
 
   // The forward pass, then one step of backpropagation with momentum towards target[0 ..
-  // targetCount-1] (0 for the output neurons beyond). errors has room for the widest layer.
-  // Needs at least 2 layers.
+  // targetCount-1] (0 for the output neurons beyond), with the given settings. errors has room
+  // for the widest layer. Needs at least 2 layers.
   void (*learn)(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* errors,
-                const double* target, int targetCount);
+                const double* target, int targetCount, const LearningSettings& settings);
 };
 
 // The plain rule: straight loops over the neurons and their weights, as the rule reads, with

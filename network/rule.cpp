@@ -30,13 +30,18 @@ void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::s
 // error e, its delta and the changes of its weights; then every weight takes its change.
 //   output layer:  e = target - Output (target 0.0 beyond the given targets)
 //   hidden layer:  e = sum over the neurons m of the layer above, in order, of
-//                  Delta(m) * (m's weight from this neuron), then Delta(m) * (m's bias weight)
-//   Delta = Gain * Output * (1 - Output) * e
-//   change of weight k = LearningRate * Delta * (output k below) + previous change * Momentum
-//   change of the bias weight = LearningRate * Delta * -1.0 + previous change * Momentum
+//                  Delta(m) * (m's weight from this neuron), then (this system's rule, not the
+//                  textbook's) Delta(m) * (m's bias weight)
+//   Delta = gain * Output * (1 - Output) * e
+//   change of weight k = rate * Delta * (output k below) + previous change * momentum
+//   change of the bias weight = rate * Delta * -1.0 + previous change * momentum
 // A layer's errors are taken from the weights above as they were before this step.
 void PlainLearn(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* /*errors*/,
-                const double* target, int targetCount) {
+                const double* target, int targetCount, const LearningSettings& settings) {
+  const double rate = settings.rate;
+  const double momentum = settings.momentum;
+  const double gain = settings.gain;
+  const bool biasTerm = settings.hiddenError == HiddenErrorRule::System;
   PlainForward(layers, outputs, layerStart);
   const int last = static_cast<int>(layers.size()) - 1;
   for (int L = last; L >= 1; --L) {
@@ -50,14 +55,14 @@ void PlainLearn(std::vector<ZELK_LAYER>& layers, double* outputs, const std::siz
       } else {
         for (const ZELK_NEURON& m : layers[L + 1].Neurons) {
           e = m.Delta * m.Weights[j] + e;
-          e = m.Delta * m.BiasWeight + e;
+          if (biasTerm) e = m.Delta * m.BiasWeight + e;
         }
       }
-      neuron.Delta = Gain * o * (1.0 - o) * e;
+      neuron.Delta = gain * o * (1.0 - o) * e;
       for (int k = 0; k < neuron.InputCount; ++k) {
-        neuron.DeltaWeights[k] = LearningRate * neuron.Delta * below[k].Output + neuron.DeltaWeights[k] * Momentum;
+        neuron.DeltaWeights[k] = rate * neuron.Delta * below[k].Output + neuron.DeltaWeights[k] * momentum;
       }
-      neuron.BiasDeltaWeight = LearningRate * neuron.Delta * BiasInput + neuron.BiasDeltaWeight * Momentum;
+      neuron.BiasDeltaWeight = rate * neuron.Delta * BiasInput + neuron.BiasDeltaWeight * momentum;
     }
   }
   for (int L = 1; L <= last; ++L) {

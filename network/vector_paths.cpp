@@ -46,10 +46,10 @@ template <int Lanes>
 namespace {
 
 // The error of hidden neurons first .. first+Group-1: every neuron m of the layer above
-// contributes, in m's order, Delta(m) * (its weight from j) and then Delta(m) * (its bias weight),
-// as this system's rule has it. The neurons are summed side by side in registers; each sum takes
-// its terms in the rule's order.
-template <int Group>
+// contributes, in m's order, Delta(m) * (its weight from j) and then, with BiasTerm (this
+// system's rule), Delta(m) * (its bias weight). The neurons are summed side by side in registers;
+// each sum takes its terms in the rule's order.
+template <int Group, bool BiasTerm>
 [[gnu::always_inline]] inline void HiddenErrors(const std::vector<ZELK_NEURON>& above, int first, double* e) {
   double sum[Group];
   for (int g = 0; g < Group; ++g) sum[g] = 0.0;
@@ -57,10 +57,22 @@ template <int Group>
     const double* weights = m.Weights.data() + first;
     for (int g = 0; g < Group; ++g) {
       sum[g] = m.Delta * weights[g] + sum[g];
-      sum[g] = m.Delta * m.BiasWeight + sum[g];
+      if constexpr (BiasTerm) sum[g] = m.Delta * m.BiasWeight + sum[g];
     }
   }
   for (int g = 0; g < Group; ++g) e[g] = sum[g];
+}
+
+// The errors of a hidden layer of count neurons, four at a time and then the rest.
+template <bool BiasTerm>
+[[gnu::always_inline]] inline void HiddenLayerErrors(const std::vector<ZELK_NEURON>& above, int count, double* e) {
+  int j = 0;
+  for (; j + 4 <= count; j += 4) HiddenErrors<4, BiasTerm>(above, j, e + j);
+  switch (count - j) {
+    case 3: HiddenErrors<3, BiasTerm>(above, j, e + j); break;
+    case 2: HiddenErrors<2, BiasTerm>(above, j, e + j); break;
+    case 1: HiddenErrors<1, BiasTerm>(above, j, e + j); break;
+  }
 }
 
 // The learning step over layers 1 and up (layer 0's outputs are in outputs), Lanes neurons or
@@ -68,7 +80,11 @@ template <int Group>
 template <int Lanes>
 [[gnu::always_inline]] inline void LearnPass(std::vector<ZELK_LAYER>& layers, double* outputs,
                                              const std::size_t* layerStart, double* errors, const double* target,
-                                             int targetCount) {
+                                             int targetCount, const LearningSettings& settings) {
+  const double rate = settings.rate;
+  const double momentum = settings.momentum;
+  const double gain = settings.gain;
+  const bool biasTerm = settings.hiddenError == HiddenErrorRule::System;
   ForwardPass<Lanes>(layers, outputs, layerStart);
 
   // Errors of the output layer: towards the target (0.0 where the target has no value).
@@ -86,18 +102,15 @@ template <int Lanes>
     // Delta = gain * o * (1 - o) * e: the logistic function's derivative is o * (1 - o).
     for (int j = 0; j < count; ++j) {
       const double o = neurons[j].Output;
-      neurons[j].Delta = Gain * o * (1.0 - o) * e[j];
+      neurons[j].Delta = gain * o * (1.0 - o) * e[j];
     }
 
     // The errors of the layer below, from these deltas and the weights before this step.
     if (L > 1) {
-      const int countBelow = layers[L - 1].NeuronCount;
-      int j = 0;
-      for (; j + 4 <= countBelow; j += 4) HiddenErrors<4>(neurons, j, e + j);
-      switch (countBelow - j) {
-        case 3: HiddenErrors<3>(neurons, j, e + j); break;
-        case 2: HiddenErrors<2>(neurons, j, e + j); break;
-        case 1: HiddenErrors<1>(neurons, j, e + j); break;
+      if (biasTerm) {
+        HiddenLayerErrors<true>(neurons, layers[L - 1].NeuronCount, e);
+      } else {
+        HiddenLayerErrors<false>(neurons, layers[L - 1].NeuronCount, e);
       }
     }
 
@@ -105,11 +118,11 @@ template <int Lanes>
     // that product anyway, so it is taken once); then the weight takes the change. Each weight
     // on its own, so several take their changes side by side.
     for (ZELK_NEURON& neuron : neurons) {
-      const double rateDelta = LearningRate * neuron.Delta;
+      const double rateDelta = rate * neuron.Delta;
       double* weights = neuron.Weights.data();
       double* deltaWeights = neuron.DeltaWeights.data();
-      ChangeWeightsInVectors<Lanes>(rateDelta, Momentum, below, weights, deltaWeights, 0, neuron.InputCount);
-      neuron.BiasDeltaWeight = rateDelta * BiasInput + neuron.BiasDeltaWeight * Momentum;
+      ChangeWeightsInVectors<Lanes>(rateDelta, momentum, below, weights, deltaWeights, 0, neuron.InputCount);
+      neuron.BiasDeltaWeight = rateDelta * BiasInput + neuron.BiasDeltaWeight * momentum;
       neuron.BiasWeight = neuron.BiasWeight + neuron.BiasDeltaWeight;
     }
   }
@@ -123,8 +136,8 @@ void ForwardBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::siz
 }
 
 void LearnBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* errors,
-              const double* target, int targetCount) {
-  LearnPass<2>(layers, outputs, layerStart, errors, target, targetCount);
+              const double* target, int targetCount, const LearningSettings& settings) {
+  LearnPass<2>(layers, outputs, layerStart, errors, target, targetCount, settings);
 }
 
 void ExponentialsBy2(const double* x, double* y, int count) { ExponentialsInVectors<2>(x, y, count); }
@@ -138,8 +151,8 @@ void ExponentialsBy2(const double* x, double* y, int count) { ExponentialsInVect
 
 [[gnu::target("avx2")]] void LearnBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
                                       const std::size_t* layerStart, double* errors, const double* target,
-                                      int targetCount) {
-  LearnPass<4>(layers, outputs, layerStart, errors, target, targetCount);
+                                      int targetCount, const LearningSettings& settings) {
+  LearnPass<4>(layers, outputs, layerStart, errors, target, targetCount, settings);
 }
 
 [[gnu::target("avx2")]] void ExponentialsBy4(const double* x, double* y, int count) {

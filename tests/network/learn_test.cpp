@@ -1,5 +1,6 @@
 // The learning step: the worked example, momentum, keep == 0, and LearnText against Learn.
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +46,94 @@ TEST(Learn, ReproducesTheWorkedExample) {
   LearnOnce(network, 1.0, 1.0);
   EXPECT_NEAR(output.DeltaWeights[0], 0.0119547, 5e-8);
   EXPECT_NEAR(output.DeltaWeights[0], 0.1 * output.Delta * hidden.Output + 0.5 * 0.00800298, 1e-8);
+}
+
+// The same example under the textbook rule: the hidden error has no bias term, the output
+// neuron learns exactly as before.
+//   hidden Output h = Sigmoid(0.5 - 0.2) = 0.574443, output o = Sigmoid(-0.3 h - 0.1) = 0.432334
+//   output Delta = o (1 - o)(1 - o) = 0.139317
+//   hidden error = 0.139317 * -0.3 = -0.0417952 (this system's rule adds 0.139317 * 0.1)
+//   hidden Delta = h (1 - h) * -0.0417952 = 0.574443 * 0.425557 * -0.0417952 = -0.0102172
+//   hidden changes: weight 0.1 * -0.0102172 * 1.0 = -0.00102172, bias 0.1 * -0.0102172 * -1.0
+//   = +0.00102172; new hidden weight 0.5 - 0.00102172 = 0.498978, bias 0.2 + 0.00102172 = 0.201022
+TEST(Learn, ReproducesTheWorkedExampleUnderTheTextbookRule) {
+  ZELK_NETWORK network;
+  BuildWorkedExample(network);
+  ASSERT_TRUE(network.SetLearning({.hiddenError = HiddenErrorRule::Textbook}));
+  LearnOnce(network, 1.0, 1.0);
+  const ZELK_NEURON& hidden = network.Layers[1].Neurons[0];
+  const ZELK_NEURON& output = network.Layers[2].Neurons[0];
+  EXPECT_NEAR(output.Delta, 0.139317, 5e-7);
+  EXPECT_NEAR(hidden.Delta, -0.0102172, 5e-8);
+  EXPECT_NEAR(hidden.DeltaWeights[0], -0.00102172, 5e-9);
+  EXPECT_NEAR(hidden.BiasDeltaWeight, 0.00102172, 5e-9);
+  EXPECT_NEAR(hidden.Weights[0], 0.498978, 5e-7);
+  EXPECT_NEAR(hidden.BiasWeight, 0.201022, 5e-7);
+  EXPECT_NEAR(output.Weights[0], -0.291997, 5e-7);
+  EXPECT_NEAR(output.BiasWeight, 0.0860683, 5e-8);
+}
+
+// Rate, momentum and gain enter the step where the rule puts them: with rate 0.3, gain 2 and
+// momentum 0.25, the output neuron's Delta doubles, its change is 0.3 * Delta * input, and the
+// second step carries a quarter of the first change.
+TEST(Learn, FollowsRateMomentumAndGain) {
+  ZELK_NETWORK plain, changed;
+  BuildWorkedExample(plain);
+  BuildWorkedExample(changed);
+  ASSERT_TRUE(changed.SetLearning({.rate = 0.3, .momentum = 0.25, .gain = 2.0}));
+  LearnOnce(plain, 1.0, 1.0);
+  LearnOnce(changed, 1.0, 1.0);
+  const ZELK_NEURON& output = changed.Layers[2].Neurons[0];
+  const double hiddenOutput = changed.Layers[1].Neurons[0].Output;
+  EXPECT_EQ(output.Delta, 2.0 * plain.Layers[2].Neurons[0].Delta);
+  EXPECT_EQ(output.DeltaWeights[0], 0.3 * output.Delta * hiddenOutput);
+  const double first = output.DeltaWeights[0];
+  LearnOnce(changed, 1.0, 1.0);
+  EXPECT_EQ(output.DeltaWeights[0], 0.3 * output.Delta * changed.Layers[1].Neurons[0].Output + first * 0.25);
+}
+
+// Every source of settings goes through one check, which names the setting and its range.
+TEST(LearningSettings, BadValuesAreRefusedWithTheSettingAndItsRange) {
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    LearningSetting setting;
+    double value;
+    bool allowed;
+  } cases[] = {
+      {LearningSetting::Rate, 0.1, true},       {LearningSetting::Rate, 10.0, true},
+      {LearningSetting::Rate, 1e-300, true},    {LearningSetting::Rate, 0.0, false},
+      {LearningSetting::Rate, -0.1, false},     {LearningSetting::Rate, 10.000001, false},
+      {LearningSetting::Rate, Infinity, false}, {LearningSetting::Rate, NaN, false},
+      {LearningSetting::Gain, 1.0, true},       {LearningSetting::Gain, 0.0, false},
+      {LearningSetting::Gain, 11.0, false},     {LearningSetting::Gain, NaN, false},
+      {LearningSetting::Momentum, 0.0, true},   {LearningSetting::Momentum, 0.999, true},
+      {LearningSetting::Momentum, 1.0, false},  {LearningSetting::Momentum, -0.0001, false},
+      {LearningSetting::Momentum, NaN, false},  {LearningSetting::Momentum, -Infinity, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.setting)) + ": " + std::to_string(c.value));
+    EXPECT_EQ(LearningValueAllowed(c.setting, c.value), c.allowed);
+    EXPECT_EQ(LearningValueProblem(c.setting, c.value).empty(), c.allowed);
+  }
+  EXPECT_EQ(LearningValueProblem(LearningSetting::Rate, 12.0),
+            "the learning rate must be a finite number above 0 and at most 10, not 12");
+  EXPECT_EQ(LearningValueProblem(LearningSetting::Gain, 0.0),
+            "the gain must be a finite number above 0 and at most 10, not 0");
+  EXPECT_EQ(LearningValueProblem(LearningSetting::Momentum, 1.5), "the momentum must be at least 0 and below 1, not 1.5");
+
+  // The network keeps its settings when offered bad ones, and through Build.
+  ZELK_NETWORK network;
+  ASSERT_TRUE(network.SetLearning({.rate = 0.02, .hiddenError = HiddenErrorRule::Textbook}));
+  EXPECT_FALSE(network.SetLearning({.rate = 0.02, .momentum = 1.0}));
+  EXPECT_EQ(CheckLearningSettings({.rate = 0.02, .momentum = 1.0}), "the momentum must be at least 0 and below 1, not 1");
+  network.Build("2-2-1");
+  EXPECT_EQ(network.Learning(), (LearningSettings{.rate = 0.02, .hiddenError = HiddenErrorRule::Textbook}));
+
+  EXPECT_EQ(ReadHiddenErrorRule("Textbook"), HiddenErrorRule::Textbook);
+  EXPECT_EQ(ReadHiddenErrorRule("system"), HiddenErrorRule::System);
+  EXPECT_EQ(ReadHiddenErrorRule("text book"), std::nullopt);
+  EXPECT_STREQ(HiddenErrorRuleText(HiddenErrorRule::Textbook), "textbook");
 }
 
 TEST(Learn, OutputEqualToTargetLeavesOnlyMomentum) {

@@ -48,7 +48,7 @@ void PlainForward(ZELK_NETWORK& network, const std::vector<double>& input) {
 void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const std::vector<double>& target) {
   WorkingArrays arrays(network, input);
   PlainPath().learn(network.Layers, arrays.outputs.data(), arrays.layerStart.data(), arrays.errors.data(),
-                    target.data(), static_cast<int>(target.size()));
+                    target.data(), static_cast<int>(target.size()), network.Learning());
 }
 
 using LearnStep = std::function<void(ZELK_NETWORK&, const std::vector<double>&, const std::vector<double>&)>;
@@ -76,34 +76,52 @@ std::vector<Learner> Learners() {
                                            const std::vector<double>& out) {
                           WorkingArrays arrays(network, in);
                           path.learn(network.Layers, arrays.outputs.data(), arrays.layerStart.data(),
-                                     arrays.errors.data(), out.data(), static_cast<int>(out.size()));
+                                     arrays.errors.data(), out.data(), static_cast<int>(out.size()),
+                                     network.Learning());
                         }});
   }
   return learners;
 }
 
-// Layers of every width modulo the lanes, 0 to 13 neurons.
-TEST(LearnMatchesThePlainRule, BitForBitOverManySteps) {
-  for (const Learner& learner : Learners()) {
-    for (const char* shape : {"5-3-10-1", "3-7-2-4", "2-9-1", "6-5", "4-1-6-3-2", "5-0-2", "9-13-1", "8-11-6"}) {
-      SCOPED_TRACE(learner.name + ", " + shape);
-      FixRandomWeightSeed(17);
-      ZELK_NETWORK fast, plain;
-      fast.Build(shape);
-      plain.Build(shape);
-      FixRandomWeightSeed(std::nullopt);
-      std::mt19937 random(5);
-      std::uniform_real_distribution<double> value(-0.5, 1.5);
-      const int inputs = fast.Layers[0].NeuronCount;
-      const int outputs = fast.Layers[fast.LayerCount - 1].NeuronCount;
-      for (int step = 0; step < 400; ++step) {
-        std::vector<double> in(inputs), out(outputs);
-        for (int i = 0; i < inputs; ++i) in[i] = value(random);
-        for (int i = 0; i < outputs; ++i) out[i] = value(random);
-        if (step % 7 == 3) out.pop_back();  // a short target
-        learner.learn(fast, in, out);
-        PlainLearn(plain, in, out);
-        ASSERT_TRUE(SameNetwork(fast, plain)) << "after step " << step;
+// Layers of every width modulo the lanes, 0 to 13 neurons, under the default settings and others:
+// each rule, the ends of each range, and values whose products round differently from 0.1 and 0.5.
+TEST(LearnMatchesThePlainRule, BitForBitOverManyStepsWithEverySetting) {
+  constexpr HiddenErrorRule System = HiddenErrorRule::System;
+  constexpr HiddenErrorRule Textbook = HiddenErrorRule::Textbook;
+  const LearningSettings settingsList[] = {
+      {},
+      {0.1, 0.5, 1.0, Textbook},
+      {0.02, 0.0, 1.0, Textbook},
+      {3.7, 0.95, 0.25, System},
+      {10.0, 0.999, 10.0, Textbook},
+      {1e-300, 0.3, 7.1, System},
+  };
+  for (const LearningSettings& settings : settingsList) {
+    for (const Learner& learner : Learners()) {
+      for (const char* shape : {"5-3-10-1", "3-7-2-4", "2-9-1", "6-5", "4-1-6-3-2", "5-0-2", "9-13-1", "8-11-6"}) {
+        SCOPED_TRACE(learner.name + ", " + shape + ", rate " + std::to_string(settings.rate) + ", momentum " +
+                     std::to_string(settings.momentum) + ", gain " + std::to_string(settings.gain) + ", " +
+                     HiddenErrorRuleText(settings.hiddenError));
+        FixRandomWeightSeed(17);
+        ZELK_NETWORK fast, plain;
+        fast.Build(shape);
+        plain.Build(shape);
+        FixRandomWeightSeed(std::nullopt);
+        ASSERT_TRUE(fast.SetLearning(settings));
+        ASSERT_TRUE(plain.SetLearning(settings));
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> value(-0.5, 1.5);
+        const int inputs = fast.Layers[0].NeuronCount;
+        const int outputs = fast.Layers[fast.LayerCount - 1].NeuronCount;
+        for (int step = 0; step < 400; ++step) {
+          std::vector<double> in(inputs), out(outputs);
+          for (int i = 0; i < inputs; ++i) in[i] = value(random);
+          for (int i = 0; i < outputs; ++i) out[i] = value(random);
+          if (step % 7 == 3) out.pop_back();  // a short target
+          learner.learn(fast, in, out);
+          PlainLearn(plain, in, out);
+          ASSERT_TRUE(SameNetwork(fast, plain)) << "after step " << step;
+        }
       }
     }
   }
