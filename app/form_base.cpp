@@ -657,6 +657,7 @@ void TFormBase::CheckBoxPrubehClick() {
   if (View == nullptr) {
     View = new LearningView(game, Network, Progress, this);
     connect(View, &LearningView::closed, this, [this] { CheckBoxPrubeh->setChecked(false); });
+    View->OnLearningChosen = [](const LearningSettings& settings) { return Network.SetLearning(settings); };
   }
   if (View->isVisible()) View->raise();
   View->show();

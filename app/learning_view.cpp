@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QLocale>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -452,10 +456,67 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   archivePart->layout()->addWidget(names);
   static_cast<QVBoxLayout*>(archivePart->layout())->addStretch(1);
 
+  // How the network learns: shown as the network has it, changed from the next learning step.
+  QGroupBox* learningPart = Part(tr("Jak se síť učí"), this);
+  auto* form = new QFormLayout;
+  const auto spin = [learningPart](const char* name, double least, double most, double step) {
+    auto* box = new QDoubleSpinBox(learningPart);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setLocale(QLocale::c());  // numbers with ".", as everywhere in the program
+    box->setDecimals(6);
+    box->setRange(least, most);
+    box->setSingleStep(step);
+    box->setKeyboardTracking(false);  // a value applies when typed in full
+    return box;
+  };
+  rate_ = spin("LearningRate", 0.0001, 10.0, 0.01);
+  momentum_ = spin("Momentum", 0.0, 0.9999, 0.05);
+  gain_ = spin("Gain", 0.0001, 10.0, 0.1);
+  hiddenError_ = new QComboBox(learningPart);
+  hiddenError_->setObjectName(QStringLiteral("HiddenError"));
+  hiddenError_->addItem(tr("tohoto systému (váha spoje i prahu)"), static_cast<int>(HiddenErrorRule::System));
+  hiddenError_->addItem(tr("učebnicová (jen váha spoje)"), static_cast<int>(HiddenErrorRule::Textbook));
+  rate_->setToolTip(tr("Násobek každé změny váhy; větší než 0, nejvýše 10 (výchozí 0.1)"));
+  momentum_->setToolTip(tr("Podíl minulé změny váhy přidaný k nové; od 0 do méně než 1 (výchozí 0.5)"));
+  gain_->setToolTip(tr("Násobek derivace logistické funkce; větší než 0, nejvýše 10 (výchozí 1)"));
+  hiddenError_->setToolTip(tr("Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát "
+                              "váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"));
+  form->addRow(tr("Rychlost učení:"), rate_);
+  form->addRow(tr("Setrvačnost:"), momentum_);
+  form->addRow(tr("Zesílení:"), gain_);
+  form->addRow(tr("Chyba skrytých neuronů:"), hiddenError_);
+  static_cast<QVBoxLayout*>(learningPart->layout())->addLayout(form);
+  learningWords_ = WordsLabel(learningPart, "LearningWords");
+  learningWords_->setText(tr("Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji "
+                             "zachovají."));
+  learningPart->layout()->addWidget(learningWords_);
+  shownLearning_ = network_.Learning();
+  ShowLearning();
+  // Each control changes its own setting only: the others stay exactly as the network has them,
+  // also where a file's value has more digits than a box shows.
+  const auto choose = [this](auto change) {
+    LearningSettings chosen = network_.Learning();
+    change(chosen);
+    ChooseLearning(chosen);
+  };
+  connect(rate_, &QDoubleSpinBox::valueChanged, this,
+          [choose](double value) { choose([value](LearningSettings& l) { l.rate = value; }); });
+  connect(momentum_, &QDoubleSpinBox::valueChanged, this,
+          [choose](double value) { choose([value](LearningSettings& l) { l.momentum = value; }); });
+  connect(gain_, &QDoubleSpinBox::valueChanged, this,
+          [choose](double value) { choose([value](LearningSettings& l) { l.gain = value; }); });
+  connect(hiddenError_, &QComboBox::currentIndexChanged, this, [this, choose] {
+    const auto rule = static_cast<HiddenErrorRule>(hiddenError_->currentData().toInt());
+    choose([rule](LearningSettings& l) { l.hiddenError = rule; });
+  });
+  auto* rightColumn = new QVBoxLayout;
+  rightColumn->addWidget(archivePart, 1);
+  rightColumn->addWidget(learningPart);
+
   grid->addWidget(curvePart, 0, 0);
   grid->addWidget(networkPart, 0, 1);
   grid->addWidget(decisionPart, 1, 0);
-  grid->addWidget(archivePart, 1, 1);
+  grid->addLayout(rightColumn, 1, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
@@ -489,6 +550,7 @@ void LearningView::Refresh() {
 
   curveWords_->setText(CurveWords());
   archiveWords_->setText(ArchiveWords());
+  if (network_.Learning() != shownLearning_) ShowLearning();  // a load brought other settings
   const std::int64_t connections = ConnectionCount(network_);
   networkWords_->setText(
       ChooseNetworkDrawing(network_) == NetworkDrawing::Connections
@@ -513,6 +575,25 @@ void LearningView::Refresh() {
   curveChart_->update();
   networkChart_->update();
   decisionChart_->update();
+}
+
+void LearningView::ShowLearning() {
+  const LearningSettings& learning = network_.Learning();
+  const QSignalBlocker blockRate(rate_), blockMomentum(momentum_), blockGain(gain_), blockRule(hiddenError_);
+  rate_->setValue(learning.rate);
+  momentum_->setValue(learning.momentum);
+  gain_->setValue(learning.gain);
+  hiddenError_->setCurrentIndex(hiddenError_->findData(static_cast<int>(learning.hiddenError)));
+  shownLearning_ = learning;
+}
+
+void LearningView::ChooseLearning(const LearningSettings& chosen) {
+  // The boxes' ranges keep to the allowed values; a refusal all the same shows the network's own.
+  if (OnLearningChosen && OnLearningChosen(chosen)) {
+    shownLearning_ = chosen;
+  } else {
+    ShowLearning();
+  }
 }
 
 QString LearningView::CurveWords() const {

@@ -9,12 +9,14 @@
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "game/learning_view.h"
 
 class QComboBox;
+class QDoubleSpinBox;
 
 // Where the window keeps its own settings (the view's place, size and whether it was open): the
 // desktop's usual place for them, which tests move with QSettings::setPath.
@@ -37,6 +39,10 @@ public:
   // The decision picture's situation: the game's, or one the user holds with a click.
   bool Holding() const { return held_.has_value(); }
   void Hold(bool hold);
+
+  // The learning settings the user chose in the view: the window applies them to the network and
+  // says whether it took them. The view itself never changes the network.
+  std::function<bool(const LearningSettings&)> OnLearningChosen;
 
   // What the view shows, for the widgets that draw it.
   const LearningCurve& Curve() const;
@@ -63,6 +69,8 @@ private:
   void PlaceBesideMainWindow();
   void RememberGeometry();
   void UpdateTimer();
+  void ShowLearning();   // the network's settings into the controls, when they changed
+  void ChooseLearning(const LearningSettings& chosen);  // to the window, which applies them
   QString CurveWords() const;
   QString ArchiveWords() const;
 
@@ -81,6 +89,12 @@ private:
   QWidget* decisionChart_;
   QLabel* decisionWords_;
   QLabel* archiveWords_;
+  QDoubleSpinBox* rate_;
+  QDoubleSpinBox* momentum_;
+  QDoubleSpinBox* gain_;
+  QComboBox* hiddenError_;
+  QLabel* learningWords_;
+  LearningSettings shownLearning_;  // what the controls show
 
   DecisionPicture picture_;
   std::optional<GameState> held_;  // the situation held by a click

@@ -103,6 +103,54 @@
         <source>Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: &lt;span style=&apos;color:#ff00ff&apos;&gt;■ neuronová síť (levá pálka)&lt;/span&gt;, &lt;span style=&apos;color:#00b0b0&apos;&gt;■ soupeř – hráč nebo automatická pálka (pravá)&lt;/span&gt;; prázdný kroužek je rozehraný blok.</source>
         <translation>The share of the balls that reached the bat that it returned, per block of rallies: &lt;span style=&apos;color:#ff00ff&apos;&gt;■ neural network (left bat)&lt;/span&gt;, &lt;span style=&apos;color:#00b0b0&apos;&gt;■ opponent – the player or the automatic bat (right)&lt;/span&gt;; a hollow ring is the block being played.</translation>
     </message>
+    <message>
+        <source>Jak se síť učí</source>
+        <translation>How the network learns</translation>
+    </message>
+    <message>
+        <source>tohoto systému (váha spoje i prahu)</source>
+        <translation>this system&apos;s (connection and bias weight)</translation>
+    </message>
+    <message>
+        <source>učebnicová (jen váha spoje)</source>
+        <translation>textbook (connection weight only)</translation>
+    </message>
+    <message>
+        <source>Násobek každé změny váhy; větší než 0, nejvýše 10 (výchozí 0.1)</source>
+        <translation>The factor of every weight change; above 0, at most 10 (default 0.1)</translation>
+    </message>
+    <message>
+        <source>Podíl minulé změny váhy přidaný k nové; od 0 do méně než 1 (výchozí 0.5)</source>
+        <translation>The share of the previous weight change added to the new one; from 0 to under 1 (default 0.5)</translation>
+    </message>
+    <message>
+        <source>Násobek derivace logistické funkce; větší než 0, nejvýše 10 (výchozí 1)</source>
+        <translation>The factor of the logistic function&apos;s derivative; above 0, at most 10 (default 1)</translation>
+    </message>
+    <message>
+        <source>Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje</source>
+        <translation>A hidden neuron&apos;s error: this system&apos;s takes from each neuron above its delta times the connecting weight and again times its bias weight, the textbook&apos;s times the connecting weight only</translation>
+    </message>
+    <message>
+        <source>Rychlost učení:</source>
+        <translation>Learning rate:</translation>
+    </message>
+    <message>
+        <source>Setrvačnost:</source>
+        <translation>Momentum:</translation>
+    </message>
+    <message>
+        <source>Zesílení:</source>
+        <translation>Gain:</translation>
+    </message>
+    <message>
+        <source>Chyba skrytých neuronů:</source>
+        <translation>Hidden neurons&apos; error:</translation>
+    </message>
+    <message>
+        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají.</source>
+        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it.</translation>
+    </message>
 </context>
 <context>
     <name>QtDialogs</name>

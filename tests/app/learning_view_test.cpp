@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -39,7 +40,10 @@ public:
 // Each test starts without remembered settings.
 class View : public ::testing::Test {
 protected:
-  View() { WindowSettings()->clear(); }
+  View() {
+    WindowSettings()->clear();
+    Network.SetLearning(LearningSettings{});  // the one network outlives each test's window
+  }
   ~View() override { FixRandomWeightSeed(std::nullopt); }
 
   // A window whose game starts from the seed as the trainer's does, with the automatic opponent,
@@ -272,6 +276,45 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   form->BitBtnLoadClick();
   EXPECT_TRUE(form->Progress.Curve(10).Blocks().empty());
   EXPECT_EQ(form->Progress.Start().Ticks, form->game.Statistics.Ticks);
+}
+
+TEST_F(View, ChangesHowTheNetworkLearnsAndBuildAndNewLearningKeepIt) {
+  TFormBase form(dialogs, keys);
+  form.Timer->stop();
+  form.CheckBoxPrubeh->setChecked(true);
+  auto* rate = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("LearningRate"));
+  auto* momentum = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("Momentum"));
+  auto* gain = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("Gain"));
+  auto* rule = form.View->findChild<QComboBox*>(QStringLiteral("HiddenError"));
+  ASSERT_TRUE(rate && momentum && gain && rule);
+  // The network's defaults, with "." under a Czech locale.
+  EXPECT_EQ(rate->value(), 0.1);
+  EXPECT_EQ(rate->text(), QStringLiteral("0.100000"));
+  EXPECT_EQ(momentum->value(), 0.5);
+  EXPECT_EQ(gain->value(), 1.0);
+  EXPECT_EQ(rule->currentIndex(), 0);
+
+  // Each change applies at once, the other settings staying as they were.
+  rate->setValue(0.02);
+  EXPECT_EQ(Network.Learning().rate, 0.02);
+  EXPECT_EQ(Network.Learning().momentum, 0.5);
+  momentum->setValue(0.25);
+  gain->setValue(2.5);
+  rule->setCurrentIndex(1);
+  LearningSettings chosen;
+  chosen.rate = 0.02;
+  chosen.momentum = 0.25;
+  chosen.gain = 2.5;
+  chosen.hiddenError = HiddenErrorRule::Textbook;
+  EXPECT_TRUE(Network.Learning() == chosen);
+
+  // A new network, and a new learning, learn with the chosen settings.
+  form.ButtonBuildClick();
+  EXPECT_TRUE(Network.Learning() == chosen);
+  form.CheckBoxStart->setChecked(false);
+  form.CheckBoxStart->setChecked(true);
+  EXPECT_TRUE(Network.Learning() == chosen);
+
 }
 
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
