@@ -161,8 +161,9 @@ QString ShapeProblemReason(const ShapeVerdict& verdict) {
 }
 
 // The message for a file that holds no network the window can load.
-QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, const std::string& shape) {
+QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, const IniFile& ini) {
   const QString file = QDir::toNativeSeparators(fileName);
+  const std::string shape = NetworkShapeText(ini);
   QString text;
   switch (problem) {
     case NetworkFileProblem::None:
@@ -191,6 +192,16 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
       text = TFormBase::tr("Soubor „%2“ neobsahuje síť, která se může učit. Tvar „%1“: %3.")
                  .arg(ShapeForMessage(shape), file, ShapeProblemReason(CheckShape(shape)));
       break;
+    case NetworkFileProblem::BadLearningSetting: {
+      const FileLearningSettings learning = ReadLearningSettings(ini);
+      const QString allowed = learning.badKey == HiddenErrorKey ? TFormBase::tr("musí být system nebo textbook")
+                              : learning.badKey == MomentumKey
+                                  ? TFormBase::tr("musí být číslo aspoň 0 a menší než 1")
+                                  : TFormBase::tr("musí být konečné číslo větší než 0 a nejvýše 10");
+      text = TFormBase::tr("Soubor „%1“ neobsahuje síť, kterou lze načíst: nastavení učení %2=%3 je chybné, %4.")
+                 .arg(file, Text(learning.badKey), ShapeForMessage(learning.badValue), allowed);
+      break;
+    }
     case NetworkFileProblem::ShapeTooLarge:
       text = TFormBase::tr("Síť tvaru „%1“ v souboru „%2“ je příliš velká: %3.")
                  .arg(ShapeForMessage(shape), file, RefusedShapeReason(MeasureShape(shape)));
@@ -580,7 +591,7 @@ void TFormBase::BitBtnLoadClick() {
   // would leave an empty network in place of the one the user has.
   const IniFile file(chosen.toStdString());
   if (const NetworkFileProblem problem = CheckNetworkFile(file); problem != NetworkFileProblem::None) {
-    dialogs_.ShowError(this, UnloadableFileText(chosen, problem, NetworkShapeText(file)));
+    dialogs_.ShowError(this, UnloadableFileText(chosen, problem, file));
     return;
   }
   std::string shape;

@@ -145,6 +145,11 @@ const IniFile::Section* IniFile::FindSection(std::string_view section) const {
 
 bool IniFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
 
+bool IniFile::HasKey(std::string_view section, std::string_view key) const {
+  const Section* found = FindSection(section);
+  return found != nullptr && found->keys.contains(LookupName(key));
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
   if (const Section* found = FindSection(section)) {

@@ -49,6 +49,7 @@ public:
   Found HowFound() const { return found_; }  // how the constructor found the file
 
   bool HasSection(std::string_view section) const;  // without regard to ASCII case, as ReadString
+  bool HasKey(std::string_view section, std::string_view key) const;  // likewise
 
   // The value of `key` in `section` with blanks at both ends removed; `defaultValue` when the
   // section or the key is missing. Values have no length limit.
@@ -95,14 +96,33 @@ private:
   std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first section
 };
 
+// The keys of a network's learning settings in its section. A network with the default settings
+// writes none of them (its file is as it always was) unless the file already has one, which is
+// then brought up to date; a reader that does not know them ignores them.
+inline constexpr char LearningRateKey[] = "LearningRate";  // the rate, as the shortest exact number
+inline constexpr char MomentumKey[] = "Momentum";          // likewise
+inline constexpr char GainKey[] = "Gain";                  // likewise
+inline constexpr char HiddenErrorKey[] = "HiddenError";    // "system" or "textbook"
+
+// The learning settings a file holds, each missing key at its default; or why one is refused.
+struct FileLearningSettings {
+  LearningSettings settings;
+  std::string badKey;    // the first key (in the order above) whose value is refused; "" when none
+  std::string badValue;  // its value as written
+  std::string problem;   // why, naming the key and the allowed values; "" when none
+};
+FileLearningSettings ReadLearningSettings(const IniFile& file);
+
 // Writes the network into the file in memory, key by key in the network file's order: "Name",
-// "Type", "Network", then each neuron's output, weights and delta weights, and "NeuronBias" i
-// after every layer but the last. Keys that the network does not write stay as they were.
+// "Type", "Network", the learning settings (see above), then each neuron's output, weights and
+// delta weights, and "NeuronBias" i after every layer but the last. Keys that the network does
+// not write stay as they were.
 void WriteNetwork(IniFile& file, const ZELK_NETWORK& network, const std::string& name, const std::string& type);
 
 // Rebuilds the network from the file in memory: the three texts as read (empty where missing),
-// Build on the shape, then every neuron's values as far as the file has them. Returns false, with
-// an empty network, when Build refused the shape.
+// Build on the shape, the learning settings (defaults where missing), then every neuron's values
+// as far as the file has them. Returns false, with an empty network, when Build refused the shape
+// or a learning setting is refused (the network's settings then stay as they were).
 bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, std::string& type,
                  std::string& shape);
 
@@ -130,6 +150,7 @@ enum class NetworkFileProblem : unsigned char {
   NoShape,          // the section has no "Network" value, or a blank one
   BadShape,         // the shape gives no network that can learn ("5-x-1", "5-0-1", "5"; CheckShape tells why)
   ShapeTooLarge,    // Build refuses the shape (MeasureShape tells why)
+  BadLearningSetting,  // a learning setting's value is refused (ReadLearningSettings tells which and why)
 };
 NetworkFileProblem CheckNetworkFile(const IniFile& file);
 // The "Network" value of the file's network section, as ReadNetwork reads it ("" when missing).

@@ -52,7 +52,56 @@ void ReadItemList(std::string_view list, std::vector<double>& values, int count,
   }
 }
 
+// The numeric settings' keys, in the file's order, with the value each holds; the hidden-error
+// rule's key follows them.
+constexpr struct {
+  const char* key;
+  LearningSetting setting;
+  double LearningSettings::*value;
+} NumericSettings[] = {
+    {LearningRateKey, LearningSetting::Rate, &LearningSettings::rate},
+    {MomentumKey, LearningSetting::Momentum, &LearningSettings::momentum},
+    {GainKey, LearningSetting::Gain, &LearningSettings::gain},
+};
+
+void WriteLearningSettings(IniFile& file, const LearningSettings& settings) {
+  bool written = settings != LearningSettings{} || file.HasKey(NetworkSection, HiddenErrorKey);
+  for (const auto& numeric : NumericSettings) written = written || file.HasKey(NetworkSection, numeric.key);
+  if (!written) return;
+  for (const auto& numeric : NumericSettings) {
+    file.WriteString(NetworkSection, numeric.key, FloatToExactText(settings.*numeric.value));
+  }
+  file.WriteString(NetworkSection, HiddenErrorKey, HiddenErrorRuleText(settings.hiddenError));
+}
+
 }  // namespace
+
+FileLearningSettings ReadLearningSettings(const IniFile& file) {
+  FileLearningSettings read;
+  const auto refuse = [&read](const char* key, std::string value, std::string why) {
+    read.badKey = key;
+    read.badValue = std::move(value);
+    read.problem = std::string(key) + "=" + read.badValue + ": " + why;
+    read.settings = LearningSettings{};
+    return read;
+  };
+  for (const auto& numeric : NumericSettings) {
+    if (!file.HasKey(NetworkSection, numeric.key)) continue;
+    std::string text = file.ReadString(NetworkSection, numeric.key, "");
+    const std::optional<double> value = ReadWholeFloat(text);
+    if (!value) return refuse(numeric.key, std::move(text), "not a number");
+    std::string problem = LearningValueProblem(numeric.setting, *value);
+    if (!problem.empty()) return refuse(numeric.key, std::move(text), std::move(problem));
+    read.settings.*numeric.value = *value;
+  }
+  if (file.HasKey(NetworkSection, HiddenErrorKey)) {
+    std::string text = file.ReadString(NetworkSection, HiddenErrorKey, "");
+    const std::optional<HiddenErrorRule> rule = ReadHiddenErrorRule(text);
+    if (!rule) return refuse(HiddenErrorKey, std::move(text), "the hidden-error rule must be system or textbook");
+    read.settings.hiddenError = *rule;
+  }
+  return read;
+}
 
 void WriteNetwork(IniFile& file, const ZELK_NETWORK& network, const std::string& name, const std::string& type) {
   file.WriteString(NetworkSection, NameKey, name);
@@ -63,6 +112,7 @@ void WriteNetwork(IniFile& file, const ZELK_NETWORK& network, const std::string&
     shape += IntegerText(network.Layers[i].NeuronCount);
   }
   file.WriteString(NetworkSection, ShapeKey, shape);
+  WriteLearningSettings(file, network.Learning());
 
   for (int i = 0; i < network.LayerCount; ++i) {
     const ZELK_LAYER& layer = network.Layers[i];
@@ -91,6 +141,12 @@ bool ReadNetwork(const IniFile& file, ZELK_NETWORK& network, std::string& name, 
   shape = NetworkShapeText(file);
   // Build bounds the network, and with it all the reading below, whatever the file holds.
   if (!network.Build(shape)) return false;
+  const FileLearningSettings learning = ReadLearningSettings(file);
+  if (!learning.problem.empty()) {
+    network.Clear();
+    return false;
+  }
+  network.SetLearning(learning.settings);
 
   for (int i = 0; i < network.LayerCount; ++i) {
     ZELK_LAYER& layer = network.Layers[i];
@@ -126,7 +182,9 @@ NetworkFileProblem CheckNetworkFile(const IniFile& file) {
   const std::string shape = NetworkShapeText(file);
   if (shape.empty()) return NetworkFileProblem::NoShape;
   switch (CheckShape(shape).problem) {
-    case ShapeVerdict::Problem::None: return NetworkFileProblem::None;
+    case ShapeVerdict::Problem::None:
+      return ReadLearningSettings(file).problem.empty() ? NetworkFileProblem::None
+                                                         : NetworkFileProblem::BadLearningSetting;
     case ShapeVerdict::Problem::Empty: return NetworkFileProblem::NoShape;
     case ShapeVerdict::Problem::TooLarge: return NetworkFileProblem::ShapeTooLarge;
     case ShapeVerdict::Problem::NotANumber:

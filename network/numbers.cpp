@@ -139,6 +139,11 @@ char* WriteFloatText(double x, char* text) {
 
 std::string FloatToFixedText(double x) { return FixedText(x, 9); }
 
+std::string FloatToExactText(double x) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
 void AppendFixed(std::string& text, double x, int decimals) {
   char buffer[400];  // the largest double has 309 integer digits, and at most 60 decimals follow
   const auto result =
@@ -185,6 +190,26 @@ double ReadFloat(std::string_view text) {
     return 0.0;
   }
   return negative ? -value : value;
+}
+
+std::optional<double> ReadWholeFloat(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponentDigits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) ++exponentDigits;
+    if (exponentDigits == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  return ReadFloat(text);
 }
 
 std::int64_t ReadInteger(std::string_view text) {

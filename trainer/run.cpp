@@ -84,6 +84,8 @@ void CheckHoldsANetwork(const IniFile& file) {
                           ShapeProblem(shape));
     }
     case NetworkFileProblem::ShapeTooLarge: return;  // the shape's own check below says why
+    case NetworkFileProblem::BadLearningSetting:
+      throw TrainingError(named + " holds no network: its learning setting " + ReadLearningSettings(file).problem);
   }
 }
 

@@ -234,6 +234,22 @@
         <translation>it has only one layer; a network needs an input and an output layer</translation>
     </message>
     <message>
+        <source>musí být system nebo textbook</source>
+        <translation>it must be system or textbook</translation>
+    </message>
+    <message>
+        <source>musí být číslo aspoň 0 a menší než 1</source>
+        <translation>it must be a number of at least 0 and below 1</translation>
+    </message>
+    <message>
+        <source>musí být konečné číslo větší než 0 a nejvýše 10</source>
+        <translation>it must be a finite number above 0 and at most 10</translation>
+    </message>
+    <message>
+        <source>Soubor „%1“ neobsahuje síť, kterou lze načíst: nastavení učení %2=%3 je chybné, %4.</source>
+        <translation>The file “%1” holds no network that can be loaded: the learning setting %2=%3 is wrong, %4.</translation>
+    </message>
+    <message>
         <source>Soubor „%2“ neobsahuje síť, která se může učit. Tvar „%1“: %3.</source>
         <translation>The file “%2” holds no network that can learn. The shape “%1”: %3.</translation>
     </message>

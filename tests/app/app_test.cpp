@@ -531,6 +531,7 @@ TEST_F(Window, LoadingAFileWithoutANetworkSaysWhyAndChangesNothing) {
       {"abc.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=abc\n", "Tvar „abc“: počet neuronů vrstvy 1, „abc“, není celé číslo"},
       {"typo.ini", "[NEURON NETWORK]\nNetwork=5-x-1\nNeuron0-0=0\n", "Tvar „5-x-1“: počet neuronů vrstvy 2, „x“, není"},
       {"cut.ini", "[NEURON NETWORK]\nNetwork=5-\nNeuron0-0=0\n", "Tvar „5-“: má jen jednu vrstvu"},
+      {"rate.ini", "[NEURON NETWORK]\nNetwork=5-1\nLearningRate=12\n", "nastavení učení LearningRate=12 je chybné"},
       {"huge.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=99999999999\n", "„99999999999“ v souboru"},
       {"gone.ini", QByteArray(), "neexistuje"},
   };

@@ -87,6 +87,90 @@ TEST(SaveToIni, Writes221NetworkExactlyInKeyOrder) {
                                                      }));
 }
 
+// Settings other than the defaults follow the shape as four keys, each value exact, and come back
+// on Load; saving the defaults over such a file brings its keys back to the defaults.
+TEST(NetworkFile, LearningSettingsAreWrittenWhenTheyDifferAndReadBack) {
+  TemporaryDirectory directory;
+  const std::string path = directory.Path("net.ini");
+  ZELK_NETWORK network;
+  BuildFixture221(network);
+  const LearningSettings settings{.rate = 0.1 + 0.2, .momentum = 0.0, .gain = 1.5,
+                                  .hiddenError = HiddenErrorRule::Textbook};
+  ASSERT_TRUE(network.SetLearning(settings));
+  SaveToIni(network, path, "n", "");
+  const std::vector<std::string> lines = Lines(ReadFileText(path));
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 9),
+            (std::vector<std::string>{"Network=2-2-1", "LearningRate=0.30000000000000004", "Momentum=0", "Gain=1.5",
+                                      "HiddenError=textbook", "Neuron0-0=0"}));
+
+  Loaded loaded;
+  Load(ReadFileText(path), loaded);
+  ASSERT_TRUE(loaded.built);
+  EXPECT_EQ(loaded.network.Learning(), settings);
+  EXPECT_EQ(loaded.network.Layers[2].Neurons[0].Weights, network.Layers[2].Neurons[0].Weights);
+
+  // Back to the defaults: the keys stay, with the default values, so that Load gives the defaults.
+  ASSERT_TRUE(network.SetLearning({}));
+  SaveToIni(network, path, "n", "");
+  const std::string text = ReadFileText(path);
+  EXPECT_NE(text.find("LearningRate=0.1\nMomentum=0.5\nGain=1\nHiddenError=system\n"), std::string::npos) << text;
+  Load(text, loaded);
+  EXPECT_EQ(loaded.network.Learning(), LearningSettings{});
+
+  // A file without the keys, or with some of them, gives the defaults for the missing ones; a
+  // network's own settings before the load do not count.
+  Loaded partial;
+  ASSERT_TRUE(partial.network.SetLearning(settings));
+  Load("[NEURON NETWORK]\nNetwork=2-1\nhiddenerror = Textbook\nGain=2e0\n", partial);
+  ASSERT_TRUE(partial.built);
+  EXPECT_EQ(partial.network.Learning(), (LearningSettings{.gain = 2.0, .hiddenError = HiddenErrorRule::Textbook}));
+  Load("[NEURON NETWORK]\nNetwork=2-1\n", partial);
+  EXPECT_EQ(partial.network.Learning(), LearningSettings{});
+}
+
+// A bad value makes the file one without a network, named by its key, before anything is loaded;
+// LoadFromIni itself refuses it with an empty network.
+TEST(NetworkFile, ABadLearningSettingIsRefusedNamingItsKey) {
+  const struct {
+    const char* line;
+    const char* key;
+    const char* why;
+  } cases[] = {
+      {"LearningRate=12", "LearningRate", "the learning rate must be a finite number above 0 and at most 10, not 12"},
+      {"LearningRate=0", "LearningRate", "above 0"},
+      {"LearningRate=", "LearningRate", "not a number"},
+      {"LearningRate=0.1x", "LearningRate", "not a number"},
+      {"LearningRate=0,1", "LearningRate", "not a number"},
+      {"LearningRate=inf", "LearningRate", "not a number"},
+      {"LearningRate=nan", "LearningRate", "not a number"},
+      {"LearningRate=1e999", "LearningRate", "not inf"},
+      {"Momentum=1", "Momentum", "the momentum must be at least 0 and below 1, not 1"},
+      {"Momentum=-0.5", "Momentum", "at least 0"},
+      {"Gain=10.5", "Gain", "the gain must be"},
+      {"HiddenError=book", "HiddenError", "system or textbook"},
+      {"HiddenError=", "HiddenError", "system or textbook"},
+  };
+  TemporaryDirectory directory;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = std::string("[NEURON NETWORK]\nNetwork=2-1\n") + c.line + "\n";
+    const IniFile file("net.ini", text);
+    EXPECT_EQ(CheckNetworkFile(file), NetworkFileProblem::BadLearningSetting);
+    const FileLearningSettings read = ReadLearningSettings(file);
+    EXPECT_EQ(read.badKey, c.key);
+    EXPECT_EQ(read.problem.rfind(std::string(c.line) + ": ", 0), 0u) << read.problem;
+    EXPECT_NE(read.problem.find(c.why), std::string::npos) << read.problem;
+
+    Loaded loaded;
+    ASSERT_TRUE(loaded.network.SetLearning({.rate = 0.5}));
+    Load(text, loaded);
+    EXPECT_FALSE(loaded.built);
+    EXPECT_EQ(loaded.network.LayerCount, 0);
+    EXPECT_EQ(loaded.network.Learning(), LearningSettings{.rate = 0.5});
+  }
+}
+
 TEST(SaveToIni, OneLayerAndEmptyNetworks) {
   TemporaryDirectory directory;
   ZELK_NETWORK network;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -62,6 +63,30 @@ TEST(FixedText, WritesTheGivenDecimalsAndAppends) {
   std::string text = "x=";
   AppendFixed(text, 2.25, 1);
   EXPECT_EQ(text, "x=2.2");
+}
+
+TEST(ReadWholeFloat, TakesOnlyATextThatIsOneNumber) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"0.1", 0.1},       {"-2", -2.0},          {"+3.5e-1", 0.35},    {".5", 0.5},        {"5.", 5.0},
+      {"1e999", std::numeric_limits<double>::infinity()},             {"", std::nullopt}, {" 1", std::nullopt},
+      {"1 ", std::nullopt}, {"0,5", std::nullopt}, {"1e", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt},
+      {"inf", std::nullopt}, {"nan", std::nullopt}, {"0x1p3", std::nullopt}, {"1.5.2", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadWholeFloat(c.text), c.value) << c.text;
+}
+
+TEST(FloatToExactText, ReadsBackAsTheSameDouble) {
+  EXPECT_EQ(FloatToExactText(0.1), "0.1");
+  EXPECT_EQ(FloatToExactText(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(FloatToExactText(1e-300), "1e-300");
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 10000; ++i) {
+    const double x = std::uniform_real_distribution<double>(0.0, 10.0)(random);
+    ASSERT_EQ(ReadFloat(FloatToExactText(x)), x) << FloatToExactText(x);
+  }
 }
 
 TEST(IntegerText, WritesEveryInt64AndAppends) {

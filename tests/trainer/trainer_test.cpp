@@ -419,6 +419,8 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
   WriteFileText(noShape, "[NEURON NETWORK]\nName=x;1;1\n");
   const std::string typo = directory.Path("typo.ini");
   WriteFileText(typo, "[NEURON NETWORK]\nNetwork=5-x-1\nNeuron0-0=0\n");
+  const std::string badRate = directory.Path("rate.ini");
+  WriteFileText(badRate, "[NEURON NETWORK]\nNetwork=5-1\nMomentum=1\n");
   const std::string cut = directory.Path("cut.ini");
   WriteFileText(cut, "[NEURON NETWORK]\nNetwork=5-\nNeuron0-0=0\n");
   std::filesystem::create_directory(directory.Path("folder"));
@@ -449,6 +451,7 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"empty layer", {"--shape", "5-0-1"}, "at least one neuron"},
       {"shape with a typo", {"--shape", "5-x-1"}, "\"5-x-1\" is refused: layer 2, \"x\", is not a whole number"},
       {"network file's shape with a typo", {"--load", typo}, "typo.ini\" holds no network: its shape \"5-x-1\" is refused: layer 2"},
+      {"network file's learning setting refused", {"--load", badRate}, "rate.ini\" holds no network: its learning setting Momentum=1: the momentum must be at least 0 and below 1"},
       {"network file cut after its input layer", {"--load", cut}, "cut.ini\" holds no network: its shape \"5-\" is refused: it has one layer"},
       {"missing network file", {"--load", directory.Path("none.ini")}, "none.ini"},
       {"directory as network file", {"--load", directory.Path("folder")}, "not a regular file"},
