@@ -488,7 +488,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   static_cast<QVBoxLayout*>(learningPart->layout())->addLayout(form);
   learningWords_ = WordsLabel(learningPart, "LearningWords");
   learningWords_->setText(tr("Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji "
-                             "zachovají."));
+                             "zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme."));
   learningPart->layout()->addWidget(learningWords_);
   shownLearning_ = network_.Learning();
   ShowLearning();

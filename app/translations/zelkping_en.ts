@@ -148,8 +148,8 @@
         <translation>Hidden neurons&apos; error:</translation>
     </message>
     <message>
-        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají.</source>
-        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it.</translation>
+        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme.</source>
+        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there.</translation>
     </message>
 </context>
 <context>

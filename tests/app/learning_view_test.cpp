@@ -278,7 +278,7 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   EXPECT_EQ(form->Progress.Start().Ticks, form->game.Statistics.Ticks);
 }
 
-TEST_F(View, ChangesHowTheNetworkLearnsAndBuildAndNewLearningKeepIt) {
+TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   TFormBase form(dialogs, keys);
   form.Timer->stop();
   form.CheckBoxPrubeh->setChecked(true);
@@ -293,6 +293,9 @@ TEST_F(View, ChangesHowTheNetworkLearnsAndBuildAndNewLearningKeepIt) {
   EXPECT_EQ(momentum->value(), 0.5);
   EXPECT_EQ(gain->value(), 1.0);
   EXPECT_EQ(rule->currentIndex(), 0);
+  QTemporaryDir directory;
+  dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
+  form.BitBtnSaveClick();  // a file without settings: they are the defaults
 
   // Each change applies at once, the other settings staying as they were.
   rate->setValue(0.02);
@@ -315,6 +318,28 @@ TEST_F(View, ChangesHowTheNetworkLearnsAndBuildAndNewLearningKeepIt) {
   form.CheckBoxStart->setChecked(true);
   EXPECT_TRUE(Network.Learning() == chosen);
 
+  // Saved with the network, and restored by loading it; the view shows what was loaded.
+  dialogs.file = directory.filePath(QStringLiteral("settings.ini"));
+  form.BitBtnSaveClick();
+  rate->setValue(0.1);
+  momentum->setValue(0.5);
+  gain->setValue(1.0);
+  rule->setCurrentIndex(0);
+  EXPECT_TRUE(Network.Learning() == LearningSettings{});
+  form.BitBtnLoadClick();
+  EXPECT_TRUE(Network.Learning() == chosen);
+  form.View->Refresh();
+  EXPECT_EQ(rate->value(), 0.02);
+  EXPECT_EQ(momentum->value(), 0.25);
+  EXPECT_EQ(gain->value(), 2.5);
+  EXPECT_EQ(rule->currentIndex(), 1);
+  // A file that holds no settings gives the defaults.
+  dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
+  form.BitBtnLoadClick();
+  EXPECT_TRUE(Network.Learning() == LearningSettings{});
+  form.View->Refresh();
+  EXPECT_EQ(rate->value(), 0.1);
+  EXPECT_EQ(rule->currentIndex(), 0);
 }
 
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
