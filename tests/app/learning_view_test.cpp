@@ -112,6 +112,19 @@ TEST_F(View, OpensAndClosesWithTheCheckBoxBesideTheWindow) {
   form.ButtonNaucitClick();
   EXPECT_EQ(form.View->Refreshes(), refreshes);
 
+  // A click on the decision picture holds its situation while the game goes on; another releases it.
+  QWidget* decisions = form.View->findChild<QWidget*>(QStringLiteral("DecisionChart"));
+  ASSERT_NE(decisions, nullptr);
+  QTest::mouseClick(decisions, Qt::LeftButton);
+  ASSERT_TRUE(form.View->Holding());
+  const double heldX = form.View->Picture().Situation().ballX;
+  while (form.game.State.BallX == heldX) form.TimerTimer();
+  form.View->Refresh();
+  EXPECT_EQ(form.View->Picture().Situation().ballX, heldX);
+  QTest::mouseClick(decisions, Qt::LeftButton);
+  EXPECT_FALSE(form.View->Holding());
+  EXPECT_EQ(form.View->Picture().Situation().ballX, form.game.State.BallX);
+
   // Minimised, it stops refreshing too.
   box->setChecked(true);
   form.View->showMinimized();
