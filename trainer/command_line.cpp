@@ -161,6 +161,29 @@ std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
   return seeds;
 }
 
+std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std::string_view text) {
+  std::vector<std::optional<double>> values;
+  for (const std::string& item : ParseTextList(option, text)) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+    if (error != std::errc() || end != item.data() + item.size()) {
+      throw TrainingError(std::string(option) + " " + Quoted(item) + ": not a number; write it with \".\", such as 0.05");
+    }
+    values.push_back(value);
+  }
+  return values;
+}
+
+std::vector<std::optional<HiddenErrorRule>> ParseHiddenErrorList(std::string_view option, std::string_view text) {
+  std::vector<std::optional<HiddenErrorRule>> values;
+  for (const std::string& item : ParseTextList(option, text)) {
+    const std::optional<HiddenErrorRule> rule = ReadHiddenErrorRule(item);
+    if (!rule) throw TrainingError(std::string(option) + " " + Quoted(item) + ": give system, textbook or system,textbook");
+    values.push_back(rule);
+  }
+  return values;
+}
+
 std::pair<int, int> ParsePart(std::string_view text) {
   const std::size_t slash = text.find('/');
   const auto part = WholeNumber(text.substr(0, slash));
@@ -182,7 +205,62 @@ struct SingleRunCommand {
   TrainingOptions options;
   std::uint32_t seed = 0;
   CLI::Option* seedOption = nullptr;  // given or not: without it the clock seeds the run
+  // The learning's settings as given; none given: the network's own.
+  std::string rate, momentum, gain, hiddenError;
 };
+
+// The learning's settings of the command line, each a list of values (one for a single run).
+struct LearningOptionTexts {
+  std::string* rate;
+  std::string* momentum;
+  std::string* gain;
+  std::string* hiddenError;
+};
+
+void AddLearningOptions(CLI::App& app, const LearningOptionTexts& texts, bool lists) {
+  const std::string values = lists ? "; a list such as 0.1,0.05,0.02 tries each" : "";
+  app.add_option("--rate", *texts.rate,
+                 "Learning rate: above 0, at most 10 (default 0.1; with --load the file's)" + values)
+      ->type_name(lists ? "LIST" : "X");
+  app.add_option("--momentum", *texts.momentum,
+                 "Momentum: from 0 up to but not including 1 (default 0.5; with --load the file's)" + values)
+      ->type_name(lists ? "LIST" : "X");
+  app.add_option("--gain", *texts.gain,
+                 "Gain, the factor of the logistic function's derivative in the learning step: above 0, at most 10 "
+                 "(default 1; with --load the file's)" + values)
+      ->type_name(lists ? "LIST" : "X");
+  app.add_option("--hidden-error", *texts.hiddenError,
+                 std::string("The hidden neurons' error: system (this system's rule, the default: each upper "
+                             "neuron's delta times the connecting weight, plus that delta times the upper "
+                             "neuron's own bias weight) or textbook (the delta times the connecting weight only); "
+                             "with --load the file's") +
+                     (lists ? "; system,textbook tries both" : ""))
+      ->type_name(lists ? "LIST" : "RULE");
+}
+
+// The learning's settings given on the command line, read; a single value each.
+LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
+  LearningChoice choice;
+  const auto one = [](const char* option, const std::string& text) -> std::optional<double> {
+    if (text.empty()) return std::nullopt;
+    const std::vector<std::optional<double>> values = ParseDecimalList(option, text);
+    if (values.size() != 1) throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes one value");
+    return values.front();
+  };
+  choice.rate = one("--rate", command.rate);
+  choice.momentum = one("--momentum", command.momentum);
+  choice.gain = one("--gain", command.gain);
+  if (!command.hiddenError.empty()) {
+    const std::vector<std::optional<HiddenErrorRule>> rules =
+        ParseHiddenErrorList("--hidden-error", command.hiddenError);
+    if (rules.size() != 1) {
+      throw TrainingError("--hidden-error " + Quoted(command.hiddenError) + ": a single run takes one rule");
+    }
+    choice.hiddenError = rules.front();
+  }
+  CheckLearningChoice(choice);
+  return choice;
+}
 
 void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
   TrainingOptions& options = command.options;
@@ -244,6 +322,7 @@ int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, b
   if (!options.outputFile.empty()) options.outputFile = NetworkFileName(options.outputFile);
 
   try {
+    options.learning = ReadLearningOptions(command);
     Trainer trainer(std::move(options));
     // One more signal, a second after the first or later, ends the program at once, leaving
     // only whole files. One that comes while a finished run is saved changes nothing.
@@ -280,6 +359,7 @@ struct SweepCommand {
   std::string seeds = "1";
   std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
   std::string part = "1/1";
+  std::string rates, momenta, gains, hiddenErrors;  // none given: the networks' own
 };
 
 void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
@@ -351,6 +431,10 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     options.slowdown = ParseSwitchList("--slowdown", command.slowdown);
     options.pingpong = ParseSwitchList("--pingpong", command.pingpong);
     std::tie(options.part, options.parts) = ParsePart(command.part);
+    if (!command.rates.empty()) options.rates = ParseDecimalList("--rate", command.rates);
+    if (!command.momenta.empty()) options.momenta = ParseDecimalList("--momentum", command.momenta);
+    if (!command.gains.empty()) options.gains = ParseDecimalList("--gain", command.gains);
+    if (!command.hiddenErrors.empty()) options.hiddenErrors = ParseHiddenErrorList("--hidden-error", command.hiddenErrors);
     Sweep run(std::move(options));
     const InterruptRequest interrupt;
     const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
@@ -406,6 +490,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.set_version_flag("--version", "zelkping-train " ZELK_VERSION, "Print the version and exit");
   SingleRunCommand single;
   AddSingleRunOptions(app, single);
+  AddLearningOptions(app, {&single.rate, &single.momentum, &single.gain, &single.hiddenError}, false);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
@@ -423,6 +508,8 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "single run with the same settings and seed.");
   SweepCommand sweepCommand;
   AddSweepOptions(*sweep, sweepCommand);
+  AddLearningOptions(*sweep, {&sweepCommand.rates, &sweepCommand.momenta, &sweepCommand.gains,
+                              &sweepCommand.hiddenErrors}, true);
 
   // zelkping-train compare DIR...: the comparison of runs already made.
   CLI::App* compare = app.add_subcommand(

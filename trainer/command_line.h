@@ -10,12 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "network/network.h"
+
 // The list forms of a sweep's options. Each throws TrainingError naming the option and the value
 // for an empty list, an empty item, a value that is not one, or a reversed range.
 std::vector<std::string> ParseTextList(std::string_view option, std::string_view text);  // "a,b"
 std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text);        // "off,on"
 std::vector<std::uint32_t> ParseSeedList(std::string_view text);                         // "1-4,9"
 std::pair<int, int> ParsePart(std::string_view text);                                    // "K/N"
+// The learning's settings: decimal numbers with "." whatever the locale ("0.1,0.05"), and the
+// hidden-error rule ("system,textbook"); the values' ranges are checked where the runs are planned.
+std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std::string_view text);
+std::vector<std::optional<HiddenErrorRule>> ParseHiddenErrorList(std::string_view option, std::string_view text);
 
 // The largest --ticks, --returns and --block the command line takes: a million million, some
 // four months of ticks at 100,000 a second; a longer number is a typing error, not a plan.

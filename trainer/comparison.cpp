@@ -32,6 +32,7 @@ std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   if (s.gravity) label += ", gravity";
   if (s.slowdown) label += ", slowdown";
   if (s.pingpong) label += ", pingpong";
+  if (const std::string learning = LearningText(s.learning, true); !learning.empty()) label += ", " + learning;
   if (lengthsDiffer) {
     label += s.returns > 0 ? ", " + std::to_string(s.returns) + " returns" : ", " + std::to_string(s.ticks) + " ticks";
     label += ", block " + std::to_string(s.block);
@@ -78,6 +79,12 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
 namespace {
 
 void AppendSwitch(std::string& text, bool on) { text += on ? "on" : "off"; }
+void AppendSetting(std::string& text, std::optional<double> value) {
+  if (value) text += ShortestText(*value);
+}
+void AppendHiddenError(std::string& text, std::optional<HiddenErrorRule> rule) {
+  if (rule) text += HiddenErrorRuleText(*rule);
+}
 
 using ResultColumn = CsvColumn<RunResult>;
 constexpr ResultColumn ResultColumns[] = {
@@ -87,6 +94,11 @@ constexpr ResultColumn ResultColumns[] = {
     {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); }},
     {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); }},
     {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); }},
+    // The learning's settings asked for; empty: the network's own.
+    {"rate", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.rate); }},
+    {"momentum", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.momentum); }},
+    {"gain", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.gain); }},
+    {"hidden_error", [](std::string& t, const RunResult& r) { AppendHiddenError(t, r.settings.learning.hiddenError); }},
     {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); }},
     {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); }},
     {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); }},
@@ -138,6 +150,16 @@ RunResult ReadRunResult(const std::string& resultFile, const std::string& curveF
   r.networkMissed = reader.Integer("network_missed_second_half");
   r.opponentReturns = reader.Integer("opponent_returns_second_half");
   r.opponentMissed = reader.Integer("opponent_missed_second_half");
+  // Results written before the learning's settings could be chosen have none: the network's own.
+  LearningChoice& learning = s.learning;
+  for (auto [column, value] : {std::pair{"rate", &learning.rate}, std::pair{"momentum", &learning.momentum},
+                               std::pair{"gain", &learning.gain}}) {
+    if (reader.Has(column) && !reader.Text(column).empty()) *value = reader.Decimal(column);
+  }
+  if (reader.Has("hidden_error") && !reader.Text("hidden_error").empty()) {
+    learning.hiddenError = ReadHiddenErrorRule(reader.Text("hidden_error"));
+    if (!learning.hiddenError) throw reader.Error("line 2: \"hidden_error\" is not system or textbook");
+  }
   r.curve = ReadCurveCsv(curveFile);
   return r;
 }
@@ -260,6 +282,11 @@ constexpr ComparisonColumn ComparisonColumns[] = {
     {"gravity", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.gravity); }},
     {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
     {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
+    // The learning's settings asked for; empty: the networks' own.
+    {"rate", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.rate); }},
+    {"momentum", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.momentum); }},
+    {"gain", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.gain); }},
+    {"hidden_error", [](std::string& t, const ComparisonLine& l) { AppendHiddenError(t, l.row.settings.learning.hiddenError); }},
     {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
     {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
     {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.block); }},

@@ -109,7 +109,8 @@ void CheckDistinct(const TrainingOptions& options) {
 
 }  // namespace
 
-std::string DescribeOptions(const TrainingOptions& options, std::string_view shape) {
+std::string DescribeOptions(const TrainingOptions& options, std::string_view shape, const LearningChoice& learning,
+                            bool differingOnly) {
   std::string text = "shape " + std::string(shape);
   if (!options.loadFile.empty()) text += " loaded from " + options.loadFile;
   text += options.returns > 0 ? ", " + IntegerText(options.returns) + " returns of the opponent"
@@ -119,6 +120,7 @@ std::string DescribeOptions(const TrainingOptions& options, std::string_view sha
   text += options.slowdown ? ", slowdown" : ", no slowdown";
   text += options.pingpong ? ", serves from both sides" : ", the network serves";
   text += options.coach ? ", coach" : ", no coach";
+  if (const std::string settings = LearningText(learning, differingOnly); !settings.empty()) text += ", " + settings;
   return text;
 }
 
@@ -130,6 +132,7 @@ Trainer::Trainer(TrainingOptions options)
   if (options_.returns < 0) throw TrainingError("--returns must be at least 1");
   if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
   if (options_.block < 1 && options_.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
+  CheckLearningChoice(options_.learning);
   CheckDistinct(options_);
   if (!options_.outputFile.empty()) CheckWritable(options_.outputFile, "network file");
   if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
@@ -162,6 +165,8 @@ Trainer::Trainer(TrainingOptions options)
     options_.slowdown = options_.slowdown || settings.slowdown;
     game_.GoOnFromLoadedNetwork(options_.gravity, options_.slowdown);
   }
+  // The learning's settings asked for; the others stay the new network's defaults or the file's.
+  ApplyLearningChoice(options_.learning, network_);
   game_.CheckBoxGravity.SetChecked(options_.gravity);
   game_.CheckBoxSlow.SetChecked(options_.slowdown);
   game_.CheckBoxPing.SetChecked(options_.pingpong);
@@ -258,7 +263,7 @@ void Trainer::Save() const {
   }
   if (!options_.svgFile.empty()) {
     attempt([this] {
-      std::string subtitle = DescribeOptions(options_, shape_);
+      std::string subtitle = DescribeOptions(options_, shape_, LearningOf(network_), true);
       if (stopped_) subtitle += ", interrupted at tick " + IntegerText(game_.Statistics.Ticks);
       // What a point is: with the coach a rally may last thousands of ticks, so it is worth saying.
       const std::int64_t block = curve_.BlockRallies();
@@ -285,7 +290,7 @@ std::string Trainer::Summary() const {
     return PercentText(NetworkReturnRate(block)) + "  (rallies " + IntegerText(block.firstRally) + "-" +
            IntegerText(block.firstRally + block.rallies - 1);
   };
-  row("run", DescribeOptions(options_, shape_));
+  row("run", DescribeOptions(options_, shape_, LearningOf(network_), false));
   if (stopped_) {
     row("interrupted", "after " + IntegerText(Done()) + " of " + IntegerText(Total()) +
                            (options_.returns > 0 ? " returns of the opponent" : " ticks"));

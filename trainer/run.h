@@ -16,6 +16,7 @@
 
 #include "game/game.h"
 #include "network/network.h"
+#include "trainer/learning.h"
 
 inline constexpr std::int64_t DefaultTicks = 1000000;  // ticks of a run, unless it counts returns
 inline constexpr std::int64_t DefaultBlock = 50;       // rallies per point of a sweep's learning curves
@@ -35,6 +36,7 @@ struct RunSettings {
   std::int64_t ticks = DefaultTicks;  // ticks to play, unless returns is set
   std::int64_t returns = 0;           // when > 0: play until the player has returned this many balls
   std::int64_t block = DefaultBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
+  LearningChoice learning;            // the learning's settings asked for; unset: the network's own
 
   bool operator==(const RunSettings&) const = default;
 };
@@ -55,8 +57,11 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// The options in one line, for the chart's subtitle: `shape` is the network's, as built or loaded.
-std::string DescribeOptions(const TrainingOptions& options, std::string_view shape);
+// The options in one line: `shape` and `learning` are the network's, as built or loaded. The
+// summary names every learning setting, the chart's subtitle (`differingOnly`) those that differ
+// from the defaults.
+std::string DescribeOptions(const TrainingOptions& options, std::string_view shape, const LearningChoice& learning,
+                            bool differingOnly);
 
 // Throws TrainingError unless a file can be created beside `fileName` and `fileName` is not
 // something other than a regular file (a directory, a device); checked before a long run.

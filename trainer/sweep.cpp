@@ -77,7 +77,8 @@ std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   }
   const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
   return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
-         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + "_seed-" + IntegerText(seed);
+         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + LearningNamePart(settings.learning) +
+         "_seed-" + IntegerText(seed);
 }
 
 // ---- The sweep ----------------------------------------------------------------------------------------
@@ -97,35 +98,43 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   if (o.block < 1) throw TrainingError("--block must be at least 1");
   if (o.parts < 1 || o.part < 1 || o.part > o.parts) throw TrainingError("--part must be K/N with 1 <= K <= N");
 
-  // Every configuration, then every seed: the order of the lists as given.
-  const std::vector<std::string>& networks = o.loadFiles.empty() ? o.shapes : o.loadFiles;
-  std::vector<PlannedRun> all;
-  int configuration = 0;
-  for (const std::string& network : networks) {
-    for (bool coach : o.coach) {
-      for (bool gravity : o.gravity) {
-        for (bool slowdown : o.slowdown) {
-          for (bool pingpong : o.pingpong) {
-            RunSettings settings;
-            if (o.loadFiles.empty()) {
-              settings.shape = network;
-            } else {
-              settings.shape.clear();  // the file's
-              settings.loadFile = network;
-            }
-            settings.coach = coach;
-            settings.gravity = gravity;
-            settings.slowdown = slowdown;
-            settings.pingpong = pingpong;
-            settings.ticks = o.returns > 0 ? 0 : o.ticks;
-            settings.returns = o.returns;
-            settings.block = o.block;
-            for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, configuration});
-            ++configuration;
-          }
-        }
+  // Every configuration, then every seed: the order of the lists as given, the network outermost.
+  std::vector<RunSettings> configurations(1);
+  const auto expand = [&configurations](const auto& values, const auto& set) {
+    std::vector<RunSettings> expanded;
+    for (const RunSettings& settings : configurations) {
+      for (const auto& value : values) {
+        expanded.push_back(settings);
+        set(expanded.back(), value);
       }
     }
+    configurations = std::move(expanded);
+  };
+  const std::vector<std::string>& networks = o.loadFiles.empty() ? o.shapes : o.loadFiles;
+  expand(networks, [&o](RunSettings& settings, const std::string& network) {
+    if (o.loadFiles.empty()) {
+      settings.shape = network;
+    } else {
+      settings.shape.clear();  // the file's
+      settings.loadFile = network;
+    }
+  });
+  expand(o.coach, [](RunSettings& settings, bool on) { settings.coach = on; });
+  expand(o.gravity, [](RunSettings& settings, bool on) { settings.gravity = on; });
+  expand(o.slowdown, [](RunSettings& settings, bool on) { settings.slowdown = on; });
+  expand(o.pingpong, [](RunSettings& settings, bool on) { settings.pingpong = on; });
+  expand(o.rates, [](RunSettings& settings, std::optional<double> rate) { settings.learning.rate = rate; });
+  expand(o.momenta, [](RunSettings& settings, std::optional<double> momentum) { settings.learning.momentum = momentum; });
+  expand(o.gains, [](RunSettings& settings, std::optional<double> gain) { settings.learning.gain = gain; });
+  expand(o.hiddenErrors, [](RunSettings& settings, std::optional<HiddenErrorRule> rule) { settings.learning.hiddenError = rule; });
+  std::vector<PlannedRun> all;
+  for (std::size_t c = 0; c < configurations.size(); ++c) {
+    RunSettings& settings = configurations[c];
+    settings.ticks = o.returns > 0 ? 0 : o.ticks;
+    settings.returns = o.returns;
+    settings.block = o.block;
+    CheckLearningChoice(settings.learning);
+    for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, static_cast<int>(c)});
   }
   // This part's equal share: runs first .. last-1.
   const auto share = [&all, &o](int part) {

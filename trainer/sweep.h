@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct SweepOptions {
   std::vector<std::string> shapes{DefaultShape};
   std::vector<std::string> loadFiles;  // instead of shapes
   std::vector<bool> coach{false}, gravity{false}, slowdown{false}, pingpong{false};
+  // The learning's settings; an unset one is the network's own (the defaults, or a loaded file's).
+  std::vector<std::optional<double>> rates{std::nullopt}, momenta{std::nullopt}, gains{std::nullopt};
+  std::vector<std::optional<HiddenErrorRule>> hiddenErrors{std::nullopt};
   std::vector<std::uint32_t> seeds{1};
   std::int64_t ticks = DefaultTicks;
   std::int64_t returns = 0;

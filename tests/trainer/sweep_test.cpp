@@ -72,6 +72,34 @@ TEST(Sweep, EveryRunIsTheSingleRunByteForByte) {
   EXPECT_LT(sweep.out.find("5-3-10-1, coach"), sweep.out.find("5-4-1, coach")) << sweep.out;
 }
 
+// The learning's settings as lists: every value is a configuration, its runs are the single runs
+// with that setting, and the names, the table and the legend name the settings that differ from
+// the defaults.
+TEST(Sweep, TriesEachLearningSettingAndNamesThoseThatDiffer) {
+  TemporaryDirectory directory;
+  const Outcome sweep = Train({"sweep", "--shape", "5-3-1", "--rate", "0.1,0.02", "--hidden-error", "textbook",
+                               "--seed", "2", "--ticks", "8000", "--output-dir", directory.Path("runs"), "--svg",
+                               directory.Path("chart.svg")});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const std::string base = directory.Path("runs/5-3-1_coach-off_gravity-off_slowdown-off_pingpong-off");
+  const std::string changed = base + "_rate-0.02_hidden-error-textbook_seed-2.ini";
+  EXPECT_TRUE(std::filesystem::exists(base + "_hidden-error-textbook_seed-2.ini"));
+  ASSERT_TRUE(std::filesystem::exists(changed));
+  ASSERT_EQ(Train({"--shape", "5-3-1", "--rate", "0.02", "--hidden-error", "textbook", "--seed", "2", "--ticks",
+                   "8000", "--block", "50", "--output", directory.Path("single.ini")})
+                .status,
+            0);
+  EXPECT_EQ(ReadFileText(changed), ReadFileText(directory.Path("single.ini")));
+  EXPECT_NE(sweep.out.find("\n5-3-1, rate 0.02, textbook hidden error  "), std::string::npos) << sweep.out;
+  EXPECT_NE(sweep.out.find("\n5-3-1, textbook hidden error  "), std::string::npos) << sweep.out;
+  EXPECT_NE(ReadFileText(directory.Path("chart.svg")).find(">5-3-1, rate 0.02, textbook hidden error (seeds 2"),
+            std::string::npos);
+  // Read back, the runs keep their settings apart.
+  const Outcome compared = Train({"compare", directory.Path("runs")});
+  EXPECT_EQ(compared.status, 0) << compared.err;
+  EXPECT_NE(compared.out.find("\n5-3-1, rate 0.02, textbook hidden error  "), std::string::npos) << compared.out;
+}
+
 TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   TemporaryDirectory directory;
   const std::vector<std::string> common{"sweep", "--shape", "5-3-1", "--gravity", "off,on", "--coach", "off,on",
@@ -99,7 +127,7 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   // Read back from the runs' files, the whole sweep gives its own table exactly.
   ASSERT_EQ(Train({"compare", directory.Path("whole"), "--csv", directory.Path("again.csv")}).status, 0);
   EXPECT_EQ(ReadFileText(directory.Path("again.csv")), whole);
-  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,6000,0,4,1 5 9,3,"), std::string::npos)
+  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,6000,0,4,1 5 9,3,"), std::string::npos)
       << whole;
 
   // The same runs found twice are refused.
@@ -190,7 +218,7 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
   EXPECT_DOUBLE_EQ(row.learningSteps, 2000.0);
   EXPECT_DOUBLE_EQ(row.ticksPerSecond, 2000.0);
   EXPECT_EQ(ComparisonCsv(rows).substr(ComparisonCsv(rows).find("\n5-3-1,")),
-            "\n5-3-1,5-3-1,,off,off,off,off,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
+            "\n5-3-1,5-3-1,,off,off,off,off,,,,,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
 }
 
 TEST(Sweep, ListsOfSettings) {
@@ -236,6 +264,10 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"jobs beyond int64", {"--jobs", "99999999999999999999"}, "--jobs: \"99999999999999999999\""},
       {"block beyond 1e12", {"--block", "2e12"}, "--block: \"2e12\""},
       {"block with a fraction", {"--block", "2.5"}, "--block: \"2.5\""},
+      {"a rate out of range in a list", {"--rate", "0.1,20"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 20"},
+      {"a momentum that is not a number", {"--momentum", "0.5,x"}, "--momentum \"x\": not a number"},
+      {"a gain of 0", {"--gain", "1,0"}, "--gain: the gain must be a finite number above 0 and at most 10, not 0"},
+      {"an unknown hidden-error rule", {"--hidden-error", "system,other"}, "--hidden-error \"other\""},
   };
   ExpectEachRefused(cases, directory, [&directory](const BadInputCase& c) {
     std::vector<std::string> arguments{"sweep", "--ticks", "100", "--output-dir", directory.Path("runs")};

@@ -144,6 +144,31 @@ TEST(Trainer, WithoutABlockTheCurveGetsAHundredToTwoHundredPoints) {
             std::string::npos);
 }
 
+// The learning's settings are used: with the same seed, each setting changed gives another
+// network, and the summary names all four.
+TEST(Trainer, TheLearningSettingsAreUsedAndNamed) {
+  TemporaryDirectory directory;
+  const auto train = [&directory](const std::string& name, std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--seed", "7", "--ticks", "20000", "--output", directory.Path(name)});
+    const Outcome outcome = Train(arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return std::pair{ReadFileText(directory.Path(name)), SummaryRow(outcome.out, "run")};
+  };
+  const auto [standard, standardRun] = train("default.ini", {});
+  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, this system's hidden error")) << standardRun;
+  const std::vector<std::string> changed[] = {
+      {"--rate", "0.02"}, {"--momentum", "0.9"}, {"--gain", "2"}, {"--hidden-error", "textbook"}};
+  std::set<std::string> networks{standard};
+  for (const std::vector<std::string>& setting : changed) {
+    SCOPED_TRACE(setting.front());
+    networks.insert(train("changed.ini", setting).first);
+  }
+  EXPECT_EQ(networks.size(), 5u) << "a setting was ignored";
+
+  const auto [textbook, textbookRun] = train("textbook.ini", {"--rate", "0.02", "--hidden-error", "textbook"});
+  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error")) << textbookRun;
+}
+
 // A stop request (Ctrl-C, in the program) ends the run after the tick it came in; what was played
 // is saved and summarised as a whole run is, and the summary and the chart say where it stopped.
 // The second half's rates cover what was played of it, and there are none before the halfway point.
@@ -463,6 +488,14 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"CSV in a missing folder", {"--csv", missingFolder + ".csv"}, "missing/x.csv"},
       {"SVG in a missing folder", {"--svg", missingFolder + ".svg"}, "missing/x.svg"},
       {"CSV over the network", {"--csv", out}, "same file"},
+      {"rate 0", {"--rate", "0"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 0"},
+      {"rate beyond 10", {"--rate", "10.5"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 10.5"},
+      {"rate with a decimal comma", {"--rate", "0,05"}, "--rate \"0,05\": a single run takes one value"},
+      {"rate not a number", {"--rate", "fast"}, "--rate \"fast\": not a number"},
+      {"momentum 1", {"--momentum", "1"}, "--momentum: the momentum must be at least 0 and below 1, not 1"},
+      {"negative momentum", {"--momentum", "-0.1"}, "--momentum: the momentum must be at least 0 and below 1, not -0.1"},
+      {"gain not finite", {"--gain", "inf"}, "--gain: the gain must be a finite number above 0 and at most 10, not "},
+      {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system, textbook"},
   };
   ExpectEachRefused(cases, directory, [&out](const BadInputCase& c) {
     // A short run into the temporary folder, unless the case is about those options.
