@@ -145,8 +145,9 @@ TEST(Trainer, WithoutABlockTheCurveGetsAHundredToTwoHundredPoints) {
 }
 
 // The learning's settings are used: with the same seed, each setting changed gives another
-// network, and the summary names all four.
-TEST(Trainer, TheLearningSettingsAreUsedAndNamed) {
+// network; the summary names all four; --load goes on with the file's settings unless an option
+// changes one.
+TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
   TemporaryDirectory directory;
   const auto train = [&directory](const std::string& name, std::vector<std::string> arguments) {
     arguments.insert(arguments.end(), {"--seed", "7", "--ticks", "20000", "--output", directory.Path(name)});
@@ -167,6 +168,14 @@ TEST(Trainer, TheLearningSettingsAreUsedAndNamed) {
 
   const auto [textbook, textbookRun] = train("textbook.ini", {"--rate", "0.02", "--hidden-error", "textbook"});
   EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error")) << textbookRun;
+
+  // --load goes on with the file's settings, unless an option changes one.
+  const auto [going, goingRun] = train("going.ini", {"--load", directory.Path("textbook.ini")});
+  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error")) << goingRun;
+  const auto [overridden, overriddenRun] =
+      train("overridden.ini", {"--load", directory.Path("textbook.ini"), "--rate", "0.05"});
+  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error")) << overriddenRun;
+  EXPECT_TRUE(going != overridden) << "the rate given with --load was ignored";
 }
 
 // A stop request (Ctrl-C, in the program) ends the run after the tick it came in; what was played
