@@ -439,15 +439,25 @@ void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
   for (int i = 0; i < last.NeuronCount; ++i) AppendNumberField(result, i == 0, last.Neurons[i].Output);
 }
 
+namespace {
+
+// The widest vector path, looked up once here: a call into vector_paths.cpp on every step would
+// cost a few per cent of a small network's forward pass (measured).
+const LanePath& Fastest() {
+  static const LanePath& path = FastestVectorPath();
+  return path;
+}
+
+}  // namespace
 
 void ZELK_NETWORK::ForwardFromInputs() {
   for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
-  FastestVectorPath().forward(Layers, outputs_.data(), layerStart_.data());
+  Fastest().forward(Layers, outputs_.data(), layerStart_.data());
 }
 
 void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {
   for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
-  FastestVectorPath().learn(Layers, outputs_.data(), layerStart_.data(), errors_.data(), target, targetCount,
+  Fastest().learn(Layers, outputs_.data(), layerStart_.data(), errors_.data(), target, targetCount,
                             learning_);
 }
 
