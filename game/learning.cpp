@@ -3,7 +3,6 @@
 #include "game/game.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -21,13 +20,13 @@ constexpr char Quote = '"';
 // and holds the delimiter only as its sign, so the quoted form is: quoted exactly when it starts
 // with "-". Written straight into the text, as this runs five times in every tick.
 void AppendValue(std::string& text, bool first, double value) {
-  char digits[400];  // "%0.9f" of the largest double has 309 integer digits
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 9);
-  const std::string_view number(digits, static_cast<std::size_t>(result.ptr - digits));
   if (!first) text += Delimiter;
-  if (number.front() == Delimiter) text += Quote;
-  text += number;
-  if (number.front() == Delimiter) text += Quote;
+  const std::size_t start = text.size();
+  AppendFixed(text, value, 9);
+  if (text[start] == Delimiter) {
+    text.insert(start, 1, Quote);
+    text += Quote;
+  }
 }
 
 // `values` for a network input or target of `count` numbers; a value past the span reads 0.0.
