@@ -409,9 +409,20 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
     frame.maxX = std::max<std::int64_t>(frame.maxX, s.returns > 0 ? 1 : s.ticks);
     if (!bands.back().empty()) frame.maxX = std::max<std::int64_t>(frame.maxX, std::llround(bands.back().back().tick));
   }
-  // The legend: three entries a line between the subtitle and the plot.
-  constexpr int PerLine = 3;
-  const int legendLines = std::max<int>(1, (static_cast<int>(rows.size()) + PerLine - 1) / PerLine);
+  // The legend, between the subtitle and the plot: up to three entries a line, fewer when they are
+  // long (at some 6.5 units a character), so that none runs into the next.
+  std::vector<std::string> labels;
+  std::size_t longest = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const bool partial = std::any_of(bands[r].begin(), bands[r].end(),
+                                     [&](const BandPoint& point) { return point.seeds < rows[r].runs.size(); });
+    labels.push_back(RowLabel(rows[r], lengthsDiffer) + " (seeds " + SeedsText(rows[r].seeds) +
+                     (partial ? "; dotted: fewer seeds)" : ")"));
+    longest = std::max(longest, labels.back().size());
+  }
+  const int perLine = longest <= 36 ? 3 : longest <= 58 ? 2 : 1;
+  const double entryWidth = 840.0 / perLine;
+  const int legendLines = std::max<int>(1, (static_cast<int>(rows.size()) + perLine - 1) / perLine);
   frame.plotTop = 78 + 18.0 * (legendLines - 1) + 22;
 
   std::string title = "ZelkPing comparison: the network's return rate per block of ";
@@ -431,7 +442,6 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   chart::AppendFrame(svg, frame, title, subtitle);
 
   bool anyCurve = false;
-  std::vector<bool> partial(rows.size(), false);  // a row whose curve goes on from fewer seeds
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<BandPoint>& band = bands[r];
     if (band.empty()) continue;
@@ -464,7 +474,6 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
     for (; i < band.size() && band[i].seeds == rows[r].runs.size(); ++i) appendPoint(i);
     if (!points.empty()) chart::AppendPolyline(svg, points, colour, dash);
     if (i < band.size()) {
-      partial[r] = true;
       points.clear();
       if (i > 0) appendPoint(i - 1);
       for (; i < band.size(); ++i) appendPoint(i);
@@ -476,11 +485,9 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
                       "text-anchor=\"middle\" fill=\"#444\"", "No full block of rallies: the runs were too short.");
   }
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const double x = 40 + 280.0 * static_cast<double>(r % PerLine);
-    const double y = 78 + 18.0 * static_cast<double>(r / PerLine);
-    chart::AppendLegendItem(svg, x, y, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3",
-                            RowLabel(rows[r], lengthsDiffer) + " (seeds " + SeedsText(rows[r].seeds) +
-                                (partial[r] ? "; dotted: fewer seeds)" : ")"));
+    const double x = 40 + entryWidth * static_cast<double>(r % static_cast<std::size_t>(perLine));
+    const double y = 78 + 18.0 * static_cast<double>(r / static_cast<std::size_t>(perLine));
+    chart::AppendLegendItem(svg, x, y, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3", labels[r]);
   }
   svg += "</svg>\n";
   return svg;
