@@ -218,16 +218,21 @@ struct LearningOptionTexts {
 };
 
 void AddLearningOptions(CLI::App& app, const LearningOptionTexts& texts, bool lists) {
-  const std::string values = lists ? "; a list such as 0.1,0.05,0.02 tries each" : "";
+  const auto values = [lists](const char* example) {
+    return lists ? std::string("; a list such as ") + example + " tries each" : std::string();
+  };
   app.add_option("--rate", *texts.rate,
-                 "Learning rate: above 0, at most 10 (default 0.1; with --load the file's)" + values)
+                 "Learning rate, written with \".\": above 0, at most 10 (default 0.1; with --load the file's)" +
+                     values("0.1,0.05,0.02"))
       ->type_name(lists ? "LIST" : "X");
   app.add_option("--momentum", *texts.momentum,
-                 "Momentum: from 0 up to but not including 1 (default 0.5; with --load the file's)" + values)
+                 "Momentum: from 0 up to but not including 1 (default 0.5; with --load the file's)" +
+                     values("0.5,0.9"))
       ->type_name(lists ? "LIST" : "X");
   app.add_option("--gain", *texts.gain,
                  "Gain, the factor of the logistic function's derivative in the learning step: above 0, at most 10 "
-                 "(default 1; with --load the file's)" + values)
+                 "(default 1; with --load the file's)" +
+                     values("1,2"))
       ->type_name(lists ? "LIST" : "X");
   app.add_option("--hidden-error", *texts.hiddenError,
                  std::string("The hidden neurons' error: system (this system's rule, the default: each upper "

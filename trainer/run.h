@@ -34,7 +34,7 @@ struct RunSettings {
   bool slowdown = false;              // likewise
   bool pingpong = false;              // serves from both sides
   std::int64_t ticks = DefaultTicks;  // ticks to play, unless returns is set
-  std::int64_t returns = 0;           // when > 0: play until the player has returned this many balls
+  std::int64_t returns = 0;           // when > 0: play until the opponent has returned this many balls
   std::int64_t block = DefaultBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
   LearningChoice learning;            // the learning's settings asked for; unset: the network's own
 
