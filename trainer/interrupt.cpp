@@ -17,6 +17,7 @@ std::atomic<bool> requested{false};
 std::atomic<std::int64_t> firstSignalAt{0};  // the monotonic clock at the first signal; 0: none yet
 std::atomic<int> writing{0};                 // HeldInterrupts alive, in all threads
 std::atomic<int> endingSignal{0};            // a later signal that waits for the writing to end
+std::atomic<bool> handled{false};            // an InterruptRequest lives
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
                   std::atomic<std::int64_t>::is_always_lock_free,
               "the signal handler needs lock-free atomics");
@@ -78,23 +79,32 @@ InterruptRequest::InterruptRequest() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, &previousInterrupt_);
   sigaction(SIGTERM, &action, &previousTerminate_);
+  handled = true;
 }
 
 InterruptRequest::~InterruptRequest() {
+  handled = false;
   sigaction(SIGINT, &previousInterrupt_, nullptr);
   sigaction(SIGTERM, &previousTerminate_, nullptr);
 }
 
 const std::atomic<bool>& InterruptRequest::Flag() const { return requested; }
 
+// Under an InterruptRequest the handler itself defers the end (through `writing`), and a signal
+// must be handled when it comes: held back through a long save, a duplicate of the request that
+// stopped the run would be timed at the save's end and taken for a second request. Without one,
+// the signals' default action would end the program mid-file, so they wait in this thread.
 HeldInterrupts::HeldInterrupts() {
   writing.fetch_add(1);
-  const sigset_t signals = InterruptSignals();
-  pthread_sigmask(SIG_BLOCK, &signals, &previous_);
+  blocked_ = !handled.load();
+  if (blocked_) {
+    const sigset_t signals = InterruptSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, &previous_);
+  }
 }
 
 HeldInterrupts::~HeldInterrupts() {
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);  // a signal that waited here arrives now
+  if (blocked_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);  // a signal that waited arrives now
   if (writing.fetch_sub(1) == 1) {
     if (const int signal = endingSignal.load(); signal != 0) EndBy(signal);
   }

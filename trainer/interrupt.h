@@ -27,8 +27,9 @@ private:
 };
 
 // While it lives, a file is being written: a SIGINT or SIGTERM that ends the program does so once
-// the file has been renamed into place, not while its temporary file lies beside it. Signals wait in
-// this thread; a signal that ends the program under InterruptRequest waits for every thread's writing to end.
+// the file has been renamed into place, not while its temporary file lies beside it. Under an
+// InterruptRequest a signal is handled when it comes, and one that ends the program waits for every
+// thread's writing to end; without one, signals wait in this thread.
 class HeldInterrupts {
 public:
   HeldInterrupts();
@@ -37,5 +38,6 @@ public:
   HeldInterrupts& operator=(const HeldInterrupts&) = delete;
 
 private:
-  sigset_t previous_;
+  sigset_t previous_ {};
+  bool blocked_ = false;
 };

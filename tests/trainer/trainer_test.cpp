@@ -287,6 +287,27 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
   std::_Exit(4);  // not reached: the writer's end ends the program
 }
 
+// A stop request delivered twice, the second copy arriving while the stopped run saves its
+// network, and the save taking longer than a second: still one request, and the run's files get
+// written.
+[[noreturn]] void DuplicateDuringALongSave() {
+  const InterruptRequest interrupt;
+  const auto first = std::chrono::steady_clock::now();
+  raise(SIGINT);  // the request: the run stops and saves
+  if (!interrupt.Flag()) std::_Exit(3);
+  {
+    const HeldInterrupts held;
+    raise(SIGINT);  // its duplicate, during the save
+    WaitForTheGracePeriod(first);  // a long save
+  }
+  std::fputs("every file saved\n", stderr);
+  std::_Exit(0);
+}
+
+TEST(InterruptsDeathTest, ADuplicateDuringALongSaveIsTheSameRequest) {
+  EXPECT_EXIT(DuplicateDuringALongSave(), testing::ExitedWithCode(0), "every file saved");
+}
+
 TEST(InterruptsDeathTest, SignalsWithinASecondAreOneRequestALaterOneEndsTheProgram) {
   EXPECT_EXIT(SignalsTogetherThenOneLater(), testing::KilledBySignal(SIGTERM), "still running");
 }
