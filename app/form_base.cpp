@@ -176,9 +176,7 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
       break;
     case NetworkFileProblem::TooLarge:
       text = TFormBase::tr("Soubor „%1“ nelze načíst: je větší než %2 MB nebo má více než %3 řádků.")
-                 .arg(file)
-                 .arg(IniFile::MaxFileSize >> 20)
-                 .arg(IniFile::MaxLines);
+                 .arg(file, QString::number(IniFile::MaxFileSize >> 20), QString::number(IniFile::MaxLines));
       break;
     case NetworkFileProblem::NoSection:
       text = TFormBase::tr("Soubor „%1“ není soubor neuronové sítě: chybí v něm oddíl [%2].")

@@ -129,12 +129,13 @@ protected:
 
     // Each bat's curve through its full blocks; the running block apart, hollow and dotted.
     const std::optional<CurveBlock> running = curve.RunningBlock();
+    const std::vector<CurveBlock> blocks = BlocksToDraw(curve.Blocks(), static_cast<std::size_t>(std::max(1, area.width())));
     const auto drawBat = [&](const QColor& colour, std::optional<double> (*rate)(const CurveBlock&)) {
       QPainterPath path;
       std::optional<QPointF> last;
       painter.setPen(QPen(colour, 1.5));
       painter.setBrush(colour);
-      for (const CurveBlock& block : curve.Blocks()) {
+      for (const CurveBlock& block : blocks) {
         const std::optional<double> value = rate(block);
         if (!value) continue;
         const QPointF point(x(static_cast<double>(block.endTick)), y(*value));
@@ -148,8 +149,8 @@ protected:
       painter.setBrush(Qt::NoBrush);
       painter.drawPath(path);
       painter.setBrush(colour);
-      if (curve.Blocks().size() <= 200) {
-        for (const CurveBlock& block : curve.Blocks()) {
+      if (blocks.size() <= 200) {
+        for (const CurveBlock& block : blocks) {
           if (const std::optional<double> value = rate(block)) {
             painter.drawEllipse(QPointF(x(static_cast<double>(block.endTick)), y(*value)), 2.0, 2.0);
           }
@@ -427,7 +428,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   blockRow->addWidget(blockLabel);
   blockRow->addWidget(blockSize_);
   blockRow->addStretch(1);
-  curvePart->layout()->addItem(blockRow);
+  static_cast<QBoxLayout*>(curvePart->layout())->addLayout(blockRow);
   QLabel* legend = WordsLabel(curvePart);
   legend->setText(tr("Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: "
                      "<span style='color:#ff00ff'>■ neuronová síť (levá pálka)</span>, "

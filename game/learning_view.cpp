@@ -30,6 +30,26 @@ const LearningCurve& LearningProgress::Curve(std::int64_t blockRallies) const {
   return curves_[nearest];
 }
 
+std::vector<CurveBlock> BlocksToDraw(const std::vector<CurveBlock>& blocks, std::size_t columns) {
+  if (columns == 0 || blocks.size() <= columns) return blocks;
+  const std::size_t perPoint = (blocks.size() + columns - 1) / columns;
+  std::vector<CurveBlock> merged;
+  merged.reserve(columns);
+  for (std::size_t first = 0; first < blocks.size(); first += perPoint) {
+    CurveBlock sum = blocks[first];
+    for (std::size_t i = first + 1; i < std::min(blocks.size(), first + perPoint); ++i) {
+      sum.rallies += blocks[i].rallies;
+      sum.endTick = blocks[i].endTick;
+      sum.networkReturns += blocks[i].networkReturns;
+      sum.playerPoints += blocks[i].playerPoints;
+      sum.playerReturns += blocks[i].playerReturns;
+      sum.networkPoints += blocks[i].networkPoints;
+    }
+    merged.push_back(sum);
+  }
+  return merged;
+}
+
 // ---- What the network learns from -----------------------------------------------------------------
 
 ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since) {

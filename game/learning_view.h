@@ -34,6 +34,12 @@ private:
   std::vector<LearningCurve> curves_;  // one per BlockSizes entry, in its order
 };
 
+// The blocks to draw in a chart `columns` points wide: the blocks themselves while there are at
+// most that many, else runs of neighbouring blocks merged into one (their balls added up, so a
+// merged block's rate is the run's), at most `columns` of them. A window left learning overnight
+// gathers tens of thousands of blocks, and a repaint must not draw them all.
+std::vector<CurveBlock> BlocksToDraw(const std::vector<CurveBlock>& blocks, std::size_t columns);
+
 // ---- What the network learns from -----------------------------------------------------------------
 
 // The archive's size and its targets, and the patterns waiting for the next learning pass.

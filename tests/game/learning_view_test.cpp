@@ -73,6 +73,28 @@ TEST(LearningProgress, CountsEveryBlockSizeAsTheCurveDoesAndRestartsFromANewStar
   FixRandomWeightSeed(std::nullopt);
 }
 
+TEST(LearningProgress, AChartDrawsAtMostOnePointPerColumnWithTheMergedBlocksRates) {
+  std::vector<CurveBlock> blocks;
+  for (std::int64_t i = 0; i < 100000; ++i) {
+    // 10 rallies a block; the network returns 3 balls of 10 in even blocks, 7 in odd ones.
+    const std::int64_t returns = i % 2 == 0 ? 3 : 7;
+    blocks.push_back({i * 10 + 1, 10, (i + 1) * 150, returns, 10 - returns, 10, 0});
+  }
+  const std::vector<CurveBlock> drawn = BlocksToDraw(blocks, 400);
+  EXPECT_EQ(drawn.size(), 400u);
+  EXPECT_EQ(drawn.front().firstRally, 1);
+  EXPECT_EQ(drawn.back().endTick, blocks.back().endTick);
+  std::int64_t rallies = 0;
+  for (const CurveBlock& block : drawn) {
+    rallies += block.rallies;
+    EXPECT_DOUBLE_EQ(*NetworkReturnRate(block), 0.5);  // the run's balls, not one block's
+  }
+  EXPECT_EQ(rallies, 1000000);
+
+  const std::vector<CurveBlock> few(blocks.begin(), blocks.begin() + 300);
+  EXPECT_EQ(BlocksToDraw(few, 400).size(), 300u);  // few enough: every block as it is
+}
+
 TEST(ArchiveMakeup, CountsTargetsAndWaitingPatterns) {
   ZELK_NETWORK network;
   Game game(network);
