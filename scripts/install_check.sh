@@ -79,10 +79,13 @@ echo "-- scripts/uninstall.sh: the files and the folders the install made, not t
 home="$scratch/home-local"
 mkdir -p "$home/bin" "$home/share/man/man1"
 touch "$home/share/notes.txt"
-before=$(cd "$home" && find . | LC_ALL=C sort)
+# Where the file system records no folder creation times the uninstall keeps every folder, and
+# only the files are compared.
+kinds=(); [ "$(stat -c %W "$home")" = 0 ] && kinds=(! -type d) && echo "   (no folder creation times here: the files only)"
+before=$(cd "$home" && find . "${kinds[@]}" | LC_ALL=C sort)
 cmake --install "$build" --prefix "$home" >/dev/null
 scripts/uninstall.sh "$build" >/dev/null
-after=$(cd "$home" && find . | LC_ALL=C sort)
+after=$(cd "$home" && find . "${kinds[@]}" | LC_ALL=C sort)
 diff -u <(echo "$before") <(echo "$after") || fail "the uninstall left the prefix otherwise than it was (- gone, + left)"
 
 echo "-- cmake --install with DESTDIR"

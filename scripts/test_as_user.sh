@@ -15,11 +15,15 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 user=zelkping-tests
-id -u "$user" >/dev/null 2>&1 ||
-  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
-# Copies of the programs, which the user may run whatever the checkout's permissions.
+# Copies of the programs, which the user may run whatever the checkout's permissions. A user of
+# that name made earlier is used and kept; only one made here is removed.
 copies=$(mktemp -d)
-trap 'rm -rf "$copies"; userdel "$user"' EXIT
+made=false
+trap 'rm -rf "$copies"; if $made; then userdel "$user"; fi' EXIT
+if ! id -u "$user" >/dev/null 2>&1; then
+  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+  made=true
+fi
 chmod 755 "$copies"
 
 for test in "${tests[@]}"; do
