@@ -36,6 +36,17 @@ void SyncDirectory(const std::string& directory) {
   ::close(descriptor);
 }
 
+// Gives the new file the old one's owner, where allowed, and then its permissions (a change of
+// owner clears the set-id bits).
+bool TakeOwnerAndPermissions(int descriptor, const struct stat& old) {
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
+      // Only a privileged user may give a file away; the content is saved all the same.
+    }
+  }
+  return ::fchmod(descriptor, old.st_mode & 07777) == 0;
+}
+
 // The directory part of a path, with its slash; "" for a bare name.
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -56,7 +67,7 @@ std::string ReplaceTarget(const std::string& fileName) {
   return fileName;
 }
 
-int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+int CreateTemporaryBeside(const std::string& target, std::string& temporary, mode_t mode) {
   const std::string directory = DirectoryOf(target);
   const std::string base = target.substr(directory.size());
   // Hidden, and named for the file it belongs to; short enough for any file system.
@@ -64,7 +75,7 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
   static std::atomic<unsigned> counter{0};  // a sweep writes its runs' files from several threads
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   errno = EEXIST;
@@ -82,20 +93,14 @@ void ReplaceFile(const std::string& fileName, std::string_view content) {
   // The rename needs only the directory's permission; a file the user may not write stays as it is.
   if (exists && ::access(target.c_str(), W_OK) != 0) UnableToWrite(fileName);
 
+  // A replacing file starts private and takes the old one's owner and permissions before any
+  // content goes in, so that a private network is never readable by others during a save.
   std::string temporary;
-  const int descriptor = CreateTemporaryBeside(target, temporary);
+  const int descriptor = CreateTemporaryBeside(target, temporary, exists ? 0600 : 0666);
   if (descriptor < 0) UnableToWrite(fileName);
 
-  bool written = WriteAll(descriptor, content);
-  if (written && exists) {
-    // The new file takes the old one's permissions and, where allowed, its owner.
-    written = ::fchmod(descriptor, status.st_mode & 07777) == 0;
-    if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
-      if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) {
-        // Only a privileged user may give a file away; the content is saved all the same.
-      }
-    }
-  }
+  bool written = !exists || TakeOwnerAndPermissions(descriptor, status);
+  written = written && WriteAll(descriptor, content);
   written = written && ::fsync(descriptor) == 0;
   written = ::close(descriptor) == 0 && written;
   if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {

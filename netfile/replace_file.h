@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 // Replaces the file by `content`: written to a temporary file in the same directory, synced, and
 // renamed over the file, so a reader sees the old file or the new one, never a mixture. A symbolic
 // link is followed and the old file's permissions kept. Throws std::runtime_error with the message
@@ -19,5 +21,6 @@ std::string ReplaceTarget(const std::string& fileName);
 
 // Creates a new, empty temporary file beside `target` (which ReplaceTarget gave), hidden and named
 // for the file it belongs to: "." + name + "." + process + "-" + count + ".tmp". Its name goes to
-// `temporary`. Returns the open descriptor, or -1 with errno set. Safe from several threads.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary);
+// `temporary`, its permissions are `mode` less the umask. Returns the open descriptor, or -1 with
+// errno set. Safe from several threads.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary, mode_t mode = 0666);

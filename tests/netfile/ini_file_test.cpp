@@ -2,13 +2,16 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "netfile/netfile.h"
+#include "netfile/replace_file.h"
 #include "tests/netfile/temporary_files.h"
 
 namespace {
@@ -109,6 +112,47 @@ TEST(IniFile, SaveReplacesTheFileAndKeepsItsPermissionsAndLinks) {
   EXPECT_EQ(ReadFileText(target), "[S]\na=2\n");
   EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(directory.Entries(), (std::set<std::string>{"link.ini", "real.ini"}));
+}
+
+// Another user must not catch a private network's new content in the temporary file while it
+// is written: an observer looks at the temporary file's permissions from its creation until the
+// rename, over a content large enough to take a while to write.
+TEST(ReplaceFile, APrivateFileStaysPrivateWhileItIsReplaced) {
+  TemporaryDirectory directory;
+  const std::string path = directory.Path("private.ini");
+  WriteFileText(path, "[S]\na=1\n");
+  std::filesystem::permissions(path, std::filesystem::perms(0600));
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, directory.Path("").c_str(), IN_CREATE), 0);
+
+  // Every file created in the directory is the temporary one, until "end", which the test makes
+  // when the replace is over, so that the observer always stops.
+  mode_t widest = 0;
+  std::thread observer([&] {
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      const ssize_t length = ::read(watch, events, sizeof events);
+      if (length <= 0) return;
+      for (ssize_t offset = 0; offset < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + offset);
+        offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        const std::string name = event->name;
+        if (name == "end") return;
+        struct stat status;
+        while (::stat(directory.Path(name).c_str(), &status) == 0) widest |= status.st_mode & 0777;
+      }
+    }
+  });
+  const std::string content(16 << 20, 'x');
+  EXPECT_NO_THROW(ReplaceFile(path, content));
+  WriteFileText(directory.Path("end"), "");
+  observer.join();
+  ::close(watch);
+
+  EXPECT_EQ(widest & 0077, 0u) << "the temporary file was readable by others: " << std::oct << widest;
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+  EXPECT_EQ(ReadFileText(path).size(), content.size());
 }
 
 TEST(IniFile, SaveFailsWithTheFileNameAndLeavesNothingBehind) {
