@@ -138,6 +138,9 @@ public:
 
   // The commands, as the controls run them; public so that tests can call them too.
   void FormCreate();
+  // Starts the game as FormCreate does, with these settings: a new network of start.shape (or the
+  // loaded one), the switches, the first serve; the window shows the network. Tests seed it.
+  void StartGame(const GameStart& start);
   void ButtonBuildClick();
   void BitBtnSaveClick();
   void BitBtnLoadClick();

@@ -534,17 +534,26 @@ void TFormBase::ConnectCommands() {
 // The window's creation: the game's random source, the tooltip delay, where the file dialogs
 // start, the default network, and the first serve. The game timer starts afterwards.
 void TFormBase::FormCreate() {
-  game.SeedRandom(Game::CalendarSeconds());
   SetHintPause(20);
   AppDir = QCoreApplication::applicationDirPath().toStdString();
   OpenDialogDirectory = DialogStartDirectory(CurrentDialogFolders());
   SaveDialogDirectory = OpenDialogDirectory;
   game.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
-  EditNet->setText(QString::fromLatin1(DefaultShape));
-  ButtonBuildClick();
-  game.Serve();
-  ShowGame();
+  GameStart start;
+  start.seed = Game::CalendarSeconds();
+  StartGame(start);
   Timer->start();
+}
+
+// The game's start, as the trainer starts it too, and the window showing the new network.
+void TFormBase::StartGame(const GameStart& start) {
+  ::StartGame(game, Network, start);
+  if (!start.loaded) EditNet->setText(Text(start.shape));
+  networkShape_ = EditNet->text();
+  learningStepsKept_ = game.Statistics.LearningSteps;
+  ShowSynapses();
+  Progress.Restart(game.Statistics);
+  ShowGame();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

@@ -340,7 +340,7 @@ protected:
       QPolygonF line;
       for (int px = 0; px <= area.width(); px += 2) {
         const double ballY = (px + 0.5) / (area.width() + 1.0) * FieldHeight;
-        const CoachBoundary boundary = CoachBoundaryFor(picture.Situation(), ballY);
+        const AimBoundary boundary = CoachBoundaryFor(picture.Situation(), ballY);
         const double bat = upLine ? boundary.upFrom : boundary.stayFrom;
         const QPointF point(area.left() + px, batToY(bat));
         // A reflection at a wall makes the line jump: no stroke across the jump.

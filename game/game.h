@@ -2,8 +2,9 @@
 // and the imitation learning that trains the network on the player's moves. Owns a small model of
 // the window's controls that the game reads and writes (check boxes, labels, panels, pattern lists);
 // the window shows that model, forwards clicks and keys into it and owns the network and commands.
-// Also the learning curve (both bats' return rates per block of rallies) that the window and the
-// trainer cut from the game's statistics.
+// The teachers that say what a bat should do are teachers.h's. Also the one way a game starts, in
+// the window and in the trainer, and the learning curve (both bats' return rates per block of
+// rallies) that both cut from the game's statistics.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/teachers.h"
 #include "network/network.h"
 
 // ---- Playfield geometry, in pixels: origin at the top left, y downwards --------------------------
@@ -35,11 +37,6 @@ constexpr int CoachLimit = 10000;      // the coach's pattern pairs waiting for 
 
 // The network's shape the window and the trainer start with: five inputs, one output.
 inline constexpr char DefaultShape[] = "5-3-10-1";
-
-// The targets of a pattern: the bat moved up, stayed, moved down.
-inline constexpr std::string_view TargetUp = "0.0";
-inline constexpr std::string_view TargetNone = "0.5";
-inline constexpr std::string_view TargetDown = "1.0";
 
 // ---- The window's controls, as far as the game uses them -----------------------------------------
 
@@ -170,16 +167,11 @@ public:
   void RecordPattern(std::string_view target);
   // The coach ("Trenér"): while the ball comes towards the network's bat, with the coach and
   // learning on, labels the pattern the network's bat computed from in this tick (`networkView`,
-  // taken with its bat at `networkBatY`) with the automatic opponent's move from there (CoachTarget)
-  // and keeps it and its mirror in ListBoxInputTrener/ListBoxOutputTrener, at most CoachLimit pairs,
-  // every "0.5" label included. The next learning pass archives them.
+  // taken with its bat at `networkBatY`) with the coach's move from there and keeps it and its
+  // mirror in its pending patterns, at most CoachLimit pairs, every "0.5" label included. The
+  // next learning pass archives them.
   void RecordCoachPattern(const std::string& networkView, double networkBatY);
-  // The automatic opponent's rule for the network's bat at `networkBatY`, without an aim offset:
-  // where the ball arrives at the field's left edge on a straight line (one reflection at the top,
-  // then one at the bottom), "0.0" when that is a step or more above the bat's centre, "1.0" when
-  // below it, else "0.5". For a ball moving towards the network's bat (BallVX < 0).
-  std::string_view CoachTarget(double networkBatY) const;
-  // Archives the pending patterns and then the coach's, learns every archived pattern once,
+  // Archives the teachers' pending patterns (the player's bat's, then the coach's), learns every archived pattern once,
   // counts them in LabelCelkem (a caption without a leading number counts from 0) and trims the archive.
   void LearnFromArchive();
   void ClearPending();  // empties the pending patterns; the next idle tick may be recorded
@@ -220,6 +212,16 @@ public:
   std::string DecimalSeparator = ".";  // for the velocity and step labels only (any locale's, even non-ASCII)
 
 private:
+  RandomSource random_;
+
+public:
+  // The teachers, asked in every tick: the arrow keys and the automatic opponent steer the
+  // player's bat and teach through its pending patterns; the coach has patterns of its own.
+  PlayerKeys ArrowKeys{{ListBoxInput, ListBoxOutput}, Keys};
+  AutomaticOpponent Opponent{{ListBoxInput, ListBoxOutput}, State, random_};
+  Coach CoachTeacher{{ListBoxInputTrener, ListBoxOutputTrener}, State};
+
+private:
   void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
   void AppendPattern(std::string& text, int mirror) const;
   // Appends the pattern and its mirror, with the target and the mirrored target.
@@ -227,10 +229,30 @@ private:
   void LearnArchived(int index, int keep);
 
   ZELK_NETWORK& network_;
-  std::mt19937 random_;
   ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
   std::string networkInput_, networkOutput_;  // reused by every tick
 };
+
+// ---- How a game starts -------------------------------------------------------------------------------
+
+// The start of a game, the same in the window and in the trainer: the random source seeded, the
+// network built anew or taken as the caller loaded it, the switches set, and the first serve.
+struct GameStart {
+  std::uint32_t seed = 0;            // the game's random source (the weights' is RandomWeight's)
+  std::string shape = DefaultShape;  // a new network of this shape ("Vytvořit síť")...
+  bool loaded = false;               // ...or the caller's loaded one, learning going on from its weights ("Načíst")
+  bool gravity = false;              // with `loaded`: the file's settings, or these when set
+  bool slowdown = false;
+  bool pingpong = false;             // "PingPong": serves from both sides
+  bool opponent = false;             // "Sledovat míč": the automatic opponent plays the player's bat
+  bool coach = false;                // "Trenér"
+  bool learning = false;             // "Učení"
+};
+// A new network: built from the shape with the weights RandomWeight's source gives, and a new
+// learning (Game::StartNewNetwork). A loaded one: Game::GoOnFromLoadedNetwork with the gravity
+// and slowdown given. Then the switches, then the serve. False when Build refused the shape (its
+// network is then empty); the game is started all the same.
+bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start);
 
 // ---- The learning curve: both bats' return rates per block of rallies ---------------------------
 
@@ -312,13 +334,6 @@ private:
 
 // How many blocks hold `blockRallies` rallies: all but a short last one (only the last can be short).
 std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies);
-
-// Where a ball at height `ballY` falling `ballVY` a tick is after `ticks` ticks on a straight line,
-// reflected once at the top and then once at the bottom: how both the opponent and the coach aim.
-double ReflectedHeight(double ticks, double ballY, double ballVY);
-// Where a ball moving towards the network's bat (ballVX < 0) brings its centre to the field's left
-// edge: the coach's aim.
-double ArrivalAtNetworkEdge(double ballX, double ballY, double ballVX, double ballVY);
 
 // A number as the velocity labels show it: up to 15 significant digits, no trailing zeros, fixed
 // notation unless below 0.0001 or beyond 15 integer digits, then "1.5E-7" style.

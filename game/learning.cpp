@@ -88,29 +88,6 @@ void Game::RecordPattern(std::string_view target) {
   s.RecordIdle = target != TargetNone ? 1 : 0;
 }
 
-// Imitation alone shows the network only the situations the player's bat gets into, and the
-// player reaches its aim early and then waits: the network never sees what to do with the ball
-// near and its own bat in the wrong place, and that is where it drifts. The coach labels the
-// network's own situations with the opponent's move, so those are learned too.
-double ReflectedHeight(double ticks, double ballY, double ballVY) {
-  double height = ticks * ballVY + ballY;
-  if (height < 0) height = -height;
-  if (height > FieldHeight) height = FieldHeight - (height - FieldHeight);
-  return height;
-}
-
-double ArrivalAtNetworkEdge(double ballX, double ballY, double ballVX, double ballVY) {
-  return ReflectedHeight(ballX / -ballVX, ballY, ballVY);  // the ticks until its centre reaches x 0
-}
-
-std::string_view Game::CoachTarget(double networkBatY) const {
-  const GameState& s = State;
-  const double q = ArrivalAtNetworkEdge(s.BallX, s.BallY, s.BallVX, s.BallVY);
-  if (q <= networkBatY - s.Speed) return TargetUp;
-  if (q > networkBatY) return TargetDown;
-  return TargetNone;  // on the centre, or less than a step above it: the opponent would not move
-}
-
 // Every label is kept, "0.5" included, unlike the player's runs of idle ticks: a network that
 // plays well keeps its bat where the ball will arrive, tick after tick, and "stay" there is the
 // lesson. Kept only once a run, the archive holds little but "move" labels, and about one network
@@ -118,28 +95,30 @@ std::string_view Game::CoachTarget(double networkBatY) const {
 // stops improving at 86-90 % of the balls; with every label kept, every one learned (98-100 %).
 void Game::RecordCoachPattern(const std::string& networkView, double networkBatY) {
   if (!(State.BallVX < 0) || !CheckBoxTrener.Checked() || !CheckBoxUceni.Checked()) return;
-  AppendPair(ListBoxInputTrener, ListBoxOutputTrener, networkView, CoachTarget(networkBatY));
+  const PendingPatterns pending = CoachTeacher.Pending();
+  AppendPair(pending.inputs, pending.targets, networkView, TargetOf(CoachTeacher.Decide(networkBatY)));
   ++Statistics.CoachPatterns;
-  while (ListBoxInputTrener.Count() > CoachLimit) {
-    ListBoxInputTrener.DeleteFirst();
-    ListBoxOutputTrener.DeleteFirst();
+  while (pending.inputs.Count() > CoachLimit) {
+    pending.inputs.DeleteFirst();
+    pending.targets.DeleteFirst();
   }
 }
 
 void Game::LearnFromArchive() {
   ++Statistics.LearningPasses;
 
-  // 1. Archive the pending patterns (ClearPending empties them afterwards), then the coach's.
-  for (int i = 0; i < ListBoxInput.Count(); ++i) {
-    ListBoxInputArchiv.Append(ListBoxInput.Entry(i));
-    ListBoxOutputArchiv.Append(ListBoxOutput.Entry(i));
+  // 1. Archive the teachers' pending patterns: the player's bat's (the keys' and the opponent's,
+  // which ClearPending empties afterwards), then the coach's, which only wait for this pass.
+  const PendingPatterns players = ArrowKeys.Pending();
+  const PendingPatterns coachs = CoachTeacher.Pending();
+  for (const PendingPatterns& pending : {players, coachs}) {
+    for (int i = 0; i < pending.inputs.Count(); ++i) {
+      ListBoxInputArchiv.Append(pending.inputs.Entry(i));
+      ListBoxOutputArchiv.Append(pending.targets.Entry(i));
+    }
   }
-  for (int i = 0; i < ListBoxInputTrener.Count(); ++i) {
-    ListBoxInputArchiv.Append(ListBoxInputTrener.Entry(i));
-    ListBoxOutputArchiv.Append(ListBoxOutputTrener.Entry(i));
-  }
-  ListBoxInputTrener.Clear();
-  ListBoxOutputTrener.Clear();
+  coachs.inputs.Clear();
+  coachs.targets.Clear();
 
   // 2. Learn every archived pattern once, oldest first. A ticked CheckBoxStart makes the first
   // step start from new random weights; unticking it runs its click reaction.

@@ -142,12 +142,8 @@ double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>&
   return belowCount > 0 ? below[0] : 0.0;
 }
 
-CoachBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY) {
-  // The input holds the ball's speed, not its way: the network is taught by patterns of a ball
-  // coming towards its bat, the player's mirrored into its view and the coach's own.
-  const double arrival =
-      ArrivalAtNetworkEdge(situation.ballX, ballY, -std::abs(situation.ballVX), situation.ballVY);
-  return {arrival, arrival + situation.speed};
+AimBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY) {
+  return Coach::Boundary(situation.ballX, ballY, situation.ballVX, situation.ballVY, situation.speed);
 }
 
 int DecisionPicture::SideFor(const ZELK_NETWORK& network) {

@@ -89,14 +89,9 @@ std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ba
 double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input,
                        std::vector<double>& scratch);
 
-// The coach's rule for a ball coming towards the network's bat (whatever way the situation's ball
-// goes: the network's input does not tell): the bat heights from which it says "stay" and "up".
-// Below stayFrom it says "1.0" (down), from upFrom on "0.0" (up).
-struct CoachBoundary {
-  double stayFrom = 0.0;
-  double upFrom = 0.0;
-};
-CoachBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY);
+// The coach's rule (Coach::Boundary) for the situation's ball at ballY: the bat heights from which
+// it says "stay" and "up". Below stayFrom it says "1.0" (down), from upFrom on "0.0" (up).
+AimBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY);
 
 // The network's output over a grid of ball heights (columns, top of the field first) and bat
 // heights (rows, the bat's highest place first), for one situation. Cell (row, column) holds the

@@ -15,7 +15,6 @@ namespace {
 constexpr double Gravity = 0.05;          // added to BallVY every tick with gravity on
 constexpr double MaxFallSpeed = 4.0;      // a faster fall is cut to this; rising is not limited
 constexpr double SlowdownFactor = 0.995;  // BallVX is multiplied by this every tick with slowdown on
-constexpr int AimMargin = 6;              // the opponent's offsets span the bat's height less this
 constexpr double NeutralOutput = 0.5;     // the network output that leaves its bat still
 
 
@@ -59,6 +58,16 @@ void AppendGeneralText(std::string& text, double value, std::string_view decimal
   text += digits.substr(i);
 }
 
+// A bat's centre after its move: a step of `step` pixels up or down, or none.
+double Stepped(double batY, Move move, double step) {
+  switch (move) {
+    case Move::Up: return batY - step;
+    case Move::Down: return batY + step;
+    case Move::Stay: break;
+  }
+  return batY;
+}
+
 void SetLabelNumber(Label& label, std::string_view prefix, double value, std::string_view decimalSeparator) {
   label.Caption.assign(prefix);  // keeps the caption's memory from tick to tick
   AppendGeneralText(label.Caption, value, decimalSeparator);
@@ -76,19 +85,14 @@ std::string FloatToGeneralText(double value, std::string_view decimalSeparator) 
 
 Game::Game(ZELK_NETWORK& network) : network_(network) { SeedRandom(CalendarSeconds()); }
 
-void Game::SeedRandom(std::uint32_t seed) { random_.seed(seed); }
+void Game::SeedRandom(std::uint32_t seed) { random_.Seed(seed); }
 
 std::uint32_t Game::CalendarSeconds() {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
 }
 
-// The generator's raw output modulo n: its values are fixed by the standard, so a seed repeats the
-// same game with any standard library; with n at most 68 the modulo's bias is negligible.
-int Game::RandomBelow(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(random_() % static_cast<std::uint32_t>(n));
-}
+int Game::RandomBelow(int n) { return random_.Below(n); }
 
 void Game::Serve() {
   GameState& s = State;
@@ -215,55 +219,24 @@ void Game::TimerTimer() {
   SetLabelNumber(LabelVelx, "vXball ", s.BallVX, DecimalSeparator);
   SetLabelNumber(LabelVely, "vYball ", s.BallVY, DecimalSeparator);
 
-  // 12. Keys: each queried once per tick.
+  // 12, 13. The player's bat: a step for each arrow key held, then the automatic opponent's step
+  // from where the keys left it.
   const double playerStart = s.BatPlayerY;
-  std::string_view target = TargetNone;
-  const bool up = Keys != nullptr && Keys->UpPressed();
-  const bool down = Keys != nullptr && Keys->DownPressed();
-  if (up) {
-    s.BatPlayerY = s.BatPlayerY - s.Speed;
-    target = TargetUp;
-  }
-  if (down) {
-    s.BatPlayerY = s.BatPlayerY + s.Speed;
-    target = TargetDown;
-  }
+  s.BatPlayerY = Stepped(s.BatPlayerY, ArrowKeys.Decide(s.BatPlayerY), s.Speed);
+  if (CheckBoxSledovat.Checked()) s.BatPlayerY = Stepped(s.BatPlayerY, Opponent.Decide(s.BatPlayerY), s.Speed);
 
-  // 13. Automatic opponent, after the keys.
-  if (CheckBoxSledovat.Checked()) {
-    if (s.BallVX > 0) {
-      // Where the ball's centre reaches the field's right edge on a straight line, reflected once
-      // at each wall at most.
-      const double p = s.FollowOffset + ReflectedHeight((FieldWidth - s.BallX) / s.BallVX, s.BallY, s.BallVY);
-      if (p < s.BatPlayerY) {
-        s.BatPlayerY = s.BatPlayerY - s.Speed;
-        target = TargetUp;
-      }
-      // Compared with the centre that may have just moved up: an aim point less than one step
-      // above the centre sends the bat up and back down (recorded as no move, below).
-      if (p > s.BatPlayerY) {
-        s.BatPlayerY = s.BatPlayerY + s.Speed;
-        target = TargetDown;
-      }
-    } else {
-      // A new aim offset in every tick the ball moves away; the last one holds for the approach.
-      s.FollowOffset = RandomBelow(PlayerBatHeight - AimMargin) - (PlayerBatHeight - AimMargin) / 2;
-    }
-  }
-
-  // 14. Keep the player's bat on the field; a move cut off at an edge counts as no move.
+  // 14. Keep the player's bat on the field. The bat's move is what it teaches: where it ended
+  // against where it started (keys and opponent that cancel out made no move), and a move cut off
+  // at an edge counts as none.
+  Move playerMove = s.BatPlayerY < playerStart ? Move::Up : s.BatPlayerY > playerStart ? Move::Down : Move::Stay;
   if (s.BatPlayerY - PlayerBatHeight * 0.5 < 0) {
     s.BatPlayerY = PlayerBatHeight * 0.5;
-    target = TargetNone;
+    playerMove = Move::Stay;
   }
   if (s.BatPlayerY + PlayerBatHeight * 0.5 > FieldHeight) {
     s.BatPlayerY = FieldHeight - PlayerBatHeight * 0.5;
-    target = TargetNone;
+    playerMove = Move::Stay;
   }
-  // A bat that ends where it started did not move, whatever stepped it up and back (both keys
-  // held, the opponent's step up and back): the target names the move that happened, so the
-  // network is not taught to push a bat that stands still.
-  if (s.BatPlayerY == playerStart) target = TargetNone;
 
   // 15. Draw the player's bat.
   PanelManual.Top = Truncate(s.BatPlayerY - PlayerBatHeight * 0.5);
@@ -285,6 +258,6 @@ void Game::TimerTimer() {
 
   // 17. Recording, after both bats have moved; then the coach, on the situation the network's
   // bat computed from.
-  RecordPattern(target);
+  RecordPattern(TargetOf(playerMove));
   RecordCoachPattern(networkInput_, networkBatStart);
 }

@@ -138,19 +138,19 @@ Trainer::Trainer(TrainingOptions options)
   if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
   if (!options_.svgFile.empty()) CheckWritable(options_.svgFile, "SVG file");
 
-  // As the window's creation: the game's random source first, then the network, then the serve.
-  game_.SeedRandom(options_.seed ? *options_.seed : Game::CalendarSeconds());
+  // The window's start: a new network (Build and a new learning, whose first step draws new
+  // weights) or a loaded one (Load, learning going on from the file's weights), then the switches
+  // and the serve; here with the automatic opponent and learning on.
+  GameStart start;
+  start.seed = options_.seed ? *options_.seed : Game::CalendarSeconds();
   if (options_.loadFile.empty()) {
-    // The window's Build: a new network and a new learning, whose first step draws new weights.
     // A shape that gives no network that can learn is refused before anything is built.
     shape_ = options_.shape;
     if (const std::string problem = ShapeProblem(shape_); !problem.empty()) {
       throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + problem);
     }
-    network_.Build(shape_);
-    game_.StartNewNetwork();
+    start.shape = shape_;
   } else {
-    // The window's Load: the file's weights and settings, learning going on from those weights.
     CheckReadable(options_.loadFile);
     const IniFile file(options_.loadFile);
     CheckHoldsANetwork(file);
@@ -163,17 +163,17 @@ Trainer::Trainer(TrainingOptions options)
     const NameSettings settings = ReadNameSettings(name);
     options_.gravity = options_.gravity || settings.gravity;
     options_.slowdown = options_.slowdown || settings.slowdown;
-    game_.GoOnFromLoadedNetwork(options_.gravity, options_.slowdown);
+    start.loaded = true;
   }
-  // The learning's settings asked for; the others stay the new network's defaults or the file's.
+  // The learning's settings asked for; the others stay the defaults or the file's. (Build keeps them.)
   ApplyLearningChoice(options_.learning, network_);
-  game_.CheckBoxGravity.SetChecked(options_.gravity);
-  game_.CheckBoxSlow.SetChecked(options_.slowdown);
-  game_.CheckBoxPing.SetChecked(options_.pingpong);
-  game_.CheckBoxSledovat.SetChecked(true);
-  game_.CheckBoxTrener.SetChecked(options_.coach);
-  game_.CheckBoxUceni.SetChecked(true);
-  game_.Serve();
+  start.gravity = options_.gravity;
+  start.slowdown = options_.slowdown;
+  start.pingpong = options_.pingpong;
+  start.opponent = true;
+  start.coach = options_.coach;
+  start.learning = true;
+  StartGame(game_, network_, start);
 }
 
 std::int64_t Trainer::Done() const {

@@ -47,20 +47,20 @@ protected:
   ~View() override { FixRandomWeightSeed(std::nullopt); }
 
   // A window whose game starts from the seed as the trainer's does, with the automatic opponent,
-  // the coach and learning on; its timer is stopped so that the test ticks it.
-  static std::unique_ptr<TFormBase> SeededWindow(NoDialogs& dialogs, NoKeys& keys, std::uint32_t seed) {
+  // the coach and learning on (and serves from both sides when asked); its timer is stopped so
+  // that the test ticks it.
+  static std::unique_ptr<TFormBase> SeededWindow(NoDialogs& dialogs, NoKeys& keys, std::uint32_t seed,
+                                                 bool pingpong = false) {
     auto form = std::make_unique<TFormBase>(dialogs, keys);
     form->Timer->stop();
-    form->game.State = GameState{};
+    form->game.State = GameState{};  // as a game that has not played yet
     form->game.Statistics = GameStatistics{};
-    form->game.SeedRandom(seed);
     FixRandomWeightSeed(seed);
-    form->EditNet->setText(QStringLiteral("5-3-10-1"));
-    form->ButtonBuildClick();
-    form->CheckBoxSledovat->setChecked(true);
-    form->CheckBoxTrener->setChecked(true);
-    form->CheckBoxUceni->setChecked(true);
-    form->game.Serve();
+    GameStart start;
+    start.seed = seed;
+    start.pingpong = pingpong;
+    start.opponent = start.coach = start.learning = true;
+    form->StartGame(start);
     return form;
   }
 
@@ -173,15 +173,15 @@ struct Outcome {
   std::vector<double> network;  // every weight, delta weight, bias, delta and output
   std::vector<std::string> texts;  // the labels and the archive
 
-  explicit Outcome(const TFormBase& form) : statistics(form.game.Statistics), state(form.game.State) {
-    for (const ZELK_LAYER& layer : Network.Layers) {
+  explicit Outcome(const TFormBase& form) : Outcome(form.game, Network) {}
+  Outcome(const Game& game, const ZELK_NETWORK& played) : statistics(game.Statistics), state(game.State) {
+    for (const ZELK_LAYER& layer : played.Layers) {
       for (const ZELK_NEURON& neuron : layer.Neurons) {
         network.insert(network.end(), neuron.Weights.begin(), neuron.Weights.end());
         network.insert(network.end(), neuron.DeltaWeights.begin(), neuron.DeltaWeights.end());
         network.insert(network.end(), {neuron.BiasWeight, neuron.BiasDeltaWeight, neuron.Delta, neuron.Output});
       }
     }
-    const Game& game = form.game;
     texts = {game.LabelPlay.Caption, game.LabelManual.Caption, game.LabelCelkem.Caption, game.LabelY.Caption,
              game.LabelVelx.Caption, game.LabelVely.Caption};
     for (int i = 0; i < game.ListBoxInputArchiv.Count(); ++i) {
@@ -289,6 +289,40 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   form->BitBtnLoadClick();
   EXPECT_TRUE(form->Progress.Curve(10).Blocks().empty());
   EXPECT_EQ(form->Progress.Start().Ticks, form->game.Statistics.Ticks);
+}
+
+// The window and the trainer start a game in one place: the same seed and settings give the same
+// start, and the same ticks then the same game, network and archive. (One after the other: the
+// weights' random source is the thread's, and the first learning step draws from it.)
+TEST_F(View, WindowAndTrainerStartTheSameGame) {
+  constexpr std::uint32_t seed = 4;
+  TrainingOptions options;
+  options.seed = seed;
+  options.coach = true;
+  options.pingpong = true;
+  options.ticks = 4000;
+  options.outputFile.clear();
+  Trainer trainer(options);
+  const Game& game = trainer.PlayedGame();
+  const Outcome trainerStart(game, trainer.Network());
+  std::vector<bool> switches;
+  for (const CheckBox* box : {&game.CheckBoxSledovat, &game.CheckBoxTrener, &game.CheckBoxUceni, &game.CheckBoxPing,
+                              &game.CheckBoxStart, &game.CheckBoxGravity, &game.CheckBoxSlow}) {
+    switches.push_back(box->Checked());
+  }
+  trainer.Run(nullptr);
+  EXPECT_GT(game.Statistics.LearningPasses, 0);
+
+  const std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, seed, true);
+  EXPECT_TRUE(Outcome(*form) == trainerStart);
+  const Game& shown = form->game;
+  EXPECT_EQ(switches, (std::vector<bool>{shown.CheckBoxSledovat.Checked(), shown.CheckBoxTrener.Checked(),
+                                         shown.CheckBoxUceni.Checked(), shown.CheckBoxPing.Checked(),
+                                         shown.CheckBoxStart.Checked(), shown.CheckBoxGravity.Checked(),
+                                         shown.CheckBoxSlow.Checked()}));
+  form->game.DecimalSeparator = game.DecimalSeparator;  // the labels in the trainer's "." too
+  for (int burst = 0; burst < 4; ++burst) form->ButtonNaucitClick();
+  EXPECT_TRUE(Outcome(*form) == Outcome(game, trainer.Network()));
 }
 
 TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {

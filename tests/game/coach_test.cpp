@@ -40,7 +40,7 @@ TEST_F(CoachTest, LabelsWithTheOpponentsMoveMirroredToTheLeft) {
     game.State.BallY = c.ballY;
     game.State.BallVX = -8;
     game.State.BallVY = c.vy;
-    EXPECT_EQ(game.CoachTarget(c.bat), c.target);
+    EXPECT_EQ(TargetOf(game.CoachTeacher.Decide(c.bat)), c.target);
   }
 }
 

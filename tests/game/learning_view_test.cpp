@@ -251,10 +251,10 @@ TEST(DecisionPicture, CoachBoundaryAgreesWithTheCoachsTargets) {
     // The same ball moving away from the network's bat gets the same line: the input does not tell.
     DecisionSituation situation = SituationOf(game.State);
     if (i % 3 == 0) situation.ballVX = -situation.ballVX;
-    const CoachBoundary boundary = CoachBoundaryFor(situation, game.State.BallY);
+    const AimBoundary boundary = CoachBoundaryFor(situation, game.State.BallY);
     if (std::abs(batY - boundary.stayFrom) < 1e-6 || std::abs(batY - boundary.upFrom) < 1e-6) continue;
     const std::string expected = batY < boundary.stayFrom ? "1.0" : batY >= boundary.upFrom ? "0.0" : "0.5";
-    ASSERT_EQ(std::string(game.CoachTarget(batY)), expected) << i;
+    ASSERT_EQ(std::string(TargetOf(game.CoachTeacher.Decide(batY))), expected) << i;
   }
 }
 

@@ -312,6 +312,19 @@ TEST_F(TickTest, KeyAndOpponentThatCancelOutRecordNoMove) {
   EXPECT_EQ(RecordedTarget(game), "0.5");
 }
 
+// The bat is taught the move it made: a key's step up, with the opponent stepping up and back
+// after it, is a step up (not the opponent's last step down).
+TEST_F(TickTest, KeyAndOpponentTeachTheBatsNetMove) {
+  game.CheckBoxSledovat.SetChecked(true);
+  game.CheckBoxUceni.SetChecked(true);
+  PlaceBats(300, 300);
+  BallArrives(409, 290, 8, 0);  // aims less than a step above where the key took the bat
+  keys.Up = true;
+  game.TimerTimer();
+  EXPECT_EQ(game.State.BatPlayerY, 292);
+  EXPECT_EQ(RecordedTarget(game), "0.0");
+}
+
 TEST_F(TickTest, OpponentPredictsWithOneReflectionAtEachWall) {
   struct Case {
     const char* name;

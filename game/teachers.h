@@ -1,0 +1,119 @@
+// The teachers: who says, in each tick, what a bat should do. The arrow keys and the automatic
+// opponent steer the player's (right) bat, whose moves the network imitates; the coach labels the
+// network's own situations with the opponent's rule. Each answers, for the situation it sees, up,
+// stay or down, and names the pending patterns its lessons wait in until the next learning pass.
+// The game's tick asks them and records (game.h); they never move a bat themselves.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string_view>
+
+class KeySource;
+class TextList;
+struct GameState;
+
+// A bat's move in one tick: a step up, none, a step down.
+enum class Move : signed char { Up = -1, Stay = 0, Down = 1 };
+
+// The targets of a pattern: the bat moved up, stayed, moved down.
+inline constexpr std::string_view TargetUp = "0.0";
+inline constexpr std::string_view TargetNone = "0.5";
+inline constexpr std::string_view TargetDown = "1.0";
+std::string_view TargetOf(Move move);
+
+// The game's random source: the serve's angle, the opponent's aim. Its values are fixed by the
+// standard, so a seed repeats the same game with any standard library.
+class RandomSource {
+public:
+  void Seed(std::uint32_t seed) { generator_.seed(seed); }
+  int Below(int n);  // 0 <= r < n, about uniform; 0 and nothing drawn for n <= 0
+
+private:
+  std::mt19937 generator_;
+};
+
+// Patterns a teacher labelled, each followed by its mirror and the mirrored target, that wait for
+// the next learning pass to archive them.
+struct PendingPatterns {
+  TextList& inputs;
+  TextList& targets;
+};
+
+class Teacher {
+public:
+  explicit Teacher(PendingPatterns pending) : pending_(pending) {}
+  virtual ~Teacher() = default;
+  Teacher(const Teacher&) = delete;
+  Teacher& operator=(const Teacher&) = delete;
+
+  // The move it makes, or would make, this tick for a bat whose centre is at batY.
+  virtual Move Decide(double batY) = 0;
+  // Where its lessons wait for the next learning pass.
+  PendingPatterns Pending() const { return pending_; }
+
+private:
+  PendingPatterns pending_;
+};
+
+// ---- The rule the automatic opponent and the coach follow ----------------------------------------
+
+// Where a ball at height `ballY` falling `ballVY` a tick is after `ticks` ticks on a straight line,
+// reflected once at the top and then once at the bottom: how both the opponent and the coach aim.
+double ReflectedHeight(double ticks, double ballY, double ballVY);
+// Where a ball moving towards the network's bat (ballVX < 0) brings its centre to the field's left
+// edge: the coach's aim.
+double ArrivalAtNetworkEdge(double ballX, double ballY, double ballVX, double ballVY);
+
+// A bat steps towards its aim: up when the aim is a step or more above its centre, down when the
+// aim is below its centre, else it stays (an aim less than a step above would only make it step
+// up and back).
+Move AimMove(double aim, double batY, double step);
+// The same rule as bat heights for a given aim: down below stayFrom, up from upFrom on (upFrom is
+// aim + step up to its rounding; the rule itself compares as AimMove does).
+struct AimBoundary {
+  double stayFrom = 0.0;
+  double upFrom = 0.0;
+};
+AimBoundary AimBoundaryFor(double aim, double step);
+
+// ---- The teachers ----------------------------------------------------------------------------------
+
+// The player at the arrow keys: each key held is a step, both together cancel out.
+class PlayerKeys : public Teacher {
+public:
+  PlayerKeys(PendingPatterns pending, KeySource* const& keys) : Teacher(pending), keys_(keys) {}
+  Move Decide(double batY) override;  // queries Up, then Down, once each; none pressed without keys
+
+private:
+  KeySource* const& keys_;  // the game's, which the window or a test sets
+};
+
+// The automatic opponent ("Sledovat míč") on the player's bat: while the ball comes towards it, a
+// step towards where the ball will reach the field's right edge, plus an aim offset; while the ball
+// moves away, a new whole offset drawn each tick (the last one holds for the approach).
+class AutomaticOpponent : public Teacher {
+public:
+  AutomaticOpponent(PendingPatterns pending, GameState& state, RandomSource& random)
+      : Teacher(pending), state_(state), random_(random) {}
+  Move Decide(double batY) override;  // draws the offset into the game's FollowOffset
+
+private:
+  GameState& state_;
+  RandomSource& random_;
+};
+
+// The coach ("Trenér"): the opponent's rule for the network's bat, without an aim offset: a step
+// towards where the ball will reach the field's left edge. For a ball coming towards the network's
+// bat (BallVX < 0).
+class Coach : public Teacher {
+public:
+  Coach(PendingPatterns pending, const GameState& state) : Teacher(pending), state_(state) {}
+  Move Decide(double batY) override;
+  // The rule's lines for a ball at (ballX, ballY) with velocity (ballVX, ballVY) coming towards
+  // the network's bat: the bat heights from which it says stay and up.
+  static AimBoundary Boundary(double ballX, double ballY, double ballVX, double ballVY, double speed);
+
+private:
+  const GameState& state_;
+};
