@@ -111,35 +111,9 @@ std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ba
           (speed * 0.5 + situation.ballVY) / speed, batY / height};
 }
 
-// The forward pass's plain rule: for each neuron s = Weights[k] * (output k below) + s, k upwards
-// from 0, then s = BiasWeight * -1.0 + s, and its output Sigmoid(s). The network's own paths are
-// held to this rule bit for bit, so the outputs are the network's, while its neurons keep theirs.
-double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input,
-                       std::vector<double>& scratch) {
-  const std::vector<ZELK_LAYER>& layers = network.Layers;
-  if (layers.empty() || static_cast<std::size_t>(network.LayerCount) != layers.size()) return 0.0;
-  std::size_t total = 0;
-  for (const ZELK_LAYER& layer : layers) total += layer.Neurons.size();
-  scratch.resize(2 * total);
-  double* below = scratch.data();
-  std::size_t belowCount = layers[0].Neurons.size();
-  for (std::size_t i = 0; i < belowCount; ++i) below[i] = i < input.size() ? input[i] : 0.0;
-  double* here = below + belowCount;
-  for (std::size_t L = 1; L < layers.size(); ++L) {
-    const std::vector<ZELK_NEURON>& neurons = layers[L].Neurons;
-    for (std::size_t j = 0; j < neurons.size(); ++j) {
-      const ZELK_NEURON& neuron = neurons[j];
-      if (neuron.Weights.size() != belowCount) return 0.0;  // the network would not compute either
-      double s = 0.0;
-      for (std::size_t k = 0; k < belowCount; ++k) s = neuron.Weights[k] * below[k] + s;
-      s = neuron.BiasWeight * -1.0 + s;
-      here[j] = Sigmoid(s);
-    }
-    below = here;
-    belowCount = neurons.size();
-    here = below + belowCount;
-  }
-  return belowCount > 0 ? below[0] : 0.0;
+double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input, EvaluationScratch& scratch) {
+  const std::span<const double> outputs = network.Evaluate(input, scratch);
+  return outputs.empty() ? 0.0 : outputs[0];
 }
 
 AimBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY) {

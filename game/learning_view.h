@@ -82,12 +82,10 @@ DecisionSituation SituationOf(const GameState& state);
 // numbers of Game::InputPattern(0), taken before their text rounds them to nine decimals.
 std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ballY, double batY);
 
-// The network's first output for an input, computed from its weights as its forward pass does
-// (the same bits) without writing anything into the network. Layer 0 takes the first of the five
-// numbers (missing ones read 0.0). A network without layers, or with layers that do not fit
-// together, gives 0.0, as its empty output text steers the bat in the game. `scratch` is reused.
-double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input,
-                       std::vector<double>& scratch);
+// The network's first output for an input, as its forward pass gives it (ZELK_NETWORK::Evaluate,
+// which writes nothing into the network); 0.0 for a network without layers, or with layers that
+// do not fit together, as its empty output text steers the bat in the game.
+double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input, EvaluationScratch& scratch);
 
 // The coach's rule (Coach::Boundary) for the situation's ball at ballY: the bat heights from which
 // it says "stay" and "up". Below stayFrom it says "1.0" (down), from upFrom on "0.0" (up).
@@ -121,5 +119,5 @@ private:
   int side_ = 0;
   DecisionSituation situation_;
   std::vector<double> outputs_;
-  std::vector<double> scratch_;
+  EvaluationScratch scratch_;
 };

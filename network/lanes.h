@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "network/activations.h"
 #include "network/exponential_kernel.h"
 #include "network/network.h"
 
@@ -46,13 +47,12 @@ template <int Lanes>
 }
 
 // Neurons 0 .. used-1 (used <= Lanes), one to a lane: s = Weights[k] * below[k] + s for k upwards
-// from s = 0, then s = BiasWeight * -1 + s, and outputs[j] = 1 / (e^-s + 1), or 0 where s is NaN:
-// Sigmoid's operations. Spare lanes repeat neuron 0 and are dropped.
+// from s = 0, then s = BiasWeight * -1 + s, and outputs[j] the logistic function of s, as the
+// plain rule computes it (activations.h). Spare lanes repeat neuron 0 and are dropped.
 template <int Lanes>
 [[gnu::always_inline]] inline void NeuronsInLanes(const ZELK_NEURON* neurons, int used, const double* below,
                                                   int inputCount, double* outputs) {
   using Doubles = typename VectorOf<Lanes>::Doubles;
-  using Bits = typename VectorOf<Lanes>::Bits;
   const double* weights[Lanes];
   Doubles biasWeights;
   for (int lane = 0; lane < Lanes; ++lane) {
@@ -67,12 +67,8 @@ template <int Lanes>
     sums = terms * below[k] + sums;
   }
   sums = biasWeights * -1.0 + sums;
-  const Doubles minusSums = -sums;
-  Doubles exponentials;
-  ExponentialsInLanes<Lanes>(minusSums, exponentials);
-  const Doubles logistic = 1.0 / (exponentials + 1.0);
-  const Bits notNaN = (Bits)(sums == sums);
-  const Doubles results = (Doubles)((Bits)logistic & notNaN);
+  Doubles results;
+  Logistic<Lanes>(sums, results);
   // A loop of a fixed length, which the compiler unrolls, rather than a call to memcpy.
   for (int lane = 0; lane < Lanes; ++lane) {
     if (lane < used) outputs[lane] = results[lane];

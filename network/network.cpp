@@ -15,6 +15,7 @@
 
 #include "fields/fields.h"
 #include "network/numbers.h"
+#include "network/activations.h"
 #include "network/paths.h"
 
 namespace {
@@ -70,17 +71,11 @@ void AppendNumberField(std::string& text, bool first, double value) {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-// The logistic function of x, given e^-x. A NaN x gives 0, like an overflow (then e^-x is +inf).
-double Logistic(double x, double exponentialOfMinusX) {
-  if (std::isnan(x)) return 0.0;
-  return 1.0 / (exponentialOfMinusX + 1.0);
+double Sigmoid(double x) {
+  double y;
+  Logistic<1>(x, y);
+  return y;
 }
-
-}  // namespace
-
-double Sigmoid(double x) { return Logistic(x, Exponential(-x)); }
 
 double RandomWeight() {
   std::mt19937& generator = Source().generator;
@@ -398,24 +393,40 @@ bool ZELK_NETWORK::Consistent() {
 }
 
 bool ZELK_NETWORK::LayersAsBuilt() {
-  if (static_cast<std::size_t>(LayerCount) != Layers.size()) return false;
+  if (!ShapedAsBuilt(true)) return false;
   bool fits = layerStart_.size() == Layers.size() + 1;
+  for (int L = 0; L < LayerCount && fits; ++L) fits = layerStart_[L + 1] - layerStart_[L] == Layers[L].Neurons.size();
+  if (!fits) PrepareWorkingCopies();
+  return true;
+}
+
+bool ZELK_NETWORK::ShapedAsBuilt(bool withDeltaWeights) const {
+  if (static_cast<std::size_t>(LayerCount) != Layers.size()) return false;
   for (int L = 0; L < LayerCount; ++L) {
     const ZELK_LAYER& layer = Layers[L];
     if (static_cast<std::size_t>(layer.NeuronCount) != layer.Neurons.size()) return false;
-    fits = fits && layerStart_[L + 1] - layerStart_[L] == layer.Neurons.size();
     if (L == 0) continue;
     for (const ZELK_NEURON& neuron : layer.Neurons) {
       const auto inputs = static_cast<std::size_t>(neuron.InputCount);
       if (neuron.InputCount != Layers[L - 1].NeuronCount || neuron.Weights.size() != inputs ||
-          neuron.DeltaWeights.size() != inputs) {
+          (withDeltaWeights && neuron.DeltaWeights.size() != inputs)) {
         return false;
       }
     }
   }
-  if (!fits) PrepareWorkingCopies();
   return true;
 }
+
+namespace {
+
+// The widest vector path, looked up once here: a call into vector_paths.cpp on every step would
+// cost a few per cent of a small network's forward pass (measured).
+const LanePath& Fastest() {
+  static const LanePath& path = FastestVectorPath();
+  return path;
+}
+
+}  // namespace
 
 void ZELK_NETWORK::Compute(const ZELK_DATA& input, ZELK_DATA& output) {
   if (LayerCount == 0 || !Consistent()) return;
@@ -425,6 +436,19 @@ void ZELK_NETWORK::Compute(const ZELK_DATA& input, ZELK_DATA& output) {
   const ZELK_LAYER& last = Layers[LayerCount - 1];
   output.Resize(last.NeuronCount);
   for (int i = 0; i < last.NeuronCount; ++i) output.SetValue(i, last.Neurons[i].Output);
+}
+
+// The layers' outputs side by side in the scratch's own arrays, computed by the same path as
+// Compute, so the bits are Compute's; the network's neurons are only read.
+std::span<const double> ZELK_NETWORK::Evaluate(std::span<const double> input, EvaluationScratch& scratch) const {
+  if (LayerCount == 0 || !ShapedAsBuilt(false)) return {};
+  scratch.layerStart.assign(1, 0);
+  for (const ZELK_LAYER& layer : Layers) scratch.layerStart.push_back(scratch.layerStart.back() + layer.Neurons.size());
+  scratch.outputs.resize(scratch.layerStart.back());
+  for (std::size_t i = 0; i < Layers[0].Neurons.size(); ++i) scratch.outputs[i] = i < input.size() ? input[i] : 0.0;
+  Fastest().evaluate(Layers, scratch.outputs.data(), scratch.layerStart.data());
+  const std::size_t last = static_cast<std::size_t>(LayerCount - 1);
+  return {scratch.outputs.data() + scratch.layerStart[last], Layers[last].Neurons.size()};
 }
 
 // Reads the fields straight into layer 0 and writes the outputs straight into the result, with
@@ -438,17 +462,6 @@ void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
   const ZELK_LAYER& last = Layers[LayerCount - 1];
   for (int i = 0; i < last.NeuronCount; ++i) AppendNumberField(result, i == 0, last.Neurons[i].Output);
 }
-
-namespace {
-
-// The widest vector path, looked up once here: a call into vector_paths.cpp on every step would
-// cost a few per cent of a small network's forward pass (measured).
-const LanePath& Fastest() {
-  static const LanePath& path = FastestVectorPath();
-  return path;
-}
-
-}  // namespace
 
 void ZELK_NETWORK::ForwardFromInputs() {
   for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,12 @@ std::string CheckLearningSettings(const LearningSettings& settings);
 const char* HiddenErrorRuleText(HiddenErrorRule rule);
 std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text);
 
+// Working room for ZELK_NETWORK::Evaluate, reused from call to call.
+struct EvaluationScratch {
+  std::vector<double> outputs;
+  std::vector<std::size_t> layerStart;
+};
+
 class ZELK_NETWORK {
 public:
   // Bounds on what Build accepts, far above any network a person plays with: the weights of all
@@ -130,6 +137,12 @@ public:
   // (the same holds for ComputeText, Learn and LearnText).
   void Compute(const ZELK_DATA& input, ZELK_DATA& output);
 
+  // The outputs Compute would give for this input (missing inputs read 0.0), bit for bit, computed
+  // without writing into the network: its neurons keep their outputs, so a reader (a picture of
+  // its decisions, a measure of what it learned) changes nothing. A view into `scratch`, valid
+  // until its next use; empty for an empty network or one Compute would not compute.
+  std::span<const double> Evaluate(std::span<const double> input, EvaluationScratch& scratch) const;
+
   // Compute on a pattern text; result is the outputs as a pattern text (FloatToText numbers joined
   // by "-", quoted where they hold a "-"), empty for an empty network or output layer.
   void ComputeText(const std::string& input, std::string& result);
@@ -156,6 +169,9 @@ private:
   void PrepareWorkingCopies();
   bool Consistent();  // the layers as Build shapes them; refreshes the working copies
   bool LayersAsBuilt();  // the full check behind Consistent
+  // Every neuron takes exactly the outputs of the layer below (and, when asked, has a delta
+  // weight per weight).
+  bool ShapedAsBuilt(bool withDeltaWeights) const;
 
   // Working copies for the hot loops, sized once per shape: every layer's outputs side by side
   // (layer L from layerStart_[L]), and one error per neuron of the widest layer.

@@ -21,9 +21,12 @@ struct LanePath {
   // y[i] = Exponential(x[i]) for i < count; x and y may be the same array.
   void (*exponentials)(const double* x, double* y, int count);
 
-  // Every neuron's Output in layers 1 and up, from layer 0's outputs in outputs[0 ..]: outputs
-  // holds every layer's outputs side by side, layer L's from layerStart[L]. The layers must have
-  // the shape Build gives them.
+  // Every neuron's output in layers 1 and up, from layer 0's outputs in outputs[0 ..], written into
+  // outputs only: it holds every layer's outputs side by side, layer L's from layerStart[L]. The
+  // network is read, not written. The layers must have the shape Build gives them.
+  void (*evaluate)(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart);
+
+  // The same, and every neuron's Output set to it.
   void (*forward)(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart);
 
   // The forward pass, then one step of backpropagation with momentum towards target[0 ..

@@ -5,24 +5,32 @@
 #include <cstddef>
 #include <vector>
 
+#include "network/activations.h"
 #include "network/paths.h"
 
 namespace {
 
 // Forward pass. For each neuron of layers 1 and up: s = Weights[k] * (output k below) + s for k
-// upwards from s = 0, then s = BiasWeight * -1.0 + s; Output = Sigmoid(s). Each layer's outputs
-// are also copied into the working array, as the vector paths leave them.
-void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
+// upwards from s = 0, then s = BiasWeight * -1.0 + s; its output is the logistic function of s.
+// Read from the working array, written into it.
+void PlainEvaluate(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
   for (std::size_t L = 1; L < layers.size(); ++L) {
-    const std::vector<ZELK_NEURON>& below = layers[L - 1].Neurons;
+    const double* below = outputs + layerStart[L - 1];
     for (std::size_t j = 0; j < layers[L].Neurons.size(); ++j) {
-      ZELK_NEURON& neuron = layers[L].Neurons[j];
+      const ZELK_NEURON& neuron = layers[L].Neurons[j];
       double s = 0.0;
-      for (int k = 0; k < neuron.InputCount; ++k) s = neuron.Weights[k] * below[k].Output + s;
+      for (int k = 0; k < neuron.InputCount; ++k) s = neuron.Weights[k] * below[k] + s;
       s = neuron.BiasWeight * BiasInput + s;
-      neuron.Output = Sigmoid(s);
-      outputs[layerStart[L] + j] = neuron.Output;
+      Logistic<1>(s, outputs[layerStart[L] + j]);
     }
+  }
+}
+
+// The forward pass, and each neuron's Output set as the working array has it.
+void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
+  PlainEvaluate(layers, outputs, layerStart);
+  for (std::size_t L = 1; L < layers.size(); ++L) {
+    for (std::size_t j = 0; j < layers[L].Neurons.size(); ++j) layers[L].Neurons[j].Output = outputs[layerStart[L] + j];
   }
 }
 
@@ -32,7 +40,7 @@ void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::s
 //   hidden layer:  e = sum over the neurons m of the layer above, in order, of
 //                  Delta(m) * (m's weight from this neuron), then (this system's rule, not the
 //                  textbook's) Delta(m) * (m's bias weight)
-//   Delta = gain * Output * (1 - Output) * e
+//   Delta = gain * Output * (1 - Output) * e   (the logistic function's derivative, activations.h)
 //   change of weight k = rate * Delta * (output k below) + previous change * momentum
 //   change of the bias weight = rate * Delta * -1.0 + previous change * momentum
 // A layer's errors are taken from the weights above as they were before this step.
@@ -58,7 +66,7 @@ void PlainLearn(std::vector<ZELK_LAYER>& layers, double* outputs, const std::siz
           if (biasTerm) e = m.Delta * m.BiasWeight + e;
         }
       }
-      neuron.Delta = gain * o * (1.0 - o) * e;
+      LogisticDelta<1>(gain, o, e, neuron.Delta);
       for (int k = 0; k < neuron.InputCount; ++k) {
         neuron.DeltaWeights[k] = rate * neuron.Delta * below[k].Output + neuron.DeltaWeights[k] * momentum;
       }
@@ -80,6 +88,6 @@ void PlainExponentials(const double* x, double* y, int count) {
 }  // namespace
 
 const LanePath& PlainPath() {
-  static const LanePath path{"plain, 1 lane", true, PlainExponentials, PlainForward, PlainLearn};
+  static const LanePath path{"plain, 1 lane", true, PlainExponentials, PlainEvaluate, PlainForward, PlainLearn};
   return path;
 }

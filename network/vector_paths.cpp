@@ -10,7 +10,8 @@
 #include "network/lanes.h"
 
 // Forward pass. For each neuron: s = sum of Weights[k] * (output k below), k upwards, each term
-// added to the running sum; then the bias weight times the bias input -1.0; Output = Sigmoid(s).
+// added to the running sum; then the bias weight times the bias input -1.0; the output is the
+// logistic function of s (activations.h).
 //
 // For speed a layer's neurons are computed several side by side, one to a lane of a vector
 // (lanes.h), over a contiguous copy of the outputs below: each lane sums its neuron's terms one by
@@ -21,16 +22,17 @@
 namespace {
 
 // The forward pass over layers 1 and up, from layer 0's outputs in outputs (layer L from
-// layerStart[L]), Lanes neurons to a vector.
-template <int Lanes>
-[[gnu::always_inline]] inline void ForwardPass(std::vector<ZELK_LAYER>& layers, double* outputs,
-                                               const std::size_t* layerStart) {
+// layerStart[L]), Lanes neurons to a vector; with SetOutputs, each neuron's Output too.
+template <int Lanes, bool SetOutputs, typename Layers>
+[[gnu::always_inline]] inline void ForwardPass(Layers& layers, double* outputs, const std::size_t* layerStart) {
   for (std::size_t L = 1; L < layers.size(); ++L) {
-    ZELK_NEURON* neurons = layers[L].Neurons.data();
+    auto* neurons = layers[L].Neurons.data();
     const int count = layers[L].NeuronCount;
     double* layerOutputs = outputs + layerStart[L];
     NeuronsInVectors<Lanes>(neurons, count, outputs + layerStart[L - 1], layers[L - 1].NeuronCount, layerOutputs);
-    for (int j = 0; j < count; ++j) neurons[j].Output = layerOutputs[j];
+    if constexpr (SetOutputs) {
+      for (int j = 0; j < count; ++j) neurons[j].Output = layerOutputs[j];
+    }
   }
 }
 
@@ -85,7 +87,7 @@ template <int Lanes>
   const double momentum = settings.momentum;
   const double gain = settings.gain;
   const bool biasTerm = settings.hiddenError == HiddenErrorRule::System;
-  ForwardPass<Lanes>(layers, outputs, layerStart);
+  ForwardPass<Lanes, true>(layers, outputs, layerStart);
 
   // Errors of the output layer: towards the target (0.0 where the target has no value).
   const int last = static_cast<int>(layers.size()) - 1;
@@ -100,10 +102,7 @@ template <int Lanes>
     const double* below = outputs + layerStart[L - 1];
 
     // Delta = gain * o * (1 - o) * e: the logistic function's derivative is o * (1 - o).
-    for (int j = 0; j < count; ++j) {
-      const double o = neurons[j].Output;
-      neurons[j].Delta = gain * o * (1.0 - o) * e[j];
-    }
+    for (int j = 0; j < count; ++j) LogisticDelta<1>(gain, neurons[j].Output, e[j], neurons[j].Delta);
 
     // The errors of the layer below, from these deltas and the weights before this step.
     if (L > 1) {
@@ -131,8 +130,12 @@ template <int Lanes>
 // The same passes compiled for each instruction set. Everything they call is inlined: a call
 // from AVX2 code into code compiled for the baseline would find the vector registers' upper halves
 // in use, which this processor makes several times slower than the work itself (measured).
+void EvaluateBy2(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
+  ForwardPass<2, false>(layers, outputs, layerStart);
+}
+
 void ForwardBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
-  ForwardPass<2>(layers, outputs, layerStart);
+  ForwardPass<2, true>(layers, outputs, layerStart);
 }
 
 void LearnBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* errors,
@@ -144,9 +147,14 @@ void ExponentialsBy2(const double* x, double* y, int count) { ExponentialsInVect
 
 #if defined(__x86_64__)
 // Neither target implies fused multiply-add (the build forbids the contraction anyway).
+[[gnu::target("avx2")]] void EvaluateBy4(const std::vector<ZELK_LAYER>& layers, double* outputs,
+                                         const std::size_t* layerStart) {
+  ForwardPass<4, false>(layers, outputs, layerStart);
+}
+
 [[gnu::target("avx2")]] void ForwardBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
                                         const std::size_t* layerStart) {
-  ForwardPass<4>(layers, outputs, layerStart);
+  ForwardPass<4, true>(layers, outputs, layerStart);
 }
 
 [[gnu::target("avx2")]] void LearnBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
@@ -167,12 +175,14 @@ std::span<const LanePath> VectorPaths() {
   static const auto paths = [] {
     __builtin_cpu_init();  // this may run before the constructor that would otherwise call it
     return std::array{
-        LanePath{"SSE2, 2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2},
-        LanePath{"AVX2, 4 lanes", __builtin_cpu_supports("avx2") != 0, ExponentialsBy4, ForwardBy4, LearnBy4},
+        LanePath{"SSE2, 2 lanes", true, ExponentialsBy2, EvaluateBy2, ForwardBy2, LearnBy2},
+        LanePath{"AVX2, 4 lanes", __builtin_cpu_supports("avx2") != 0, ExponentialsBy4, EvaluateBy4, ForwardBy4,
+                 LearnBy4},
     };
   }();
 #else
-  static const auto paths = std::array{LanePath{"2 lanes", true, ExponentialsBy2, ForwardBy2, LearnBy2}};
+  static const auto paths =
+      std::array{LanePath{"2 lanes", true, ExponentialsBy2, EvaluateBy2, ForwardBy2, LearnBy2}};
 #endif
   return paths;
 }

@@ -203,7 +203,7 @@ TEST(DecisionPicture, HoldsTheNetworksOwnOutputsBitForBitAndLeavesItsNeuronsAlon
     }
   }
   ZELK_NETWORK empty;
-  std::vector<double> scratch;
+  EvaluationScratch scratch;
   EXPECT_EQ(NetworkDecision(empty, {0.5, 0.5, 1.0, 0.5, 0.5}, scratch), 0.0);  // as the empty output text steers
 }
 

@@ -170,8 +170,65 @@ TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
       path.forward(vector.Layers, arrays.outputs.data(), arrays.layerStart.data());
       PlainForward(plain, in);
       ASSERT_TRUE(SameNetwork(vector, plain)) << "trial " << trial << ", input " << in[trial % 3];
+      // Its evaluation alone gives the same outputs and leaves the neurons alone.
+      WorkingArrays evaluated(vector, in);
+      for (ZELK_NEURON& neuron : vector.Layers[2].Neurons) neuron.Output = -1.0;
+      path.evaluate(vector.Layers, evaluated.outputs.data(), evaluated.layerStart.data());
+      ASSERT_EQ(evaluated.outputs, arrays.outputs) << "trial " << trial;
+      for (const ZELK_NEURON& neuron : vector.Layers[2].Neurons) ASSERT_EQ(neuron.Output, -1.0);
     }
   }
+}
+
+// Every value a network holds: each neuron's output, delta, weights, delta weights and bias weight.
+std::vector<double> EveryValue(const ZELK_NETWORK& network) {
+  std::vector<double> values;
+  for (const ZELK_LAYER& layer : network.Layers) {
+    for (const ZELK_NEURON& neuron : layer.Neurons) {
+      values.insert(values.end(), {neuron.Output, neuron.Delta, neuron.BiasWeight, neuron.BiasDeltaWeight});
+      values.insert(values.end(), neuron.Weights.begin(), neuron.Weights.end());
+      values.insert(values.end(), neuron.DeltaWeights.begin(), neuron.DeltaWeights.end());
+    }
+  }
+  return values;
+}
+
+// The untouched forward pass that readers use gives Compute's outputs bit for bit, reads missing
+// inputs as 0 and extra ones not at all, and leaves every neuron of the network as it was.
+TEST(EvaluateMatchesCompute, BitForBitWithoutTouchingTheNetwork) {
+  std::mt19937 random(31);
+  std::uniform_real_distribution<double> value(-3.0, 3.0);
+  for (const char* shape : {"5-3-10-1", "3-7-2-4", "9-13-1", "2-1"}) {
+    SCOPED_TRACE(shape);
+    ZELK_NETWORK network;
+    network.Build(shape);
+    for (ZELK_LAYER& layer : network.Layers) {
+      for (ZELK_NEURON& neuron : layer.Neurons) {
+        for (double& weight : neuron.Weights) weight = value(random);
+        neuron.BiasWeight = value(random);
+      }
+    }
+    EvaluationScratch scratch;
+    for (int trial = 0; trial < 50; ++trial) {
+      std::vector<double> in(static_cast<std::size_t>(trial % 12));  // fewer, as many and more inputs
+      for (double& x : in) x = value(random);
+      ZELK_DATA input(static_cast<int>(in.size())), output;
+      for (std::size_t i = 0; i < in.size(); ++i) input.SetValue(static_cast<int>(i), in[i]);
+      network.Compute(input, output);
+      const std::vector<double> before = EveryValue(network);
+      const std::span<const double> evaluated = network.Evaluate(in, scratch);
+      ASSERT_EQ(EveryValue(network), before);
+      ASSERT_EQ(evaluated.size(), static_cast<std::size_t>(output.Count));
+      for (int i = 0; i < output.Count; ++i) ASSERT_EQ(evaluated[static_cast<std::size_t>(i)], output.GetValue(i));
+    }
+  }
+  // A network Compute would not compute gives nothing.
+  ZELK_NETWORK empty, broken;
+  EvaluationScratch scratch;
+  EXPECT_TRUE(empty.Evaluate(std::vector<double>{1.0}, scratch).empty());
+  broken.Build("2-3-1");
+  broken.Layers[1].Neurons[0].Weights.pop_back();
+  EXPECT_TRUE(broken.Evaluate(std::vector<double>{1.0, 2.0}, scratch).empty());
 }
 
 }  // namespace
