@@ -638,7 +638,7 @@ void TFormBase::TimerTimer() {
   if (working_ > 0 || closing_) return;  // a tick or a burst is running and let the event loop in
   const Work work(*this);
   game.TimerTimer();
-  Progress.Record(game.Statistics);
+  Progress.Record(game.Statistics, &game);
   ShowGame();
 }
 
@@ -657,7 +657,7 @@ void TFormBase::ButtonNaucitClick() {
   const Work work(*this);
   for (int i = 0; i < 1000 && !closing_; ++i) {
     game.TimerTimer();
-    Progress.Record(game.Statistics);
+    Progress.Record(game.Statistics, &game);
     KeepAnswering();
   }
   ShowGame();

@@ -17,6 +17,48 @@ std::optional<double> PlayerReturnRate(const CurveBlock& block) {
   return ReturnRate(block.playerReturns, block.networkPoints);
 }
 
+std::optional<double> PlayAgreement(const CurveBlock& block) {
+  if (block.networkApproachTicks <= 0) return std::nullopt;
+  return static_cast<double>(block.playAgreements) / static_cast<double>(block.networkApproachTicks);
+}
+
+std::optional<double> MeanSquaredError(const CurveBlock& block) {
+  if (block.learningSteps <= 0) return std::nullopt;
+  return block.squaredError / static_cast<double>(block.learningSteps);
+}
+
+CurveBlock MergeBlocks(const CurveBlock& earlier, const CurveBlock& later) {
+  CurveBlock both = later;
+  both.firstRally = earlier.firstRally;
+  both.rallies = earlier.rallies + later.rallies;
+  both.networkReturns += earlier.networkReturns;
+  both.playerPoints += earlier.playerPoints;
+  both.playerReturns += earlier.playerReturns;
+  both.networkPoints += earlier.networkPoints;
+  both.networkApproachTicks += earlier.networkApproachTicks;
+  both.playAgreements += earlier.playAgreements;
+  both.learningSteps += earlier.learningSteps;
+  both.squaredError = earlier.squaredError + later.squaredError;
+  return both;
+}
+
+namespace {
+
+// The statistics at a block's start, from those at its end: the block's counts taken back off.
+GameStatistics BeforeBlock(GameStatistics end, const CurveBlock& block) {
+  end.NetworkReturns -= block.networkReturns;
+  end.PlayerPoints -= block.playerPoints;
+  end.PlayerReturns -= block.playerReturns;
+  end.NetworkPoints -= block.networkPoints;
+  end.NetworkApproachTicks -= block.networkApproachTicks;
+  end.PlayAgreements -= block.playAgreements;
+  end.LearningSteps -= block.learningSteps;
+  end.SquaredError -= block.squaredError;
+  return end;
+}
+
+}  // namespace
+
 BallCounts CountsBetween(const GameStatistics& start, const GameStatistics& end) {
   return {end.NetworkReturns - start.NetworkReturns, end.PlayerPoints - start.PlayerPoints,
           end.PlayerReturns - start.PlayerReturns, end.NetworkPoints - start.NetworkPoints};
@@ -32,56 +74,37 @@ LearningCurve::LearningCurve(std::int64_t blockRallies, const GameStatistics& st
     : blockRallies_(std::max<std::int64_t>(1, blockRallies)),
       start_(start),
       lastPoints_(start.PlayerPoints + start.NetworkPoints),
-      rallyStart_(start) {
-  open_.firstRally = 1;
-  open_.networkReturns = start.NetworkReturns;
-  open_.playerPoints = start.PlayerPoints;
-  open_.playerReturns = start.PlayerReturns;
-  open_.networkPoints = start.NetworkPoints;
+      openStart_(start),
+      rallyStart_(start) {}
+
+void LearningCurve::Record(const GameStatistics& statistics, const Game* game) {
+  if (statistics.PlayerPoints + statistics.NetworkPoints != lastPoints_) EndRally(statistics, game);
 }
 
-void LearningCurve::Record(const GameStatistics& statistics) {
-  if (statistics.PlayerPoints + statistics.NetworkPoints != lastPoints_) EndRally(statistics);
-}
-
-void LearningCurve::Finish() {
+void LearningCurve::Finish(const Game* game) {
   // A block holds whole rallies: the balls of an unfinished rally are left out.
-  if (rallies_ >= open_.firstRally) EndBlock(rallyStart_);
+  if (rallies_ >= openFirstRally_) EndBlock(rallyStart_, game);
 }
 
 void LearningCurve::DoubleBlock() {
   std::vector<CurveBlock> merged;
-  for (std::size_t i = 0; i + 1 < blocks_.size(); i += 2) {
-    const CurveBlock& first = blocks_[i];
-    const CurveBlock& second = blocks_[i + 1];
-    CurveBlock both = second;
-    both.firstRally = first.firstRally;
-    both.rallies = first.rallies + second.rallies;
-    both.networkReturns += first.networkReturns;
-    both.playerPoints += first.playerPoints;
-    both.playerReturns += first.playerReturns;
-    both.networkPoints += first.networkPoints;
-    merged.push_back(both);
-  }
+  for (std::size_t i = 0; i + 1 < blocks_.size(); i += 2) merged.push_back(MergeBlocks(blocks_[i], blocks_[i + 1]));
   if (blocks_.size() % 2 == 1) {
-    // The running block starts where the unpaired block started: open_ holds the counts at its start.
+    // The running block starts where the unpaired block started.
     const CurveBlock& unpaired = blocks_.back();
-    open_.firstRally = unpaired.firstRally;
-    open_.networkReturns -= unpaired.networkReturns;
-    open_.playerPoints -= unpaired.playerPoints;
-    open_.playerReturns -= unpaired.playerReturns;
-    open_.networkPoints -= unpaired.networkPoints;
+    openFirstRally_ = unpaired.firstRally;
+    openStart_ = BeforeBlock(openStart_, unpaired);
   }
   blocks_ = std::move(merged);
   blockRallies_ *= 2;
 }
 
 std::optional<CurveBlock> LearningCurve::RunningBlock() const {
-  if (rallies_ < open_.firstRally) return std::nullopt;
+  if (rallies_ < openFirstRally_) return std::nullopt;
   return BlockUpTo(rallyStart_);
 }
 
-void LearningCurve::EndRally(const GameStatistics& statistics) {
+void LearningCurve::EndRally(const GameStatistics& statistics, const Game* game) {
   // A tick scores at most one point, but count every point as a rally all the same.
   lastPoints_ = statistics.PlayerPoints + statistics.NetworkPoints;
   rallies_ = lastPoints_ - (start_.PlayerPoints + start_.NetworkPoints);
@@ -91,29 +114,32 @@ void LearningCurve::EndRally(const GameStatistics& statistics) {
   rally.playerReturns = statistics.PlayerReturns - rallyStart_.PlayerReturns;
   rally.networkPoints = statistics.NetworkPoints - rallyStart_.NetworkPoints;
   rallyStart_ = statistics;
-  if (rallies_ - open_.firstRally + 1 >= blockRallies_) EndBlock(statistics);
+  if (rallies_ - openFirstRally_ + 1 >= blockRallies_) EndBlock(statistics, game);
 }
 
-// open_ holds the running counts at the block's start; the block keeps the differences.
+// The block keeps the differences between the statistics at its start and these.
 CurveBlock LearningCurve::BlockUpTo(const GameStatistics& statistics) const {
+  const GameStatistics& start = openStart_;
   CurveBlock block;
-  block.firstRally = open_.firstRally;
-  block.rallies = rallies_ - open_.firstRally + 1;
+  block.firstRally = openFirstRally_;
+  block.rallies = rallies_ - openFirstRally_ + 1;
   block.endTick = statistics.Ticks - start_.Ticks;
-  block.networkReturns = statistics.NetworkReturns - open_.networkReturns;
-  block.playerPoints = statistics.PlayerPoints - open_.playerPoints;
-  block.playerReturns = statistics.PlayerReturns - open_.playerReturns;
-  block.networkPoints = statistics.NetworkPoints - open_.networkPoints;
+  block.networkReturns = statistics.NetworkReturns - start.NetworkReturns;
+  block.playerPoints = statistics.PlayerPoints - start.PlayerPoints;
+  block.playerReturns = statistics.PlayerReturns - start.PlayerReturns;
+  block.networkPoints = statistics.NetworkPoints - start.NetworkPoints;
+  block.networkApproachTicks = statistics.NetworkApproachTicks - start.NetworkApproachTicks;
+  block.playAgreements = statistics.PlayAgreements - start.PlayAgreements;
+  block.learningSteps = statistics.LearningSteps - start.LearningSteps;
+  block.squaredError = statistics.SquaredError - start.SquaredError;
   return block;
 }
 
-void LearningCurve::EndBlock(const GameStatistics& statistics) {
+void LearningCurve::EndBlock(const GameStatistics& statistics, const Game* game) {
   blocks_.push_back(BlockUpTo(statistics));
-  open_.firstRally = rallies_ + 1;
-  open_.networkReturns = statistics.NetworkReturns;
-  open_.playerPoints = statistics.PlayerPoints;
-  open_.playerReturns = statistics.PlayerReturns;
-  open_.networkPoints = statistics.NetworkPoints;
+  if (game != nullptr) blocks_.back().archiveAgreement = game->ArchiveAgreement();
+  openFirstRally_ = rallies_ + 1;
+  openStart_ = statistics;
 }
 
 std::optional<double> LearningCurve::RecentNetworkReturnRate() const {

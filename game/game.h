@@ -7,6 +7,7 @@
 // rallies) that both cut from the game's statistics.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -139,6 +140,12 @@ struct GameStatistics {
   std::int64_t LearningPasses = 0;
   std::int64_t LearningSteps = 0;   // archived patterns gone through, as the counter counts them
   std::int64_t CoachPatterns = 0;   // situations the coach labelled, each kept with its mirror
+  // How the network plays against what it is taught: the ticks in which the ball flew towards its
+  // bat, and of them those in which its output was nearest the target the teacher's rule gives
+  // for its own situation (Coach::Rule), whether the coach teaches or not.
+  std::int64_t NetworkApproachTicks = 0;
+  std::int64_t PlayAgreements = 0;
+  double SquaredError = 0.0;        // the learning steps' (target - output)^2, the mean over the outputs, summed
 };
 
 // The pong game with the network steering the left bat and learning from the right one. Holds the
@@ -176,6 +183,13 @@ public:
   void LearnFromArchive();
   void ClearPending();  // empties the pending patterns; the next idle tick may be recorded
 
+  // The share of archived patterns for which the network's first output is nearest the pattern's
+  // own target (0, 0.5 or 1): how much of what it was shown it has learned. Computed without
+  // touching the network, and again only after a tick, a learning pass or a change of the
+  // archive's size (several curves ending a block in one tick measure once); none for an empty
+  // archive or network.
+  std::optional<double> ArchiveAgreement() const;
+
   // Helpers for the window's commands.
   void ResetScores();       // both scores "0"
   void ClearAllPatterns();  // empties the pending, the coach's and the archived patterns
@@ -205,6 +219,7 @@ public:
 
   GameState State;
   GameStatistics Statistics;
+  TeacherSettings Teaching;     // how late and unsteady the opponent and the coach are; read every tick
   KeySource* Keys = nullptr;    // the arrow keys; none pressed while null
   // Called after every step of a learning pass when set: the window lets its event loop run now
   // and then in a long pass. Returning false ends the pass there (the window is closing).
@@ -213,13 +228,14 @@ public:
 
 private:
   RandomSource random_;
+  BallHistory ballHistory_;  // what a late teacher sees
 
 public:
   // The teachers, asked in every tick: the arrow keys and the automatic opponent steer the
   // player's bat and teach through its pending patterns; the coach has patterns of its own.
   PlayerKeys ArrowKeys{{ListBoxInput, ListBoxOutput}, Keys};
-  AutomaticOpponent Opponent{{ListBoxInput, ListBoxOutput}, State, random_};
-  Coach CoachTeacher{{ListBoxInputTrener, ListBoxOutputTrener}, State};
+  AutomaticOpponent Opponent{{ListBoxInput, ListBoxOutput}, State, ballHistory_, Teaching, random_};
+  Coach CoachTeacher{{ListBoxInputTrener, ListBoxOutputTrener}, State, ballHistory_, Teaching, random_};
 
 private:
   void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
@@ -231,6 +247,11 @@ private:
   ZELK_NETWORK& network_;
   ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
   std::string networkInput_, networkOutput_;  // reused by every tick
+  // ArchiveAgreement's working room and its last value, with the tick, the learning pass and the
+  // archive's size it was computed at.
+  mutable EvaluationScratch evaluation_;
+  mutable std::optional<double> archiveAgreement_;
+  mutable std::array<std::int64_t, 3> archiveAgreementAt_ = {-1, -1, -1};
 };
 
 // ---- How a game starts -------------------------------------------------------------------------------
@@ -247,6 +268,7 @@ struct GameStart {
   bool opponent = false;             // "Sledovat míč": the automatic opponent plays the player's bat
   bool coach = false;                // "Trenér"
   bool learning = false;             // "Učení"
+  TeacherSettings teacher;           // how late and unsteady the opponent and the coach are
 };
 // A new network: built from the shape with the weights RandomWeight's source gives, and a new
 // learning (Game::StartNewNetwork). A loaded one: Game::GoOnFromLoadedNetwork with the gravity
@@ -266,10 +288,23 @@ struct CurveBlock {
   std::int64_t playerPoints = 0;    // balls that passed the network's bat
   std::int64_t playerReturns = 0;   // balls the player's bat returned
   std::int64_t networkPoints = 0;   // balls that passed the player's bat
+  // What the network learned against how it plays (GameStatistics has the same counts).
+  std::int64_t networkApproachTicks = 0;
+  std::int64_t playAgreements = 0;
+  std::int64_t learningSteps = 0;
+  double squaredError = 0.0;
+  std::optional<double> archiveAgreement;  // Game::ArchiveAgreement when the block ended; none: not measured
 };
 
 // returned / (returned + missed); none when no ball came.
 std::optional<double> ReturnRate(std::int64_t returned, std::int64_t missed);
+// The drift between what the network learned and how it plays, over a block: the share of its
+// ticks that agreed with the teacher's rule (none without such ticks), and the learning steps'
+// mean squared error (none without steps).
+std::optional<double> PlayAgreement(const CurveBlock& block);
+std::optional<double> MeanSquaredError(const CurveBlock& block);
+// Two neighbouring blocks as one: the counts added up, the archive's agreement the later block's.
+CurveBlock MergeBlocks(const CurveBlock& earlier, const CurveBlock& later);
 // returns / (returns + balls that passed) for that bat; none when no ball reached it in the block.
 std::optional<double> NetworkReturnRate(const CurveBlock& block);
 std::optional<double> PlayerReturnRate(const CurveBlock& block);
@@ -294,8 +329,12 @@ public:
   // Counts from the statistics `start` on (a game that has played before); blockRallies < 1 counts as 1.
   explicit LearningCurve(std::int64_t blockRallies, const GameStatistics& start = {});
 
-  void Record(const GameStatistics& statistics);  // after each tick; cheap unless a rally ended
-  void Finish();  // ends a short last block at its last rally's end, if it has any rally
+  // After each tick; cheap unless a rally ended. With the game, a block that ends takes the
+  // archive's agreement (Game::ArchiveAgreement) then.
+  void Record(const GameStatistics& statistics, const Game* game = nullptr);
+  // Ends a short last block at its last rally's end, if it has any rally (its archive's agreement,
+  // with the game, as it is now).
+  void Finish(const Game* game = nullptr);
   // Doubles the block while the curve is counted: the blocks so far merge in pairs, and an unpaired
   // last one goes back into the running block. The blocks are then exactly those a curve counted
   // with the doubled block from the start would have. Not after Finish.
@@ -318,15 +357,16 @@ private:
   struct RallyCounts {
     std::int64_t networkReturns = 0, playerPoints = 0, playerReturns = 0, networkPoints = 0;
   };
-  void EndRally(const GameStatistics& statistics);
+  void EndRally(const GameStatistics& statistics, const Game* game);
   CurveBlock BlockUpTo(const GameStatistics& statistics) const;
-  void EndBlock(const GameStatistics& statistics);
+  void EndBlock(const GameStatistics& statistics, const Game* game);
 
   std::int64_t blockRallies_;
   GameStatistics start_;          // the statistics when the curve started
   std::int64_t rallies_ = 0;
   std::int64_t lastPoints_ = 0;   // points of both sides when the last rally ended
-  CurveBlock open_;               // the block being played, the running counts at its start
+  std::int64_t openFirstRally_ = 1;  // the block being played: its first rally
+  GameStatistics openStart_;      // and the statistics at its start
   GameStatistics rallyStart_;     // the statistics when the current rally started
   std::vector<CurveBlock> blocks_;
   RallyCounts recent_[RecentRallies] = {};  // the last rallies, in a ring

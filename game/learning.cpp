@@ -153,12 +153,38 @@ void Game::LearnFromArchive() {
 // One learning step on archived pattern `index`, from the numbers the archive read from its texts:
 // exactly LearnText on the two texts. An empty network does nothing; otherwise the vectors get
 // the sizes of the input and output layers, fields the text lacks reading 0.0.
+// The step's squared error comes from the output neurons, which keep the outputs its forward pass
+// gave, before the weights changed.
 void Game::LearnArchived(int index, int keep) {
   if (network_.LayerCount == 0) return;
   FillVector(learnInput_, ListBoxInputArchiv.Values(index), network_.Layers[0].NeuronCount);
-  FillVector(learnTarget_, ListBoxOutputArchiv.Values(index),
-             network_.Layers[static_cast<std::size_t>(network_.LayerCount - 1)].NeuronCount);
+  const ZELK_LAYER& outputs = network_.Layers[static_cast<std::size_t>(network_.LayerCount - 1)];
+  FillVector(learnTarget_, ListBoxOutputArchiv.Values(index), outputs.NeuronCount);
   network_.Learn(learnInput_, learnTarget_, keep);
+  if (network_.LayerCount < 2 || outputs.NeuronCount == 0) return;  // nothing learned
+  double squares = 0.0;
+  for (int j = 0; j < outputs.NeuronCount; ++j) {
+    const double error = learnTarget_.Values[static_cast<std::size_t>(j)] - outputs.Neurons[static_cast<std::size_t>(j)].Output;
+    squares += error * error;
+  }
+  Statistics.SquaredError += squares / outputs.NeuronCount;
+}
+
+std::optional<double> Game::ArchiveAgreement() const {
+  const std::array<std::int64_t, 3> now = {Statistics.Ticks, Statistics.LearningPasses, ListBoxInputArchiv.Count()};
+  if (archiveAgreementAt_ == now) return archiveAgreement_;
+  archiveAgreementAt_ = now;
+  archiveAgreement_.reset();
+  const int count = ListBoxInputArchiv.Count();
+  int agreeing = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::span<const double> output = network_.Evaluate(ListBoxInputArchiv.Values(i), evaluation_);
+    if (output.empty()) return archiveAgreement_;
+    const std::span<const double> target = ListBoxOutputArchiv.Values(i);
+    if (NearestMove(output[0]) == NearestMove(target.empty() ? 0.0 : target[0])) ++agreeing;
+  }
+  if (count > 0) archiveAgreement_ = static_cast<double>(agreeing) / count;
+  return archiveAgreement_;
 }
 
 // The coach's patterns stay: the approaches the network's bat misses teach it the most.

@@ -18,8 +18,8 @@ void LearningProgress::Restart(const GameStatistics& start) {
   for (const std::int64_t size : BlockSizes) curves_.emplace_back(size, start);
 }
 
-void LearningProgress::Record(const GameStatistics& statistics) {
-  for (LearningCurve& curve : curves_) curve.Record(statistics);
+void LearningProgress::Record(const GameStatistics& statistics, const Game* game) {
+  for (LearningCurve& curve : curves_) curve.Record(statistics, game);
 }
 
 const LearningCurve& LearningProgress::Curve(std::int64_t blockRallies) const {
@@ -37,14 +37,7 @@ std::vector<CurveBlock> BlocksToDraw(const std::vector<CurveBlock>& blocks, std:
   merged.reserve(columns);
   for (std::size_t first = 0; first < blocks.size(); first += perPoint) {
     CurveBlock sum = blocks[first];
-    for (std::size_t i = first + 1; i < std::min(blocks.size(), first + perPoint); ++i) {
-      sum.rallies += blocks[i].rallies;
-      sum.endTick = blocks[i].endTick;
-      sum.networkReturns += blocks[i].networkReturns;
-      sum.playerPoints += blocks[i].playerPoints;
-      sum.playerReturns += blocks[i].playerReturns;
-      sum.networkPoints += blocks[i].networkPoints;
-    }
+    for (std::size_t i = first + 1; i < std::min(blocks.size(), first + perPoint); ++i) sum = MergeBlocks(sum, blocks[i]);
     merged.push_back(sum);
   }
   return merged;

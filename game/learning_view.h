@@ -24,7 +24,7 @@ public:
   explicit LearningProgress(const GameStatistics& start = {});
 
   void Restart(const GameStatistics& start);      // new curves from these statistics on
-  void Record(const GameStatistics& statistics);  // after every tick
+  void Record(const GameStatistics& statistics, const Game* game = nullptr);  // after every tick (LearningCurve::Record)
   // The curve of the offered block size nearest to blockRallies.
   const LearningCurve& Curve(std::int64_t blockRallies) const;
   const GameStatistics& Start() const { return start_; }

@@ -220,7 +220,8 @@ void Game::TimerTimer() {
   SetLabelNumber(LabelVely, "vYball ", s.BallVY, DecimalSeparator);
 
   // 12, 13. The player's bat: a step for each arrow key held, then the automatic opponent's step
-  // from where the keys left it.
+  // from where the keys left it. The teachers see the ball as it is now, or a late one as it was.
+  ballHistory_.Record(s);
   const double playerStart = s.BatPlayerY;
   s.BatPlayerY = Stepped(s.BatPlayerY, ArrowKeys.Decide(s.BatPlayerY), s.Speed);
   if (CheckBoxSledovat.Checked()) s.BatPlayerY = Stepped(s.BatPlayerY, Opponent.Decide(s.BatPlayerY), s.Speed);
@@ -255,6 +256,11 @@ void Game::TimerTimer() {
   if (s.BatNetY + NetBatHeight * 0.5 > FieldHeight) s.BatNetY = FieldHeight - NetBatHeight * 0.5;
   PanelPlay.Top = Truncate(s.BatNetY - NetBatHeight * 0.5);
   SetLabelNumber(LabelY, "dYbat ", step, DecimalSeparator);  // the step before clamping
+  // How it plays: its output against the teacher's rule for its own situation, coach or not.
+  if (s.BallVX < 0) {
+    ++Statistics.NetworkApproachTicks;
+    if (NearestMove(output) == CoachTeacher.Rule(networkBatStart)) ++Statistics.PlayAgreements;
+  }
 
   // 17. Recording, after both bats have moved; then the coach, on the situation the network's
   // bat computed from.

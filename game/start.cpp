@@ -3,6 +3,7 @@
 
 bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start) {
   game.SeedRandom(start.seed);
+  game.Teaching = start.teacher;
   bool built = true;
   if (start.loaded) {
     game.GoOnFromLoadedNetwork(start.gravity, start.slowdown);

@@ -1,9 +1,11 @@
 // The teachers and the rule the automatic opponent and the coach share.
 #include "game/teachers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/game.h"
+#include "network/numbers.h"
 
 namespace {
 
@@ -20,11 +22,58 @@ std::string_view TargetOf(Move move) {
   return TargetNone;
 }
 
+Move NearestMove(double value) {
+  if (value < 0.25) return Move::Up;
+  if (value > 0.75) return Move::Down;
+  return Move::Stay;
+}
+
 // The generator's raw output modulo n: with n at most 68 the modulo's bias is negligible.
 int RandomSource::Below(int n) {
   if (n <= 0) return 0;
   return static_cast<int>(generator_() % static_cast<std::uint32_t>(n));
 }
+
+double RandomSource::Share() { return static_cast<double>(generator_()) * 0x1p-32; }
+
+// ---- A teacher like a person --------------------------------------------------------------------
+
+std::string TeacherSettingsProblem(const TeacherSettings& settings) {
+  if (settings.delay < 0 || settings.delay > MaxTeacherDelay) {
+    return "the teacher's delay must be a whole number of ticks from 0 to " + std::to_string(MaxTeacherDelay) +
+           ", not " + std::to_string(settings.delay);
+  }
+  if (!(settings.noise >= 0.0 && settings.noise <= MaxTeacherNoise)) {  // NaN too
+    return "the teacher's noise must be a share from 0 to " + FloatToText(MaxTeacherNoise) + ", not " +
+           FloatToText(settings.noise);
+  }
+  return "";
+}
+
+void BallHistory::Record(const GameState& state) {
+  ring_[static_cast<std::size_t>(recorded_ % static_cast<std::int64_t>(ring_.size()))] =
+      {state.BallX, state.BallY, state.BallVX, state.BallVY};
+  ++recorded_;
+}
+
+BallView BallHistory::Seen(const GameState& state, int ticks) const {
+  if (ticks <= 0 || recorded_ == 0) return {state.BallX, state.BallY, state.BallVX, state.BallVY};
+  const std::int64_t back = std::min<std::int64_t>(ticks, recorded_ - 1);
+  const std::int64_t index = recorded_ - 1 - back;
+  return ring_[static_cast<std::size_t>(index % static_cast<std::int64_t>(ring_.size()))];
+}
+
+namespace {
+
+// An unsteady teacher: in a share of the ticks, a key drawn from up, none and down instead of its
+// choice. A steady one draws nothing, so that its game is the perfect rule's, draw for draw.
+Move Unsteady(Move chosen, double noise, RandomSource& random) {
+  if (noise <= 0.0 || random.Share() >= noise) return chosen;
+  constexpr Move Keys[] = {Move::Up, Move::Stay, Move::Down};
+  return Keys[random.Below(3)];
+}
+
+}  // namespace
 
 // ---- The rule ---------------------------------------------------------------------------------------
 
@@ -58,24 +107,30 @@ Move PlayerKeys::Decide(double) {
 
 Move AutomaticOpponent::Decide(double batY) {
   GameState& s = state_;
-  if (s.BallVX > 0) {
+  const BallView ball = history_.Seen(s, settings_.delay);
+  Move move = Move::Stay;
+  if (ball.vx > 0) {
     // Where the ball's centre reaches the field's right edge on a straight line, reflected once
     // at each wall at most.
-    const double aim = s.FollowOffset + ReflectedHeight((FieldWidth - s.BallX) / s.BallVX, s.BallY, s.BallVY);
-    return AimMove(aim, batY, s.Speed);
+    const double aim = s.FollowOffset + ReflectedHeight((FieldWidth - ball.x) / ball.vx, ball.y, ball.vy);
+    move = AimMove(aim, batY, s.Speed);
+  } else {
+    s.FollowOffset = random_.Below(PlayerBatHeight - AimMargin) - (PlayerBatHeight - AimMargin) / 2;
   }
-  s.FollowOffset = random_.Below(PlayerBatHeight - AimMargin) - (PlayerBatHeight - AimMargin) / 2;
-  return Move::Stay;
+  return Unsteady(move, settings_.noise, random_);
 }
 
 // Imitation alone shows the network only the situations the player's bat gets into, and the
 // player reaches its aim early and then waits: the network never sees what to do with the ball
 // near and its own bat in the wrong place, and that is where it drifts. The coach labels the
 // network's own situations with the opponent's rule, so those are learned too.
-Move Coach::Decide(double batY) {
-  const GameState& s = state_;
-  return AimMove(ArrivalAtNetworkEdge(s.BallX, s.BallY, s.BallVX, s.BallVY), batY, s.Speed);
+Move Coach::Rule(double batY) const {
+  const BallView ball = history_.Seen(state_, settings_.delay);
+  if (!(ball.vx < 0)) return Move::Stay;  // a late teacher still sees the ball going away: no move yet
+  return AimMove(ArrivalAtNetworkEdge(ball.x, ball.y, ball.vx, ball.vy), batY, state_.Speed);
 }
+
+Move Coach::Decide(double batY) { return Unsteady(Rule(batY), settings_.noise, random_); }
 
 // The network's input holds the ball's speed, not its way: it is taught by patterns of a ball
 // coming towards its bat, so a ball going the other way gets the lines of one coming.

@@ -5,8 +5,10 @@
 // The game's tick asks them and records (game.h); they never move a bat themselves.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <string_view>
 
 class KeySource;
@@ -21,6 +23,9 @@ inline constexpr std::string_view TargetUp = "0.0";
 inline constexpr std::string_view TargetNone = "0.5";
 inline constexpr std::string_view TargetDown = "1.0";
 std::string_view TargetOf(Move move);
+// The move whose target (0, 0.5 or 1) lies nearest a network output or a target's value: up below
+// 0.25, down above 0.75, else stay (NaN too).
+Move NearestMove(double value);
 
 // The game's random source: the serve's angle, the opponent's aim. Its values are fixed by the
 // standard, so a seed repeats the same game with any standard library.
@@ -28,9 +33,39 @@ class RandomSource {
 public:
   void Seed(std::uint32_t seed) { generator_.seed(seed); }
   int Below(int n);  // 0 <= r < n, about uniform; 0 and nothing drawn for n <= 0
+  double Share();    // 0 <= r < 1 in steps of 2^-32, one draw
 
 private:
   std::mt19937 generator_;
+};
+
+// How much a teacher is like a person: it reacts late and now and then presses the wrong key. The
+// automatic opponent plays so, and the coach labels as it would; 0 and 0 is the perfect rule.
+struct TeacherSettings {
+  int delay = 0;       // it sees the ball as it was this many ticks earlier (and its own bat as it is)
+  double noise = 0.0;  // in each tick, with this probability, a key drawn from up, none and down instead
+  bool operator==(const TeacherSettings&) const = default;
+};
+constexpr int MaxTeacherDelay = 40;        // a second at the window's 40 ticks a second
+constexpr double MaxTeacherNoise = 0.5;
+// Why a setting is refused, with its range ("the teacher's delay must be a whole number of ticks
+// from 0 to 40, not 50"); "" when both are allowed.
+std::string TeacherSettingsProblem(const TeacherSettings& settings);
+
+// The ball as the game recorded it in the last ticks, newest first: what a late teacher sees.
+struct BallView {
+  double x = 0.0, y = 0.0, vx = 0.0, vy = 0.0;
+};
+class BallHistory {
+public:
+  void Record(const GameState& state);  // once a tick, after the ball moved, before the teachers look
+  // The ball `ticks` ticks before the newest record (the oldest one while there are fewer); the
+  // state's own ball when `ticks` is 0 or nothing was recorded yet.
+  BallView Seen(const GameState& state, int ticks) const;
+
+private:
+  std::array<BallView, MaxTeacherDelay + 1> ring_{};
+  std::int64_t recorded_ = 0;
 };
 
 // Patterns a teacher labelled, each followed by its mirror and the mirrored target, that wait for
@@ -92,28 +127,43 @@ private:
 // The automatic opponent ("Sledovat míč") on the player's bat: while the ball comes towards it, a
 // step towards where the ball will reach the field's right edge, plus an aim offset; while the ball
 // moves away, a new whole offset drawn each tick (the last one holds for the approach).
+// Late and unsteady as the teacher's settings say: it sees the ball as it was, and in a share of
+// the ticks presses a key drawn at random instead of its own (both from the game's random source).
 class AutomaticOpponent : public Teacher {
 public:
-  AutomaticOpponent(PendingPatterns pending, GameState& state, RandomSource& random)
-      : Teacher(pending), state_(state), random_(random) {}
+  AutomaticOpponent(PendingPatterns pending, GameState& state, const BallHistory& history,
+                    const TeacherSettings& settings, RandomSource& random)
+      : Teacher(pending), state_(state), history_(history), settings_(settings), random_(random) {}
   Move Decide(double batY) override;  // draws the offset into the game's FollowOffset
 
 private:
   GameState& state_;
+  const BallHistory& history_;
+  const TeacherSettings& settings_;
   RandomSource& random_;
 };
 
 // The coach ("Trenér"): the opponent's rule for the network's bat, without an aim offset: a step
 // towards where the ball will reach the field's left edge. For a ball coming towards the network's
 // bat (BallVX < 0).
+// It labels as the opponent would play: late by the same delay and, in Decide, unsteady by the
+// same share.
 class Coach : public Teacher {
 public:
-  Coach(PendingPatterns pending, const GameState& state) : Teacher(pending), state_(state) {}
+  Coach(PendingPatterns pending, const GameState& state, const BallHistory& history, const TeacherSettings& settings,
+        RandomSource& random)
+      : Teacher(pending), state_(state), history_(history), settings_(settings), random_(random) {}
   Move Decide(double batY) override;
+  // The rule's move, late as the teacher is but never unsteady, and drawing nothing: what the
+  // network is meant to learn, for measuring how it plays.
+  Move Rule(double batY) const;
   // The rule's lines for a ball at (ballX, ballY) with velocity (ballVX, ballVY) coming towards
   // the network's bat: the bat heights from which it says stay and up.
   static AimBoundary Boundary(double ballX, double ballY, double ballVX, double ballVY, double speed);
 
 private:
   const GameState& state_;
+  const BallHistory& history_;
+  const TeacherSettings& settings_;
+  RandomSource& random_;
 };

@@ -195,7 +195,7 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
   bool stopped = false;
   while (Done() < total) {
     game_.TimerTimer();
-    curve_.Record(game_.Statistics);
+    curve_.Record(game_.Statistics, &game_);
     if (options_.block == AutomaticBlock && curve_.Blocks().size() >= 2 * AutomaticPoints) curve_.DoubleBlock();
     if (Done() <= half) halfway_ = game_.Statistics;
     // A stop request ends the run after the tick it came in: a relaxed load is nothing beside a
@@ -216,7 +216,7 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
       }
     }
   }
-  curve_.Finish();
+  curve_.Finish(&game_);
   seconds_ = std::chrono::duration<double>(Clock::now() - start).count();
   if (monitor.ticks != nullptr) monitor.ticks->store(game_.Statistics.Ticks, std::memory_order_relaxed);
   if (monitor.done != nullptr) monitor.done->store(Done(), std::memory_order_relaxed);

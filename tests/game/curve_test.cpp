@@ -21,6 +21,16 @@ struct Rallies {
   void PlayerReturns() { ++statistics.PlayerReturns, Tick(); }
   void PlayerScores() { ++statistics.PlayerPoints, Tick(); }  // the ball passed the network's bat
   void NetworkScores() { ++statistics.NetworkPoints, Tick(); }
+  // A tick of the ball coming to the network, its output agreeing with the teacher's or not.
+  void NetworkPlays(bool agrees) {
+    ++statistics.NetworkApproachTicks;
+    if (agrees) ++statistics.PlayAgreements;
+    Tick();
+  }
+  void Learns(double squaredError) {
+    ++statistics.LearningSteps;
+    statistics.SquaredError += squaredError;
+  }
 };
 
 TEST(LearningCurve, CutsBlocksOfRalliesAndEndsAShortLastOne) {
@@ -129,6 +139,37 @@ TEST(LearningCurve, CountsFromAGameThatHasPlayedBefore) {
   EXPECT_EQ(curve.Rallies(), 2);
 }
 
+// Beside the return rates, each block says how the network played against the teacher's rule and
+// how large the learning steps' errors were.
+TEST(LearningCurve, BlocksCountTheDriftBetweenPlayAndLearning) {
+  LearningCurve curve(1);
+  Rallies game{{}, curve};
+  game.NetworkPlays(true);
+  game.NetworkPlays(false);
+  game.NetworkPlays(true);
+  game.Learns(0.25);
+  game.Learns(0.5);
+  game.PlayerScores();
+  game.NetworkScores();  // a rally in which the network never played nor learned
+  ASSERT_EQ(curve.Blocks().size(), 2u);
+  const CurveBlock& first = curve.Blocks()[0];
+  EXPECT_EQ(first.networkApproachTicks, 3);
+  EXPECT_EQ(first.playAgreements, 2);
+  EXPECT_DOUBLE_EQ(*PlayAgreement(first), 2.0 / 3.0);
+  EXPECT_EQ(first.learningSteps, 2);
+  EXPECT_EQ(*MeanSquaredError(first), 0.375);
+  EXPECT_FALSE(first.archiveAgreement.has_value());  // no game to measure
+  EXPECT_FALSE(PlayAgreement(curve.Blocks()[1]).has_value());
+  EXPECT_FALSE(MeanSquaredError(curve.Blocks()[1]).has_value());
+
+  const CurveBlock both = MergeBlocks(first, curve.Blocks()[1]);
+  EXPECT_EQ(both.firstRally, 1);
+  EXPECT_EQ(both.rallies, 2);
+  EXPECT_EQ(both.endTick, curve.Blocks()[1].endTick);
+  EXPECT_EQ(both.playAgreements, 2);
+  EXPECT_EQ(both.learningSteps, 2);
+}
+
 TEST(LearningCurve, RecentPlayerRateCoversOnlyTheLastRallies) {
   LearningCurve curve(1000);
   Rallies game{{}, curve};
@@ -155,6 +196,8 @@ TEST(LearningCurve, ADoubledBlockGivesTheBlocksOfTheDoubledBlockFromTheStart) {
   struct BothCurves {
     Rallies a, b;
     void Rally(int networkReturns, int playerReturns, bool networkMisses) {
+      for (int i = 0; i < networkReturns + 1; ++i) a.NetworkPlays(i % 2 == 0), b.NetworkPlays(i % 2 == 0);
+      a.Learns(0.125 * networkReturns), b.Learns(0.125 * networkReturns);
       for (int i = 0; i < networkReturns; ++i) a.NetworkReturns(), b.NetworkReturns();
       for (int i = 0; i < playerReturns; ++i) a.PlayerReturns(), b.PlayerReturns();
       networkMisses ? (a.PlayerScores(), b.PlayerScores()) : (a.NetworkScores(), b.NetworkScores());
@@ -182,6 +225,10 @@ TEST(LearningCurve, ADoubledBlockGivesTheBlocksOfTheDoubledBlockFromTheStart) {
     EXPECT_EQ(a.playerPoints, b.playerPoints);
     EXPECT_EQ(a.playerReturns, b.playerReturns);
     EXPECT_EQ(a.networkPoints, b.networkPoints);
+    EXPECT_EQ(a.networkApproachTicks, b.networkApproachTicks);
+    EXPECT_EQ(a.playAgreements, b.playAgreements);
+    EXPECT_EQ(a.learningSteps, b.learningSteps);
+    EXPECT_EQ(a.squaredError, b.squaredError);  // sums of eighths: exact either way
   }
   EXPECT_EQ(doubled.Blocks().back().rallies, 2);
 }
