@@ -13,11 +13,13 @@ namespace {
 
 constexpr int PatternCount = 1024;
 
-// Learn on game patterns with the given hidden-error rule (the other settings at their defaults).
-void LearnOnGamePatterns(benchmark::State& state, HiddenErrorRule rule) {
+// Learn on game patterns with the given hidden-error rule and activation (the other settings at
+// their defaults).
+void LearnOnGamePatterns(benchmark::State& state, HiddenErrorRule rule,
+                         Activation activation = Activation::Sigmoid) {
   ZELK_NETWORK network;
+  network.SetLearning({.hiddenError = rule, .activation = activation});
   network.Build("5-3-10-1");
-  network.SetLearning({.hiddenError = rule});
   const PatternSet patterns = GamePatterns(PatternCount, 1);
   std::vector<ZELK_DATA> inputs(PatternCount), targets(PatternCount);
   for (int p = 0; p < PatternCount; ++p) {
@@ -39,6 +41,12 @@ BENCHMARK(BM_Learn);
 void BM_LearnTextbook(benchmark::State& state) { LearnOnGamePatterns(state, HiddenErrorRule::Textbook); }
 BENCHMARK(BM_LearnTextbook);
 
+// The hidden layers' other activations (the output layer stays logistic).
+void BM_LearnActivation(benchmark::State& state) {
+  LearnOnGamePatterns(state, HiddenErrorRule::System, static_cast<Activation>(state.range(0)));
+}
+BENCHMARK(BM_LearnActivation)->ArgName("activation")->DenseRange(0, 3);
+
 void BM_LearnText(benchmark::State& state) {
   ZELK_NETWORK network;
   network.Build("5-3-10-1");
@@ -51,8 +59,9 @@ void BM_LearnText(benchmark::State& state) {
 }
 BENCHMARK(BM_LearnText);
 
-void BM_Compute(benchmark::State& state) {
+void ComputeWith(benchmark::State& state, Activation activation) {
   ZELK_NETWORK network;
+  network.SetLearning({.activation = activation});
   network.Build("5-3-10-1");
   ZELK_DATA input(5), output(1);
   for (int i = 0; i < 5; ++i) input.SetValue(i, 0.1 * (i + 1));
@@ -61,7 +70,13 @@ void BM_Compute(benchmark::State& state) {
     benchmark::DoNotOptimize(output.Values.data());
   }
 }
+
+void BM_Compute(benchmark::State& state) { ComputeWith(state, Activation::Sigmoid); }
 BENCHMARK(BM_Compute);
+
+// 0 sigmoid, 1 tanh, 2 relu, 3 leaky-relu.
+void BM_ComputeActivation(benchmark::State& state) { ComputeWith(state, static_cast<Activation>(state.range(0))); }
+BENCHMARK(BM_ComputeActivation)->ArgName("activation")->DenseRange(0, 3);
 
 void BM_ComputeText(benchmark::State& state) {
   ZELK_NETWORK network;

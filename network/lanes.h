@@ -47,9 +47,9 @@ template <int Lanes>
 }
 
 // Neurons 0 .. used-1 (used <= Lanes), one to a lane: s = Weights[k] * below[k] + s for k upwards
-// from s = 0, then s = BiasWeight * -1 + s, and outputs[j] the logistic function of s, as the
-// plain rule computes it (activations.h). Spare lanes repeat neuron 0 and are dropped.
-template <int Lanes>
+// from s = 0, then s = BiasWeight * -1 + s, and outputs[j] the activation Kind of s, as the plain
+// rule computes it (activations.h). Spare lanes repeat neuron 0 and are dropped.
+template <Activation Kind, int Lanes>
 [[gnu::always_inline]] inline void NeuronsInLanes(const ZELK_NEURON* neurons, int used, const double* below,
                                                   int inputCount, double* outputs) {
   using Doubles = typename VectorOf<Lanes>::Doubles;
@@ -68,7 +68,7 @@ template <int Lanes>
   }
   sums = biasWeights * -1.0 + sums;
   Doubles results;
-  Logistic<Lanes>(sums, results);
+  Activate<Kind, Lanes>(sums, results);
   // A loop of a fixed length, which the compiler unrolls, rather than a call to memcpy.
   for (int lane = 0; lane < Lanes; ++lane) {
     if (lane < used) outputs[lane] = results[lane];
@@ -76,20 +76,20 @@ template <int Lanes>
 }
 
 // A layer of count neurons: whole vectors, then the rest in a narrower vector where it fits one.
-template <int Lanes>
+template <Activation Kind, int Lanes>
 [[gnu::always_inline]] inline void NeuronsInVectors(const ZELK_NEURON* neurons, int count, const double* below,
                                                     int inputCount, double* outputs) {
   int j = 0;
-  for (; j + Lanes <= count; j += Lanes) NeuronsInLanes<Lanes>(neurons + j, Lanes, below, inputCount, outputs + j);
+  for (; j + Lanes <= count; j += Lanes) NeuronsInLanes<Kind, Lanes>(neurons + j, Lanes, below, inputCount, outputs + j);
   const int rest = count - j;
   if (rest <= 0) return;
   if constexpr (Lanes > 2) {
     if (rest <= Lanes / 2) {
-      NeuronsInVectors<Lanes / 2>(neurons + j, rest, below, inputCount, outputs + j);
+      NeuronsInVectors<Kind, Lanes / 2>(neurons + j, rest, below, inputCount, outputs + j);
       return;
     }
   }
-  NeuronsInLanes<Lanes>(neurons + j, rest, below, inputCount, outputs + j);
+  NeuronsInLanes<Kind, Lanes>(neurons + j, rest, below, inputCount, outputs + j);
 }
 
 // Weights k .. count-1 of one neuron, one to a lane: change = rateDelta * input + previous change

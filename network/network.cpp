@@ -73,7 +73,7 @@ void AppendNumberField(std::string& text, bool first, double value) {
 
 double Sigmoid(double x) {
   double y;
-  Logistic<1>(x, y);
+  Activate<Activation::Sigmoid, 1>(x, y);
   return y;
 }
 
@@ -122,15 +122,52 @@ const char* HiddenErrorRuleText(HiddenErrorRule rule) {
   return rule == HiddenErrorRule::Textbook ? "textbook" : "system";
 }
 
-std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text) {
-  const auto equals = [text](std::string_view name) {
-    return text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
-             return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-           });
-  };
-  if (equals("system")) return HiddenErrorRule::System;
-  if (equals("textbook")) return HiddenErrorRule::Textbook;
+namespace {
+
+// The choice whose text equals `text` without regard to ASCII case; none for any other text.
+template <typename Choice, std::size_t Count>
+std::optional<Choice> ReadChoice(std::string_view text, const Choice (&choices)[Count],
+                                 const char* (*name)(Choice)) {
+  for (const Choice choice : choices) {
+    const std::string_view wanted = name(choice);
+    if (text.size() == wanted.size() && std::equal(text.begin(), text.end(), wanted.begin(), [](char a, char b) {
+          return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+        })) {
+      return choice;
+    }
+  }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text) {
+  constexpr HiddenErrorRule rules[] = {HiddenErrorRule::System, HiddenErrorRule::Textbook};
+  return ReadChoice(text, rules, HiddenErrorRuleText);
+}
+
+const char* ActivationText(Activation activation) {
+  switch (activation) {
+    case Activation::Sigmoid: return "sigmoid";
+    case Activation::Tanh: return "tanh";
+    case Activation::Relu: return "relu";
+    case Activation::LeakyRelu: return "leaky-relu";
+  }
+  return "sigmoid";
+}
+
+std::optional<Activation> ReadActivation(std::string_view text) {
+  constexpr Activation kinds[] = {Activation::Sigmoid, Activation::Tanh, Activation::Relu, Activation::LeakyRelu};
+  return ReadChoice(text, kinds, ActivationText);
+}
+
+const char* InitialWeightsText(InitialWeights weights) {
+  return weights == InitialWeights::Scaled ? "scaled" : "system";
+}
+
+std::optional<InitialWeights> ReadInitialWeights(std::string_view text) {
+  constexpr InitialWeights kinds[] = {InitialWeights::System, InitialWeights::Scaled};
+  return ReadChoice(text, kinds, InitialWeightsText);
 }
 
 bool ZELK_NETWORK::SetLearning(const LearningSettings& settings) {
@@ -349,6 +386,7 @@ bool ZELK_NETWORK::Build(const std::string& shape) {
     prev = n;
   }
   SynapseCount = static_cast<int>(synapses);
+  ScaleInitialWeights();
   PrepareWorkingCopies();
   return true;
 }
@@ -363,6 +401,24 @@ void ZELK_NETWORK::RandomizeWeights() {
       }
       neuron.BiasWeight = RandomWeight();
       neuron.BiasDeltaWeight = 0.0;
+    }
+  }
+  ScaleInitialWeights();
+}
+
+// The values are drawn as the system draws them, one sequence for either setting, and then scaled:
+// the same seed gives the same network on every machine (std::sqrt rounds exactly).
+void ZELK_NETWORK::ScaleInitialWeights() {
+  if (learning_.initialWeights != InitialWeights::Scaled) return;
+  for (int L = 1; L < LayerCount; ++L) {
+    const Activation activation =
+        LayerActivation(static_cast<std::size_t>(L), static_cast<std::size_t>(LayerCount), learning_.activation);
+    const bool relu = activation == Activation::Relu || activation == Activation::LeakyRelu;
+    for (ZELK_NEURON& neuron : Layers[L].Neurons) {
+      if (neuron.InputCount < 1) continue;
+      const double inputs = neuron.InputCount;
+      const double factor = relu ? std::sqrt(2.0 / inputs) : 1.0 / std::sqrt(inputs);
+      for (double& weight : neuron.Weights) weight = weight * factor;
     }
   }
 }
@@ -446,7 +502,7 @@ std::span<const double> ZELK_NETWORK::Evaluate(std::span<const double> input, Ev
   for (const ZELK_LAYER& layer : Layers) scratch.layerStart.push_back(scratch.layerStart.back() + layer.Neurons.size());
   scratch.outputs.resize(scratch.layerStart.back());
   for (std::size_t i = 0; i < Layers[0].Neurons.size(); ++i) scratch.outputs[i] = i < input.size() ? input[i] : 0.0;
-  Fastest().evaluate(Layers, scratch.outputs.data(), scratch.layerStart.data());
+  Fastest().evaluate(Layers, scratch.outputs.data(), scratch.layerStart.data(), learning_.activation);
   const std::size_t last = static_cast<std::size_t>(LayerCount - 1);
   return {scratch.outputs.data() + scratch.layerStart[last], Layers[last].Neurons.size()};
 }
@@ -465,7 +521,7 @@ void ZELK_NETWORK::ComputeText(const std::string& input, std::string& result) {
 
 void ZELK_NETWORK::ForwardFromInputs() {
   for (int i = 0; i < Layers[0].NeuronCount; ++i) outputs_[i] = Layers[0].Neurons[i].Output;
-  Fastest().forward(Layers, outputs_.data(), layerStart_.data());
+  Fastest().forward(Layers, outputs_.data(), layerStart_.data(), learning_.activation);
 }
 
 void ZELK_NETWORK::LearnFromInputs(const double* target, int targetCount) {

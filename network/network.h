@@ -76,11 +76,29 @@ enum class HiddenErrorRule : unsigned char {
   Textbook,  // only Delta * (the connecting weight)
 };
 
+// The hidden layers' activation. The output layer's is always the logistic function: the game
+// reads its output as 0 to 1 (below 0.5 up, above down).
+enum class Activation : unsigned char {
+  Sigmoid,    // the logistic function 1 / (e^-s + 1), this system's
+  Tanh,       // tanh s, from the network's own exponential
+  Relu,       // s above 0, else 0
+  LeakyRelu,  // s above 0, else 0.01 * s
+};
+
+// How Build and a new learning draw the first weights of layers 1 and up.
+enum class InitialWeights : unsigned char {
+  System,  // RandomWeight's values as they are, this system's
+  Scaled,  // the same values times 1/sqrt(n) (sigmoid, tanh and the output layer) or sqrt(2/n) (the
+           // ReLU kinds) for a neuron of n inputs; bias weights as they are
+};
+
 struct LearningSettings {
   double rate = 0.1;      // factor of each weight change: finite, above 0, at most 10
   double momentum = 0.5;  // share of the previous change added to the new one: in [0, 1)
   double gain = 1.0;      // factor of the logistic function's derivative: finite, above 0, at most 10
   HiddenErrorRule hiddenError = HiddenErrorRule::System;
+  Activation activation = Activation::Sigmoid;  // of the hidden layers
+  InitialWeights initialWeights = InitialWeights::System;
   bool operator==(const LearningSettings&) const = default;
 };
 
@@ -102,6 +120,11 @@ std::string CheckLearningSettings(const LearningSettings& settings);
 // takes either without regard to ASCII case and gives nothing for any other text.
 const char* HiddenErrorRuleText(HiddenErrorRule rule);
 std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text);
+// "sigmoid", "tanh", "relu", "leaky-relu"; and "system", "scaled": read as the rule is.
+const char* ActivationText(Activation activation);
+std::optional<Activation> ReadActivation(std::string_view text);
+const char* InitialWeightsText(InitialWeights weights);
+std::optional<InitialWeights> ReadInitialWeights(std::string_view text);
 
 // Working room for ZELK_NETWORK::Evaluate, reused from call to call.
 struct EvaluationScratch {
@@ -123,12 +146,14 @@ public:
 
   void Clear();  // no layers, SynapseCount 0
 
-  // Replaces the network by a new one of the given shape with random weights. A blank shape gives
+  // Replaces the network by a new one of the given shape with random weights (drawn as the learning
+  // settings' initial weights say). A blank shape gives
   // an empty network. A shape over the bounds above (or whose counts do not fit 32 bits) is refused:
   // the network is left empty just the same and the result is false.
   bool Build(const std::string& shape);
 
-  // New random weights and bias weights for layers 1 and up, their delta weights 0.
+  // New random weights and bias weights for layers 1 and up, their delta weights 0, drawn as the
+  // learning settings' initial weights say.
   void RandomizeWeights();
 
   // Every neuron's Output for this input (missing inputs read 0.0); output gets the output layer's
@@ -167,6 +192,7 @@ private:
   void ForwardFromInputs();  // layers 1 and up, from layer 0's outputs
   void LearnFromInputs(const double* target, int targetCount);  // needs LayerCount >= 2
   void PrepareWorkingCopies();
+  void ScaleInitialWeights();  // InitialWeights::Scaled on weights just drawn
   bool Consistent();  // the layers as Build shapes them; refreshes the working copies
   bool LayersAsBuilt();  // the full check behind Consistent
   // Every neuron takes exactly the outputs of the layer below (and, when asked, has a delta

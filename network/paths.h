@@ -23,11 +23,13 @@ struct LanePath {
 
   // Every neuron's output in layers 1 and up, from layer 0's outputs in outputs[0 ..], written into
   // outputs only: it holds every layer's outputs side by side, layer L's from layerStart[L]. The
-  // network is read, not written. The layers must have the shape Build gives them.
-  void (*evaluate)(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart);
+  // network is read, not written. The hidden layers take the activation `hidden`, the output layer
+  // the logistic function. The layers must have the shape Build gives them.
+  void (*evaluate)(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart,
+                   Activation hidden);
 
   // The same, and every neuron's Output set to it.
-  void (*forward)(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart);
+  void (*forward)(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, Activation hidden);
 
   // The forward pass, then one step of backpropagation with momentum towards target[0 ..
   // targetCount-1] (0 for the output neurons beyond), with the given settings. errors has room

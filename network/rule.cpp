@@ -10,25 +10,42 @@
 
 namespace {
 
+// A neuron's output and delta for the activation of its layer, over one value.
+double ActivationOf(Activation kind, double s) {
+  double out = 0.0;
+  WithActivation(kind, [&](auto k) { Activate<k.value, 1>(s, out); });
+  return out;
+}
+
+double DeltaOf(Activation kind, double gain, double o, double e) {
+  double delta = 0.0;
+  WithActivation(kind, [&](auto k) { delta = ActivationDelta<k.value>(gain, o, e); });
+  return delta;
+}
+
 // Forward pass. For each neuron of layers 1 and up: s = Weights[k] * (output k below) + s for k
-// upwards from s = 0, then s = BiasWeight * -1.0 + s; its output is the logistic function of s.
-// Read from the working array, written into it.
-void PlainEvaluate(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
+// upwards from s = 0, then s = BiasWeight * -1.0 + s; its output is its layer's activation of s
+// (activations.h): the chosen one in the hidden layers, the logistic function in the output
+// layer. Read from the working array, written into it.
+void PlainEvaluate(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart,
+                   Activation hidden) {
   for (std::size_t L = 1; L < layers.size(); ++L) {
+    const Activation activation = LayerActivation(L, layers.size(), hidden);
     const double* below = outputs + layerStart[L - 1];
     for (std::size_t j = 0; j < layers[L].Neurons.size(); ++j) {
       const ZELK_NEURON& neuron = layers[L].Neurons[j];
       double s = 0.0;
       for (int k = 0; k < neuron.InputCount; ++k) s = neuron.Weights[k] * below[k] + s;
       s = neuron.BiasWeight * BiasInput + s;
-      Logistic<1>(s, outputs[layerStart[L] + j]);
+      outputs[layerStart[L] + j] = ActivationOf(activation, s);
     }
   }
 }
 
 // The forward pass, and each neuron's Output set as the working array has it.
-void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
-  PlainEvaluate(layers, outputs, layerStart);
+void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart,
+                  Activation hidden) {
+  PlainEvaluate(layers, outputs, layerStart, hidden);
   for (std::size_t L = 1; L < layers.size(); ++L) {
     for (std::size_t j = 0; j < layers[L].Neurons.size(); ++j) layers[L].Neurons[j].Output = outputs[layerStart[L] + j];
   }
@@ -40,7 +57,8 @@ void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::s
 //   hidden layer:  e = sum over the neurons m of the layer above, in order, of
 //                  Delta(m) * (m's weight from this neuron), then (this system's rule, not the
 //                  textbook's) Delta(m) * (m's bias weight)
-//   Delta = gain * Output * (1 - Output) * e   (the logistic function's derivative, activations.h)
+//   Delta = gain * (the layer's activation's derivative, from Output) * e   (activations.h;
+//           gain * Output * (1 - Output) * e for the logistic function)
 //   change of weight k = rate * Delta * (output k below) + previous change * momentum
 //   change of the bias weight = rate * Delta * -1.0 + previous change * momentum
 // A layer's errors are taken from the weights above as they were before this step.
@@ -50,9 +68,10 @@ void PlainLearn(std::vector<ZELK_LAYER>& layers, double* outputs, const std::siz
   const double momentum = settings.momentum;
   const double gain = settings.gain;
   const bool biasTerm = settings.hiddenError == HiddenErrorRule::System;
-  PlainForward(layers, outputs, layerStart);
+  PlainForward(layers, outputs, layerStart, settings.activation);
   const int last = static_cast<int>(layers.size()) - 1;
   for (int L = last; L >= 1; --L) {
+    const Activation activation = LayerActivation(static_cast<std::size_t>(L), layers.size(), settings.activation);
     const std::vector<ZELK_NEURON>& below = layers[L - 1].Neurons;
     for (int j = 0; j < layers[L].NeuronCount; ++j) {
       ZELK_NEURON& neuron = layers[L].Neurons[j];
@@ -66,7 +85,7 @@ void PlainLearn(std::vector<ZELK_LAYER>& layers, double* outputs, const std::siz
           if (biasTerm) e = m.Delta * m.BiasWeight + e;
         }
       }
-      LogisticDelta<1>(gain, o, e, neuron.Delta);
+      neuron.Delta = DeltaOf(activation, gain, o, e);
       for (int k = 0; k < neuron.InputCount; ++k) {
         neuron.DeltaWeights[k] = rate * neuron.Delta * below[k].Output + neuron.DeltaWeights[k] * momentum;
       }

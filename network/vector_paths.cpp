@@ -22,14 +22,20 @@
 namespace {
 
 // The forward pass over layers 1 and up, from layer 0's outputs in outputs (layer L from
-// layerStart[L]), Lanes neurons to a vector; with SetOutputs, each neuron's Output too.
+// layerStart[L]), Lanes neurons to a vector, each layer with its activation; with SetOutputs, each
+// neuron's Output too.
 template <int Lanes, bool SetOutputs, typename Layers>
-[[gnu::always_inline]] inline void ForwardPass(Layers& layers, double* outputs, const std::size_t* layerStart) {
+[[gnu::always_inline]] inline void ForwardPass(Layers& layers, double* outputs, const std::size_t* layerStart,
+                                               Activation hidden) {
   for (std::size_t L = 1; L < layers.size(); ++L) {
     auto* neurons = layers[L].Neurons.data();
     const int count = layers[L].NeuronCount;
     double* layerOutputs = outputs + layerStart[L];
-    NeuronsInVectors<Lanes>(neurons, count, outputs + layerStart[L - 1], layers[L - 1].NeuronCount, layerOutputs);
+    const double* below = outputs + layerStart[L - 1];
+    const int inputCount = layers[L - 1].NeuronCount;
+    WithActivation(LayerActivation(L, layers.size(), hidden), [&](auto kind) {
+      NeuronsInVectors<kind.value, Lanes>(neurons, count, below, inputCount, layerOutputs);
+    });
     if constexpr (SetOutputs) {
       for (int j = 0; j < count; ++j) neurons[j].Output = layerOutputs[j];
     }
@@ -87,7 +93,7 @@ template <int Lanes>
   const double momentum = settings.momentum;
   const double gain = settings.gain;
   const bool biasTerm = settings.hiddenError == HiddenErrorRule::System;
-  ForwardPass<Lanes, true>(layers, outputs, layerStart);
+  ForwardPass<Lanes, true>(layers, outputs, layerStart, settings.activation);
 
   // Errors of the output layer: towards the target (0.0 where the target has no value).
   const int last = static_cast<int>(layers.size()) - 1;
@@ -101,8 +107,10 @@ template <int Lanes>
     const int count = layers[L].NeuronCount;
     const double* below = outputs + layerStart[L - 1];
 
-    // Delta = gain * o * (1 - o) * e: the logistic function's derivative is o * (1 - o).
-    for (int j = 0; j < count; ++j) LogisticDelta<1>(gain, neurons[j].Output, e[j], neurons[j].Delta);
+    // Delta = gain * (the activation's derivative, from the output) * e.
+    WithActivation(LayerActivation(static_cast<std::size_t>(L), layers.size(), settings.activation), [&](auto kind) {
+      for (int j = 0; j < count; ++j) neurons[j].Delta = ActivationDelta<kind.value>(gain, neurons[j].Output, e[j]);
+    });
 
     // The errors of the layer below, from these deltas and the weights before this step.
     if (L > 1) {
@@ -130,12 +138,13 @@ template <int Lanes>
 // The same passes compiled for each instruction set. Everything they call is inlined: a call
 // from AVX2 code into code compiled for the baseline would find the vector registers' upper halves
 // in use, which this processor makes several times slower than the work itself (measured).
-void EvaluateBy2(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
-  ForwardPass<2, false>(layers, outputs, layerStart);
+void EvaluateBy2(const std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart,
+                 Activation hidden) {
+  ForwardPass<2, false>(layers, outputs, layerStart, hidden);
 }
 
-void ForwardBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart) {
-  ForwardPass<2, true>(layers, outputs, layerStart);
+void ForwardBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, Activation hidden) {
+  ForwardPass<2, true>(layers, outputs, layerStart, hidden);
 }
 
 void LearnBy2(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, double* errors,
@@ -148,13 +157,13 @@ void ExponentialsBy2(const double* x, double* y, int count) { ExponentialsInVect
 #if defined(__x86_64__)
 // Neither target implies fused multiply-add (the build forbids the contraction anyway).
 [[gnu::target("avx2")]] void EvaluateBy4(const std::vector<ZELK_LAYER>& layers, double* outputs,
-                                         const std::size_t* layerStart) {
-  ForwardPass<4, false>(layers, outputs, layerStart);
+                                         const std::size_t* layerStart, Activation hidden) {
+  ForwardPass<4, false>(layers, outputs, layerStart, hidden);
 }
 
 [[gnu::target("avx2")]] void ForwardBy4(std::vector<ZELK_LAYER>& layers, double* outputs,
-                                        const std::size_t* layerStart) {
-  ForwardPass<4, true>(layers, outputs, layerStart);
+                                        const std::size_t* layerStart, Activation hidden) {
+  ForwardPass<4, true>(layers, outputs, layerStart, hidden);
 }
 
 [[gnu::target("avx2")]] void LearnBy4(std::vector<ZELK_LAYER>& layers, double* outputs,

@@ -4,6 +4,7 @@
 // held to the engine's plain path (rule.cpp), the rule written out one neuron at a time with the
 // update after every delta: bit for bit equal.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -42,7 +43,7 @@ struct WorkingArrays {
 // The engine's plain path, on its own copy of the working arrays.
 void PlainForward(ZELK_NETWORK& network, const std::vector<double>& input) {
   WorkingArrays arrays(network, input);
-  PlainPath().forward(network.Layers, arrays.outputs.data(), arrays.layerStart.data());
+  PlainPath().forward(network.Layers, arrays.outputs.data(), arrays.layerStart.data(), network.Learning().activation);
 }
 
 void PlainLearn(ZELK_NETWORK& network, const std::vector<double>& input, const std::vector<double>& target) {
@@ -84,11 +85,13 @@ std::vector<Learner> Learners() {
 }
 
 // Layers of every width modulo the lanes, 0 to 13 neurons, under the default settings and others:
-// each rule, the ends of each range, and values whose products round differently from 0.1 and 0.5.
+// each rule, the ends of each range, values whose products round differently from 0.1 and 0.5,
+// and each activation with either way of drawing the first weights.
 TEST(LearnMatchesThePlainRule, BitForBitOverManyStepsWithEverySetting) {
   constexpr HiddenErrorRule System = HiddenErrorRule::System;
   constexpr HiddenErrorRule Textbook = HiddenErrorRule::Textbook;
-  const LearningSettings settingsList[] = {
+  constexpr InitialWeights Scaled = InitialWeights::Scaled;
+  std::vector<LearningSettings> settingsList = {
       {},
       {0.1, 0.5, 1.0, Textbook},
       {0.02, 0.0, 1.0, Textbook},
@@ -96,19 +99,26 @@ TEST(LearnMatchesThePlainRule, BitForBitOverManyStepsWithEverySetting) {
       {10.0, 0.999, 10.0, Textbook},
       {1e-300, 0.3, 7.1, System},
   };
+  for (const Activation activation : {Activation::Tanh, Activation::Relu, Activation::LeakyRelu}) {
+    settingsList.push_back({0.1, 0.5, 1.0, System, activation});
+    settingsList.push_back({0.01, 0.5, 1.0, Textbook, activation, Scaled});
+    settingsList.push_back({3.7, 0.95, 2.5, System, activation, Scaled});
+  }
+  settingsList.push_back({0.01, 0.5, 1.0, Textbook, Activation::Sigmoid, Scaled});
   for (const LearningSettings& settings : settingsList) {
     for (const Learner& learner : Learners()) {
       for (const char* shape : {"5-3-10-1", "3-7-2-4", "2-9-1", "6-5", "4-1-6-3-2", "5-0-2", "9-13-1", "8-11-6"}) {
         SCOPED_TRACE(learner.name + ", " + shape + ", rate " + std::to_string(settings.rate) + ", momentum " +
                      std::to_string(settings.momentum) + ", gain " + std::to_string(settings.gain) + ", " +
-                     HiddenErrorRuleText(settings.hiddenError));
-        FixRandomWeightSeed(17);
+                     HiddenErrorRuleText(settings.hiddenError) + ", " + ActivationText(settings.activation) + ", " +
+                     InitialWeightsText(settings.initialWeights));
         ZELK_NETWORK fast, plain;
+        ASSERT_TRUE(fast.SetLearning(settings));
+        ASSERT_TRUE(plain.SetLearning(settings));
+        FixRandomWeightSeed(17);
         fast.Build(shape);
         plain.Build(shape);
         FixRandomWeightSeed(std::nullopt);
-        ASSERT_TRUE(fast.SetLearning(settings));
-        ASSERT_TRUE(plain.SetLearning(settings));
         std::mt19937 random(5);
         std::uniform_real_distribution<double> value(-0.5, 1.5);
         const int inputs = fast.Layers[0].NeuronCount;
@@ -128,54 +138,61 @@ TEST(LearnMatchesThePlainRule, BitForBitOverManyStepsWithEverySetting) {
 }
 
 // Sums at and beyond the exponential's ends, infinite and NaN, in every lane position: each
-// vector path's forward pass gives Sigmoid's bits there too (0 for NaN, 0 and 1 at the ends). An
-// infinite input times a weight 0 makes the NaN sums.
+// vector path's forward pass gives the plain rule's bits there too, for every activation (0 for
+// NaN, the limits at the ends). An infinite input times a weight 0 makes the NaN sums.
 TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
   constexpr double Infinity = std::numeric_limits<double>::infinity();
   const double inputs[] = {0.0,   1.0,    -1.0,   703.9, 704.0,    -704.0,   709.78, 709.79,
                            -745.1, -746.0, 1e300, -1e300, Infinity, -Infinity};
   for (const LanePath& path : VectorPaths()) {
-    if (!path.available) continue;
-    SCOPED_TRACE(path.name);
-    // The same seed for both: the input layer's unused weights must match too.
-    FixRandomWeightSeed(23);
-    ZELK_NETWORK vector, plain;
-    vector.Build("3-9-5-2");
-    plain.Build("3-9-5-2");
-    FixRandomWeightSeed(std::nullopt);
-    // Weights 1 into the first layer, 0.5 above: the first layer's sums are the inputs' sums
-    // (bias weights 0), the layers above stay in the usual range.
-    for (ZELK_NETWORK* network : {&vector, &plain}) {
-      for (int L = 1; L < network->LayerCount; ++L) {
-        for (ZELK_NEURON& neuron : network->Layers[L].Neurons) {
-          std::fill(neuron.Weights.begin(), neuron.Weights.end(), L == 1 ? 1.0 : 0.5);
-          neuron.BiasWeight = 0.0;
+    for (const Activation activation : {Activation::Sigmoid, Activation::Tanh, Activation::Relu, Activation::LeakyRelu}) {
+      if (!path.available) continue;
+      SCOPED_TRACE(std::string(path.name) + ", " + ActivationText(activation));
+      // The same seed for both: the input layer's unused weights must match too.
+      FixRandomWeightSeed(23);
+      ZELK_NETWORK vector, plain;
+      vector.Build("3-9-5-2");
+      plain.Build("3-9-5-2");
+      FixRandomWeightSeed(std::nullopt);
+      LearningSettings settings;
+      settings.activation = activation;
+      ASSERT_TRUE(vector.SetLearning(settings));
+      ASSERT_TRUE(plain.SetLearning(settings));
+      // Weights 1 into the first layer, 0.5 above: the first layer's sums are the inputs' sums
+      // (bias weights 0), the layers above stay in the usual range.
+      for (ZELK_NETWORK* network : {&vector, &plain}) {
+        for (int L = 1; L < network->LayerCount; ++L) {
+          for (ZELK_NEURON& neuron : network->Layers[L].Neurons) {
+            std::fill(neuron.Weights.begin(), neuron.Weights.end(), L == 1 ? 1.0 : 0.5);
+            neuron.BiasWeight = 0.0;
+          }
         }
       }
-    }
-    std::mt19937 random(9);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(inputs) - 1);
-    for (int trial = 0; trial < 300; ++trial) {
-      // Each first-layer neuron sees only input (trial + j) mod 3, so the edge values land in
-      // every lane: one input carries the value, the other two are 0.
-      std::vector<double> in(3, 0.0);
-      in[trial % 3] = inputs[pick(random)];
-      for (int j = 0; j < 9; ++j) {
-        for (int k = 0; k < 3; ++k) {
-          const double weight = (j + trial) % 3 == k ? 1.0 : 0.0;
-          vector.Layers[1].Neurons[j].Weights[k] = plain.Layers[1].Neurons[j].Weights[k] = weight;
+      std::mt19937 random(9);
+      std::uniform_int_distribution<std::size_t> pick(0, std::size(inputs) - 1);
+      for (int trial = 0; trial < 300; ++trial) {
+        // Each first-layer neuron sees only input (trial + j) mod 3, so the edge values land in
+        // every lane: one input carries the value, the other two are 0.
+        std::vector<double> in(3, 0.0);
+        in[trial % 3] = inputs[pick(random)];
+        for (int j = 0; j < 9; ++j) {
+          for (int k = 0; k < 3; ++k) {
+            const double weight = (j + trial) % 3 == k ? 1.0 : 0.0;
+            vector.Layers[1].Neurons[j].Weights[k] = plain.Layers[1].Neurons[j].Weights[k] = weight;
+          }
         }
+        WorkingArrays arrays(vector, in);
+        path.forward(vector.Layers, arrays.outputs.data(), arrays.layerStart.data(), activation);
+        PlainForward(plain, in);
+        ASSERT_TRUE(SameNetwork(vector, plain)) << "trial " << trial << ", input " << in[trial % 3];
+        // Its evaluation alone gives the same outputs and leaves the neurons alone.
+        WorkingArrays evaluated(vector, in);
+        for (ZELK_NEURON& neuron : vector.Layers[2].Neurons) neuron.Output = -1.0;
+        path.evaluate(vector.Layers, evaluated.outputs.data(), evaluated.layerStart.data(), activation);
+        ASSERT_EQ(std::memcmp(evaluated.outputs.data(), arrays.outputs.data(), arrays.outputs.size() * sizeof(double)), 0)
+            << "trial " << trial;
+        for (const ZELK_NEURON& neuron : vector.Layers[2].Neurons) ASSERT_EQ(neuron.Output, -1.0);
       }
-      WorkingArrays arrays(vector, in);
-      path.forward(vector.Layers, arrays.outputs.data(), arrays.layerStart.data());
-      PlainForward(plain, in);
-      ASSERT_TRUE(SameNetwork(vector, plain)) << "trial " << trial << ", input " << in[trial % 3];
-      // Its evaluation alone gives the same outputs and leaves the neurons alone.
-      WorkingArrays evaluated(vector, in);
-      for (ZELK_NEURON& neuron : vector.Layers[2].Neurons) neuron.Output = -1.0;
-      path.evaluate(vector.Layers, evaluated.outputs.data(), evaluated.layerStart.data());
-      ASSERT_EQ(evaluated.outputs, arrays.outputs) << "trial " << trial;
-      for (const ZELK_NEURON& neuron : vector.Layers[2].Neurons) ASSERT_EQ(neuron.Output, -1.0);
     }
   }
 }
@@ -199,27 +216,32 @@ TEST(EvaluateMatchesCompute, BitForBitWithoutTouchingTheNetwork) {
   std::mt19937 random(31);
   std::uniform_real_distribution<double> value(-3.0, 3.0);
   for (const char* shape : {"5-3-10-1", "3-7-2-4", "9-13-1", "2-1"}) {
-    SCOPED_TRACE(shape);
-    ZELK_NETWORK network;
-    network.Build(shape);
-    for (ZELK_LAYER& layer : network.Layers) {
-      for (ZELK_NEURON& neuron : layer.Neurons) {
-        for (double& weight : neuron.Weights) weight = value(random);
-        neuron.BiasWeight = value(random);
+    for (const Activation activation : {Activation::Sigmoid, Activation::Tanh, Activation::LeakyRelu}) {
+      SCOPED_TRACE(std::string(shape) + ", " + ActivationText(activation));
+      ZELK_NETWORK network;
+      LearningSettings settings;
+      settings.activation = activation;
+      ASSERT_TRUE(network.SetLearning(settings));
+      network.Build(shape);
+      for (ZELK_LAYER& layer : network.Layers) {
+        for (ZELK_NEURON& neuron : layer.Neurons) {
+          for (double& weight : neuron.Weights) weight = value(random);
+          neuron.BiasWeight = value(random);
+        }
       }
-    }
-    EvaluationScratch scratch;
-    for (int trial = 0; trial < 50; ++trial) {
-      std::vector<double> in(static_cast<std::size_t>(trial % 12));  // fewer, as many and more inputs
-      for (double& x : in) x = value(random);
-      ZELK_DATA input(static_cast<int>(in.size())), output;
-      for (std::size_t i = 0; i < in.size(); ++i) input.SetValue(static_cast<int>(i), in[i]);
-      network.Compute(input, output);
-      const std::vector<double> before = EveryValue(network);
-      const std::span<const double> evaluated = network.Evaluate(in, scratch);
-      ASSERT_EQ(EveryValue(network), before);
-      ASSERT_EQ(evaluated.size(), static_cast<std::size_t>(output.Count));
-      for (int i = 0; i < output.Count; ++i) ASSERT_EQ(evaluated[static_cast<std::size_t>(i)], output.GetValue(i));
+      EvaluationScratch scratch;
+      for (int trial = 0; trial < 50; ++trial) {
+        std::vector<double> in(static_cast<std::size_t>(trial % 12));  // fewer, as many and more inputs
+        for (double& x : in) x = value(random);
+        ZELK_DATA input(static_cast<int>(in.size())), output;
+        for (std::size_t i = 0; i < in.size(); ++i) input.SetValue(static_cast<int>(i), in[i]);
+        network.Compute(input, output);
+        const std::vector<double> before = EveryValue(network);
+        const std::span<const double> evaluated = network.Evaluate(in, scratch);
+        ASSERT_EQ(EveryValue(network), before);
+        ASSERT_EQ(evaluated.size(), static_cast<std::size_t>(output.Count));
+        for (int i = 0; i < output.Count; ++i) ASSERT_EQ(evaluated[static_cast<std::size_t>(i)], output.GetValue(i));
+      }
     }
   }
   // A network Compute would not compute gives nothing.
