@@ -606,6 +606,7 @@ void TFormBase::BitBtnLoadClick() {
   game.GoOnFromLoadedNetwork(settings.gravity, settings.slowdown);
   CheckBoxRychle->setChecked(false);  // a load ends the fast cycle
   Progress.Restart(game.Statistics);  // the curve starts again; a score reset alone keeps it
+  if (View != nullptr) View->NetworkReplaced();  // the file's learning settings
   ShowGame();
 }
 
@@ -664,9 +665,11 @@ void TFormBase::CheckBoxPrubehClick() {
     return;
   }
   if (View == nullptr) {
-    View = new LearningView(game, Network, Progress, this);
+    // The view never covers the controls above the playfield.
+    View = new LearningView(game, Network, Progress, this, QRect(0, 0, width(), Panel->y()));
     connect(View, &LearningView::closed, this, [this] { CheckBoxPrubeh->setChecked(false); });
-    View->OnLearningChosen = [](const LearningSettings& settings) { return Network.SetLearning(settings); };
+    connect(View, &LearningView::learningChosen, this,
+            [](const LearningSettings& settings) { Network.SetLearning(settings); });
   }
   if (View->isVisible()) View->raise();
   View->show();

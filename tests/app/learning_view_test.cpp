@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -114,16 +115,20 @@ TEST_F(View, OpensAndClosesWithTheCheckBoxBesideTheWindow) {
 
   // A click on the decision picture holds its situation while the game goes on; another releases it.
   QWidget* decisions = form.View->findChild<QWidget*>(QStringLiteral("DecisionChart"));
-  ASSERT_NE(decisions, nullptr);
+  QLabel* decisionWords = form.View->findChild<QLabel*>(QStringLiteral("DecisionWords"));
+  ASSERT_TRUE(decisions && decisionWords);
+  const auto ballXShown = [&] { return decisionWords->text().section(QStringLiteral(","), 0, 0); };  // "… x = 144"
   QTest::mouseClick(decisions, Qt::LeftButton);
-  ASSERT_TRUE(form.View->Holding());
-  const double heldX = form.View->Picture().Situation().ballX;
-  while (form.game.State.BallX == heldX) form.TimerTimer();
+  const QString heldX = ballXShown();
+  EXPECT_TRUE(heldX.endsWith(QStringLiteral("x = %1").arg(form.game.State.BallX, 0, 'f', 0))) << heldX.toStdString();
+  EXPECT_TRUE(decisionWords->text().contains(QStringLiteral("Podrženo")));
+  const double ballX = form.game.State.BallX;
+  while (std::abs(form.game.State.BallX - ballX) < 2.0) form.TimerTimer();
   form.View->Refresh();
-  EXPECT_EQ(form.View->Picture().Situation().ballX, heldX);
+  EXPECT_EQ(ballXShown(), heldX);
   QTest::mouseClick(decisions, Qt::LeftButton);
-  EXPECT_FALSE(form.View->Holding());
-  EXPECT_EQ(form.View->Picture().Situation().ballX, form.game.State.BallX);
+  EXPECT_FALSE(decisionWords->text().contains(QStringLiteral("Podrženo")));
+  EXPECT_TRUE(ballXShown().endsWith(QStringLiteral("x = %1").arg(form.game.State.BallX, 0, 'f', 0)));
 
   // Minimised, it stops refreshing too.
   box->setChecked(true);
@@ -213,7 +218,7 @@ TEST_F(View, LeavesTheGameBitForBitAsItIsWithoutIt) {
       }
       if (withView) {
         form->View->grab();  // every part painted
-        form->View->Hold(burst % 2 == 0);
+        QTest::mouseClick(form->View->findChild<QWidget*>(QStringLiteral("DecisionChart")), Qt::LeftButton);
       }
     }
     const Outcome outcome(*form);
