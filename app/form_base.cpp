@@ -667,7 +667,11 @@ void TFormBase::CheckBoxPrubehClick() {
   if (View == nullptr) {
     // The view never covers the controls above the playfield.
     View = new LearningView(game, Network, Progress, this, QRect(0, 0, width(), Panel->y()));
-    connect(View, &LearningView::closed, this, [this] { CheckBoxPrubeh->setChecked(false); });
+    // The user closing the view clears the box; the program closing it as it quits does not, so
+    // that the view opens again at the next start.
+    connect(View, &LearningView::closed, this, [this] {
+      if (!closing_) CheckBoxPrubeh->setChecked(false);
+    });
     connect(View, &LearningView::learningChosen, this,
             [](const LearningSettings& settings) { Network.SetLearning(settings); });
   }

@@ -146,7 +146,12 @@ TEST_F(View, RemembersItsPlaceSizeAndWhetherItWasOpen) {
     form.CheckBoxPrubeh->setChecked(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
     form.View->setGeometry(chosen);
-  }  // the program ends with the view open
+    // The user closes the main window with the view open; the program then quits, which closes
+    // every window left.
+    ASSERT_TRUE(form.close());
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+  }
   {
     TFormBase form(dialogs, keys);
     EXPECT_FALSE(form.CheckBoxPrubeh->isChecked());  // cleared as the layout has it, until shown
