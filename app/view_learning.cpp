@@ -1,14 +1,16 @@
 // How the network learns: its learning rate, momentum, gain and hidden-error rule, shown as the
 // network has them and changed by the user from the next learning step. The part asks the view
-// for a change; the window applies it to the network.
+// for a change; the window applies it to the network. A number out of its range, or no number,
+// changes nothing and says why in the part's status line.
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QLocale>
 #include <QSignalBlocker>
+#include <array>
 
+#include "app/decimal_field.h"
 #include "app/learning_view.h"
+#include "app/view_palette.h"
 #include "app/view_parts.h"
 
 namespace {
@@ -18,45 +20,48 @@ class LearningPart : public ViewPart {
 
 public:
   explicit LearningPart(LearningView& view) : ViewPart(tr("Jak se síť učí"), view) {
+    const LearningSettings defaults;
+    numbers_ = {{
+        {LearningSetting::Rate, "LearningRate", tr("Rychlost učení"), tr("Násobek každé změny váhy"), defaults.rate},
+        {LearningSetting::Momentum, "Momentum", tr("Setrvačnost"), tr("Podíl minulé změny váhy přidaný k nové"),
+         defaults.momentum},
+        {LearningSetting::Gain, "Gain", tr("Zesílení"), tr("Násobek derivace logistické funkce"), defaults.gain},
+    }};
     auto* form = new QFormLayout;
-    rate_ = Field("LearningRate", 0.0001, 10.0, 0.01);
-    momentum_ = Field("Momentum", 0.0, 0.9999, 0.05);
-    gain_ = Field("Gain", 0.0001, 10.0, 0.1);
+    for (NumberSetting& number : numbers_) {
+      number.field = new DecimalField(this);
+      number.field->setObjectName(QString::fromLatin1(number.objectName));
+      number.field->setToolTip(tr("%1; %2 (výchozí %3)")
+                                   .arg(number.meaning, RangeText(number.setting), DecimalText(number.standard)));
+      form->addRow(number.name + QLatin1Char(':'), number.field);
+      connect(number.field, &DecimalField::numberTyped, this,
+              [this, &number](double value) { ChooseNumber(number, value); });
+      connect(number.field, &DecimalField::notANumber, this, [this, &number](const QString& text) {
+        Say(tr("„%1“ není číslo.").arg(text) + QLatin1Char(' ') + Stays(number));
+        NetworkReplaced();
+      });
+    }
     hiddenError_ = new QComboBox(this);
     hiddenError_->setObjectName(QStringLiteral("HiddenError"));
+    hiddenError_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);  // never narrower than its longest rule
     hiddenError_->addItem(tr("tohoto systému (váha spoje i prahu)"), static_cast<int>(HiddenErrorRule::System));
     hiddenError_->addItem(tr("učebnicová (jen váha spoje)"), static_cast<int>(HiddenErrorRule::Textbook));
-    rate_->setToolTip(tr("Násobek každé změny váhy; větší než 0, nejvýše 10 (výchozí 0.1)"));
-    momentum_->setToolTip(tr("Podíl minulé změny váhy přidaný k nové; od 0 do méně než 1 (výchozí 0.5)"));
-    gain_->setToolTip(tr("Násobek derivace logistické funkce; větší než 0, nejvýše 10 (výchozí 1)"));
     hiddenError_->setToolTip(tr("Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu "
                                 "krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"));
-    form->addRow(tr("Rychlost učení:"), rate_);
-    form->addRow(tr("Setrvačnost:"), momentum_);
-    form->addRow(tr("Zesílení:"), gain_);
-    form->addRow(tr("Chyba skrytých neuronů:"), hiddenError_);
+    // The rule's names are long: the box has a row of its own under its label.
+    form->addRow(new QLabel(tr("Chyba skrytých neuronů:"), this));
+    form->addRow(hiddenError_);
     Column()->addLayout(form);
+    message_ = AddWords("LearningMessage");
+    message_->hide();
     AddWords("LearningWords")
         ->setText(tr("Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, "
                      "„Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme."));
     NetworkReplaced();
-    // Each control changes its own setting only: the others stay exactly as the network has them,
-    // also where a file's value has more digits than a box shows.
-    const auto choose = [this](auto change) {
+    connect(hiddenError_, &QComboBox::currentIndexChanged, this, [this] {
       LearningSettings chosen = view_.ShownNetwork().Learning();
-      change(chosen);
-      view_.ChooseLearning(chosen);
-      NetworkReplaced();  // what the window made of it: the network's own where it refused
-    };
-    connect(rate_, &QDoubleSpinBox::valueChanged, this,
-            [choose](double value) { choose([value](LearningSettings& l) { l.rate = value; }); });
-    connect(momentum_, &QDoubleSpinBox::valueChanged, this,
-            [choose](double value) { choose([value](LearningSettings& l) { l.momentum = value; }); });
-    connect(gain_, &QDoubleSpinBox::valueChanged, this,
-            [choose](double value) { choose([value](LearningSettings& l) { l.gain = value; }); });
-    connect(hiddenError_, &QComboBox::currentIndexChanged, this, [this, choose] {
-      const auto rule = static_cast<HiddenErrorRule>(hiddenError_->currentData().toInt());
-      choose([rule](LearningSettings& l) { l.hiddenError = rule; });
+      chosen.hiddenError = static_cast<HiddenErrorRule>(hiddenError_->currentData().toInt());
+      Choose(chosen);
     });
   }
 
@@ -65,29 +70,73 @@ public:
   // The network's settings into the controls.
   void NetworkReplaced() override {
     const LearningSettings& learning = view_.ShownNetwork().Learning();
-    const QSignalBlocker blockRate(rate_), blockMomentum(momentum_), blockGain(gain_), blockRule(hiddenError_);
-    rate_->setValue(learning.rate);
-    momentum_->setValue(learning.momentum);
-    gain_->setValue(learning.gain);
+    for (NumberSetting& number : numbers_) number.field->SetValue(number.Of(learning));
+    const QSignalBlocker blockRule(hiddenError_);
     hiddenError_->setCurrentIndex(hiddenError_->findData(static_cast<int>(learning.hiddenError)));
   }
 
 private:
-  QDoubleSpinBox* Field(const char* name, double least, double most, double step) {
-    auto* box = new QDoubleSpinBox(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setLocale(QLocale::c());  // numbers with ".", as everywhere in the program
-    box->setDecimals(6);
-    box->setRange(least, most);
-    box->setSingleStep(step);
-    box->setKeyboardTracking(false);  // a value applies when typed in full
-    return box;
+  // A setting that is a number: its field and how the part words it.
+  struct NumberSetting {
+    LearningSetting setting;
+    const char* objectName;
+    QString name;     // "Rychlost učení"
+    QString meaning;  // what the number does, for the field's hint
+    double standard;  // the default
+    DecimalField* field = nullptr;
+
+    double Of(const LearningSettings& learning) const {
+      return setting == LearningSetting::Rate ? learning.rate
+             : setting == LearningSetting::Momentum ? learning.momentum
+                                                    : learning.gain;
+    }
+    void Set(LearningSettings& learning, double value) const {
+      (setting == LearningSetting::Rate ? learning.rate
+       : setting == LearningSetting::Momentum ? learning.momentum
+                                              : learning.gain) = value;
+    }
+  };
+
+  // "větší než 0 a nejvýše 10": the setting's range as network/ allows it, in the user's words.
+  static QString RangeText(LearningSetting setting) {
+    const LearningRange range = AllowedRange(setting);
+    const QString least = DecimalText(range.least), most = DecimalText(range.most);
+    return tr("%1 a %2").arg(range.leastAllowed ? tr("aspoň %1").arg(least) : tr("větší než %1").arg(least),
+                             range.mostAllowed ? tr("nejvýše %1").arg(most) : tr("menší než %1").arg(most));
   }
 
-  QDoubleSpinBox* rate_;
-  QDoubleSpinBox* momentum_;
-  QDoubleSpinBox* gain_;
+  QString Stays(const NumberSetting& number) const {
+    return tr("%1 zůstává %2.").arg(number.name, DecimalText(number.Of(view_.ShownNetwork().Learning())));
+  }
+
+  // Each control changes its own setting only: the others stay exactly as the network has them.
+  void ChooseNumber(const NumberSetting& number, double value) {
+    if (!LearningValueAllowed(number.setting, value)) {
+      Say(tr("%1 musí být %2, ne %3.").arg(number.name, RangeText(number.setting), DecimalText(value)) +
+          QLatin1Char(' ') + Stays(number));
+      NetworkReplaced();
+      return;
+    }
+    LearningSettings chosen = view_.ShownNetwork().Learning();
+    number.Set(chosen, value);
+    Choose(chosen);
+  }
+
+  void Choose(const LearningSettings& chosen) {
+    view_.ChooseLearning(chosen);
+    Say(QString());
+    NetworkReplaced();  // what the window made of it: the network's own where it refused
+  }
+
+  // The part's status line: why a value was refused; hidden when there is nothing to say.
+  void Say(const QString& words) {
+    message_->setText(words.isEmpty() ? QString() : ColouredWords(ViewColours::Warning, words));
+    message_->setVisible(!words.isEmpty());
+  }
+
+  std::array<NumberSetting, 3> numbers_;
   QComboBox* hiddenError_;
+  QLabel* message_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ inline const QColor NegativeWeight{70, 140, 255};
 inline const QColor DecisionUp{40, 100, 255};  // the network's output 0, 0.5 and 1
 inline const QColor DecisionStay{55, 55, 55};
 inline const QColor DecisionDown{240, 60, 40};
+inline const QColor Warning{200, 30, 30};  // words that say why a value was refused
 
 }  // namespace ViewColours
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/decimal_field.h"
 #include "app/learning_view.h"
 #include "trainer/trainer.h"
 
@@ -301,31 +302,38 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   EXPECT_EQ(form->Progress.Start().Ticks, form->game.Statistics.Ticks);
 }
 
+// Types into a field as a person does: its whole text replaced, then Enter.
+void Type(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
 TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   TFormBase form(dialogs, keys);
   form.Timer->stop();
   form.CheckBoxPrubeh->setChecked(true);
-  auto* rate = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("LearningRate"));
-  auto* momentum = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("Momentum"));
-  auto* gain = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("Gain"));
+  auto* rate = form.View->findChild<DecimalField*>(QStringLiteral("LearningRate"));
+  auto* momentum = form.View->findChild<DecimalField*>(QStringLiteral("Momentum"));
+  auto* gain = form.View->findChild<DecimalField*>(QStringLiteral("Gain"));
   auto* rule = form.View->findChild<QComboBox*>(QStringLiteral("HiddenError"));
   ASSERT_TRUE(rate && momentum && gain && rule);
-  // The network's defaults, with "." under a Czech locale.
-  EXPECT_EQ(rate->value(), 0.1);
-  EXPECT_EQ(rate->text(), QStringLiteral("0.100000"));
-  EXPECT_EQ(momentum->value(), 0.5);
-  EXPECT_EQ(gain->value(), 1.0);
+  // The network's defaults, in the user's language: a decimal comma under a Czech locale.
+  EXPECT_EQ(rate->text(), QStringLiteral("0,1"));
+  EXPECT_EQ(momentum->text(), QStringLiteral("0,5"));
+  EXPECT_EQ(gain->text(), QStringLiteral("1"));
   EXPECT_EQ(rule->currentIndex(), 0);
   QTemporaryDir directory;
   dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
   form.BitBtnSaveClick();  // a file without settings: they are the defaults
 
   // Each change applies at once, the other settings staying as they were.
-  rate->setValue(0.02);
+  Type(rate, QStringLiteral("0,02"));
   EXPECT_EQ(Network.Learning().rate, 0.02);
   EXPECT_EQ(Network.Learning().momentum, 0.5);
-  momentum->setValue(0.25);
-  gain->setValue(2.5);
+  Type(momentum, QStringLiteral("0.25"));
+  Type(gain, QStringLiteral("2,5"));
   rule->setCurrentIndex(1);
   LearningSettings chosen;
   chosen.rate = 0.02;
@@ -333,6 +341,7 @@ TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   chosen.gain = 2.5;
   chosen.hiddenError = HiddenErrorRule::Textbook;
   EXPECT_TRUE(Network.Learning() == chosen);
+  EXPECT_EQ(momentum->text(), QStringLiteral("0,25"));  // shown as the locale writes it
 
   // A new network, and a new learning, learn with the chosen settings.
   form.ButtonBuildClick();
@@ -344,25 +353,84 @@ TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   // Saved with the network, and restored by loading it; the view shows what was loaded.
   dialogs.file = directory.filePath(QStringLiteral("settings.ini"));
   form.BitBtnSaveClick();
-  rate->setValue(0.1);
-  momentum->setValue(0.5);
-  gain->setValue(1.0);
+  Type(rate, QStringLiteral("0,1"));
+  Type(momentum, QStringLiteral("0,5"));
+  Type(gain, QStringLiteral("1"));
   rule->setCurrentIndex(0);
   EXPECT_TRUE(Network.Learning() == LearningSettings{});
   form.BitBtnLoadClick();
   EXPECT_TRUE(Network.Learning() == chosen);
-  form.View->Refresh();
-  EXPECT_EQ(rate->value(), 0.02);
-  EXPECT_EQ(momentum->value(), 0.25);
-  EXPECT_EQ(gain->value(), 2.5);
+  EXPECT_EQ(rate->text(), QStringLiteral("0,02"));
+  EXPECT_EQ(momentum->text(), QStringLiteral("0,25"));
+  EXPECT_EQ(gain->text(), QStringLiteral("2,5"));
   EXPECT_EQ(rule->currentIndex(), 1);
   // A file that holds no settings gives the defaults.
   dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
   form.BitBtnLoadClick();
   EXPECT_TRUE(Network.Learning() == LearningSettings{});
-  form.View->Refresh();
-  EXPECT_EQ(rate->value(), 0.1);
+  EXPECT_EQ(rate->text(), QStringLiteral("0,1"));
   EXPECT_EQ(rule->currentIndex(), 0);
+}
+
+// What is typed into a settings field under a Czech locale: the number the user means, with a
+// decimal comma or a point; a value out of its range or no number at all changes nothing and the
+// part says why, with the range, under the fields.
+TEST_F(View, TakesTheNumberTheUserMeansAndSaysWhyItRefusesOne) {
+  TFormBase form(dialogs, keys);
+  form.Timer->stop();
+  form.CheckBoxPrubeh->setChecked(true);
+  QLabel* message = form.View->findChild<QLabel*>(QStringLiteral("LearningMessage"));
+  ASSERT_NE(message, nullptr);
+  const struct {
+    const char* name;
+    const char* field;
+    const char* typed;
+    double rate, momentum;  // the network's afterwards
+    const char* shown;      // the field's text afterwards
+    const char* said;       // in the message; "" for none
+  } cases[] = {
+      {"comma", "LearningRate", "0,01", 0.01, 0.5, "0,01", ""},
+      {"point", "LearningRate", "0.02", 0.02, 0.5, "0,02", ""},
+      {"blanks and exponent", "LearningRate", " 3e-3 ", 0.003, 0.5, "0,003", ""},
+      {"zero rate", "LearningRate", "0", 0.003, 0.5, "0,003",
+       "Rychlost učení musí být větší než 0 a nejvýše 10, ne 0. Rychlost učení zůstává 0,003."},
+      {"too large", "LearningRate", "10,5", 0.003, 0.5, "0,003", "větší než 0 a nejvýše 10, ne 10,5."},
+      {"momentum of 1", "Momentum", "1", 0.003, 0.5, "0,5",
+       "Setrvačnost musí být aspoň 0 a menší než 1, ne 1. Setrvačnost zůstává 0,5."},
+      {"no number", "Momentum", "0,5,1", 0.003, 0.5, "0,5", "„0,5,1“ není číslo. Setrvačnost zůstává 0,5."},
+      {"a good one clears the message", "Momentum", "0", 0.003, 0.0, "0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* field = form.View->findChild<DecimalField*>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr);
+    Type(field, QString::fromUtf8(c.typed));
+    EXPECT_EQ(Network.Learning().rate, c.rate);
+    EXPECT_EQ(Network.Learning().momentum, c.momentum);
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+    const QString said = QString::fromUtf8(c.said);
+    EXPECT_EQ(message->isVisibleTo(form.View), !said.isEmpty());
+    if (!said.isEmpty()) EXPECT_TRUE(message->text().contains(said)) << message->text().toStdString();
+  }
+}
+
+TEST(DecimalText, ReadsACommaOrAPointAndShowsTheLocalesFewestDecimals) {
+  const QLocale czech(QLocale::Czech, QLocale::Czechia), english(QLocale::English, QLocale::UnitedStates);
+  const struct {
+    const char* text;
+    std::optional<double> read;
+  } typed[] = {{"0,01", 0.01},  {"0.01", 0.01},       {" -1,5 ", -1.5}, {"1e-3", 0.001}, {"10", 10.0},
+               {"", std::nullopt}, {"abc", std::nullopt}, {"1,000.5", std::nullopt}, {"0,5,1", std::nullopt},
+               {"1 000", std::nullopt}};
+  for (const auto& c : typed) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadDecimal(QString::fromUtf8(c.text), czech), c.read);
+    EXPECT_EQ(ReadDecimal(QString::fromUtf8(c.text), english), c.read);
+  }
+  EXPECT_EQ(DecimalText(0.01, czech), QStringLiteral("0,01"));
+  EXPECT_EQ(DecimalText(0.01, english), QStringLiteral("0.01"));
+  EXPECT_EQ(DecimalText(0.1 + 0.2, czech), QStringLiteral("0,30000000000000004"));  // exact, not rounded
+  EXPECT_EQ(DecimalText(10.0, czech), QStringLiteral("10"));
 }
 
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
