@@ -672,8 +672,10 @@ void TFormBase::CheckBoxPrubehClick() {
     connect(View, &LearningView::closed, this, [this] {
       if (!closing_) CheckBoxPrubeh->setChecked(false);
     });
-    connect(View, &LearningView::learningChosen, this,
-            [](const LearningSettings& settings) { Network.SetLearning(settings); });
+    // The user's choice applies to the network in place and to the networks of later starts.
+    connect(View, &LearningView::learningChosen, this, [](const LearningSettings& settings) {
+      if (Network.SetLearning(settings)) KeepLearning(settings);
+    });
   }
   if (View->isVisible()) View->raise();
   View->show();

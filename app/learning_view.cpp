@@ -5,8 +5,10 @@
 #include <QScreen>
 #include <QSettings>
 #include <algorithm>
+#include <optional>
 
 #include "app/view_columns.h"
+#include "network/numbers.h"
 #include "app/view_parts.h"
 
 namespace {
@@ -18,6 +20,43 @@ const char* const GeometryKey = "learningView/geometry";
 std::unique_ptr<QSettings> WindowSettings() {
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("zelkping"),
                                      QStringLiteral("zelkping"));
+}
+
+namespace {
+
+const char* const RateKey = "learning/rate";
+const char* const MomentumKey = "learning/momentum";
+const char* const GainKey = "learning/gain";
+const char* const HiddenErrorKey = "learning/hiddenError";
+
+}  // namespace
+
+LearningSettings KeptLearning() {
+  const std::unique_ptr<QSettings> settings = WindowSettings();
+  LearningSettings kept;
+  const auto read = [&settings](const char* key, LearningSetting setting, double& value) {
+    const std::optional<double> number =
+        ReadWholeFloat(settings->value(QString::fromLatin1(key)).toString().toStdString());
+    if (number && LearningValueAllowed(setting, *number)) value = *number;
+  };
+  read(RateKey, LearningSetting::Rate, kept.rate);
+  read(MomentumKey, LearningSetting::Momentum, kept.momentum);
+  read(GainKey, LearningSetting::Gain, kept.gain);
+  const std::optional<HiddenErrorRule> rule =
+      ReadHiddenErrorRule(settings->value(QString::fromLatin1(HiddenErrorKey)).toString().toStdString());
+  if (rule) kept.hiddenError = *rule;
+  return kept;
+}
+
+void KeepLearning(const LearningSettings& learning) {
+  const std::unique_ptr<QSettings> settings = WindowSettings();
+  const auto write = [&settings](const char* key, double value) {
+    settings->setValue(QString::fromLatin1(key), QString::fromStdString(FloatToExactText(value)));
+  };
+  write(RateKey, learning.rate);
+  write(MomentumKey, learning.momentum);
+  write(GainKey, learning.gain);
+  settings->setValue(QString::fromLatin1(HiddenErrorKey), QString::fromLatin1(HiddenErrorRuleText(learning.hiddenError)));
 }
 
 LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const LearningProgress& progress,

@@ -21,6 +21,12 @@ class ViewPart;
 // desktop's usual place for them, which tests move with QSettings::setPath.
 std::unique_ptr<QSettings> WindowSettings();
 
+// The learning settings the user last chose in the view, kept in the window's settings for the
+// networks built at the next starts (numbers with "."): the defaults where none were chosen, and
+// for each value that is not one the network allows.
+LearningSettings KeptLearning();
+void KeepLearning(const LearningSettings& settings);
+
 class LearningView : public QWidget {
   Q_OBJECT
 public:

@@ -1,10 +1,13 @@
 // How the network learns: its learning rate, momentum, gain and hidden-error rule, shown as the
 // network has them and changed by the user from the next learning step. The part asks the view
 // for a change; the window applies it to the network. A number out of its range, or no number,
-// changes nothing and says why in the part's status line.
+// changes nothing and says why in the part's status line. A button chooses the recommended
+// settings.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <array>
 
@@ -52,11 +55,22 @@ public:
     form->addRow(new QLabel(tr("Chyba skrytých neuronů:"), this));
     form->addRow(hiddenError_);
     Column()->addLayout(form);
+    auto* recommended = new QPushButton(tr("Doporučené nastavení"), this);
+    recommended->setObjectName(QStringLiteral("RecommendedLearning"));
+    recommended->setToolTip(tr("Učebnicová chyba skrytých neuronů a rychlost učení %1, setrvačnost a zesílení "
+                               "výchozí: s trenérem se tak hluboké sítě učí nejlépe")
+                                .arg(DecimalText(RecommendedLearning().rate)));
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(recommended);
+    buttonRow->addStretch(1);
+    Column()->addLayout(buttonRow);
+    connect(recommended, &QPushButton::clicked, this, [this] { Choose(RecommendedLearning()); });
     message_ = AddWords("LearningMessage");
     message_->hide();
     AddWords("LearningWords")
         ->setText(tr("Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, "
-                     "„Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme."));
+                     "„Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění "
+                     "se učí s naposledy zvoleným nastavením."));
     NetworkReplaced();
     connect(hiddenError_, &QComboBox::currentIndexChanged, this, [this] {
       LearningSettings chosen = view_.ShownNetwork().Learning();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -412,6 +413,40 @@ TEST_F(View, TakesTheNumberTheUserMeansAndSaysWhyItRefusesOne) {
     EXPECT_EQ(message->isVisibleTo(form.View), !said.isEmpty());
     if (!said.isEmpty()) EXPECT_TRUE(message->text().contains(said)) << message->text().toStdString();
   }
+}
+
+// The settings chosen in the view are kept for the next start. The button sets the recommended ones.
+TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
+  QTemporaryDir directory;
+  dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
+  LearningSettings expected = RecommendedLearning();
+  expected.gain = 2.5;
+  {
+    TFormBase form(dialogs, keys);
+    form.Timer->stop();
+    form.BitBtnSaveClick();  // a network with the defaults, for later
+    form.CheckBoxPrubeh->setChecked(true);
+    auto* recommended = form.View->findChild<QPushButton*>(QStringLiteral("RecommendedLearning"));
+    ASSERT_NE(recommended, nullptr);
+    EXPECT_EQ(recommended->text(), QStringLiteral("Doporučené nastavení"));
+    QTest::mouseClick(recommended, Qt::LeftButton);
+    EXPECT_TRUE(Network.Learning() == RecommendedLearning());
+    EXPECT_EQ(form.View->findChild<DecimalField*>(QStringLiteral("LearningRate"))->text(), QStringLiteral("0,01"));
+    EXPECT_EQ(form.View->findChild<QComboBox*>(QStringLiteral("HiddenError"))->currentIndex(), 1);
+    Type(form.View->findChild<DecimalField*>(QStringLiteral("Gain")), QStringLiteral("2,5"));
+    EXPECT_TRUE(Network.Learning() == expected);
+    EXPECT_EQ(WindowSettings()->value(QStringLiteral("learning/rate")).toString(), QStringLiteral("0.01"));
+    EXPECT_EQ(WindowSettings()->value(QStringLiteral("learning/gain")).toString(), QStringLiteral("2.5"));
+  }
+  EXPECT_TRUE(KeptLearning() == expected);
+
+  // Kept values the network does not allow give way to the defaults, each on its own.
+  WindowSettings()->setValue(QStringLiteral("learning/rate"), QStringLiteral("12"));
+  WindowSettings()->setValue(QStringLiteral("learning/momentum"), QStringLiteral("0,7"));
+  WindowSettings()->setValue(QStringLiteral("learning/hiddenError"), QStringLiteral("other"));
+  LearningSettings partly;
+  partly.gain = 2.5;
+  EXPECT_TRUE(KeptLearning() == partly);
 }
 
 TEST(DecimalText, ReadsACommaOrAPointAndShowsTheLocalesFewestDecimals) {
