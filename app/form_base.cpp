@@ -532,7 +532,8 @@ void TFormBase::ConnectCommands() {
 }
 
 // The window's creation: the game's random source, the tooltip delay, where the file dialogs
-// start, the default network, and the first serve. The game timer starts afterwards.
+// start, the default network with the learning settings kept from the last start, and the first
+// serve. The game timer starts afterwards.
 void TFormBase::FormCreate() {
   game.SeedRandom(Game::CalendarSeconds());
   SetHintPause(20);
@@ -540,6 +541,7 @@ void TFormBase::FormCreate() {
   OpenDialogDirectory = DialogStartDirectory(CurrentDialogFolders());
   SaveDialogDirectory = OpenDialogDirectory;
   game.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
+  Network.SetLearning(KeptLearning());  // as the user chose them in the learning view last
   EditNet->setText(QString::fromLatin1(DefaultShape));
   ButtonBuildClick();
   game.Serve();

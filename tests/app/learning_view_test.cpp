@@ -415,7 +415,8 @@ TEST_F(View, TakesTheNumberTheUserMeansAndSaysWhyItRefusesOne) {
   }
 }
 
-// The settings chosen in the view are kept for the next start. The button sets the recommended ones.
+// The settings chosen in the view are the next start's, for its new networks; a loaded file's own
+// still win for its network. The button sets the recommended ones.
 TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
   QTemporaryDir directory;
   dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
@@ -438,6 +439,11 @@ TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
     EXPECT_EQ(WindowSettings()->value(QStringLiteral("learning/rate")).toString(), QStringLiteral("0.01"));
     EXPECT_EQ(WindowSettings()->value(QStringLiteral("learning/gain")).toString(), QStringLiteral("2.5"));
   }
+  Network.SetLearning(LearningSettings{});  // a new start's network
+  TFormBase form(dialogs, keys);
+  EXPECT_TRUE(Network.Learning() == expected);
+  form.BitBtnLoadClick();
+  EXPECT_TRUE(Network.Learning() == LearningSettings{});
   EXPECT_TRUE(KeptLearning() == expected);
 
   // Kept values the network does not allow give way to the defaults, each on its own.
