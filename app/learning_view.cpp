@@ -2,11 +2,16 @@
 #include "app/learning_view.h"
 
 #include <QCloseEvent>
+#include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
+#include "app/layout_check.h"
 #include "app/view_columns.h"
 #include "network/numbers.h"
 #include "app/view_parts.h"
@@ -14,6 +19,8 @@
 namespace {
 
 const char* const GeometryKey = "learningView/geometry";
+constexpr int MostColumns = 3;
+constexpr int ReadableColumnWidth = 62;  // in average characters: a column of words reads well at this width
 
 }  // namespace
 
@@ -68,27 +75,79 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
       mainWindow_(mainWindow),
       controls_(controls) {
   setObjectName(QStringLiteral("LearningView"));
+  layoutReport_ = qEnvironmentVariable("ZELK_LAYOUT_REPORT");
   setWindowTitle(tr("ZelkPing – průběh učení"));
-  setMinimumSize(520, 480);
 
   timer_ = new QTimer(this);
   timer_->setInterval(1000 / RefreshesPerSecond);
   connect(timer_, &QTimer::timeout, this, &LearningView::Refresh);
 
-  auto* columns = new PartColumns(this, 2, 0);
+  // The parts in columns, as many as the width reads well with, in a scroll area: each part always
+  // has the room its content needs, and what the window's height leaves out is scrolled to.
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("LearningViewScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("LearningViewParts"));
+  columns_ = new PartColumns(content, MostColumns, ReadableColumnWidth * fontMetrics().averageCharWidth());
   parts_ = {BuildCurvePart(*this), BuildDecisionPart(*this), BuildNetworkPart(*this), BuildArchivePart(*this),
             BuildLearningPart(*this)};
-  for (ViewPart* part : parts_) columns->addWidget(part);
+  for (ViewPart* part : parts_) columns_->addWidget(part);
+  scroll_->setWidget(content);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
 
-  resize(960, 760);
+  Refresh();  // the parts' words, which their heights depend on
+  setMinimumSize(LeastSize());
+  resize(PreferredSize());
   settings_ = WindowSettings();
   placed_ = restoreGeometry(settings_->value(QString::fromLatin1(GeometryKey)).toByteArray());
-  Refresh();
+}
+
+// The scroll area's room for the parts at a window width: less its vertical scroll bar.
+int LearningView::PartsWidth(int windowWidth) const {
+  return windowWidth - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+}
+
+// One column, as narrow as the widest part allows, and as high as the tallest part is there: each
+// part can be read whole, the others scrolled to.
+QSize LearningView::LeastSize() const {
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const QMargins margins = columns_->contentsMargins();
+  const int width = columns_->minimumSize().width();
+  int height = 0;
+  for (const ViewPart* part : parts_) {
+    height = std::max(height, part->heightForWidth(width - margins.left() - margins.right()));
+  }
+  return QSize(width + scrollBar, height + margins.top() + margins.bottom());
+}
+
+// Two columns, each as wide as reads well, as high as they need.
+QSize LearningView::PreferredSize() const {
+  const QSize parts = columns_->SizeFor(2);
+  return QSize(parts.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_), parts.height());
 }
 
 void LearningView::Refresh() {
   ++refreshes_;
   for (ViewPart* part : parts_) part->Refresh();
+  if (!layoutReport_.isEmpty() && isVisible()) ReportLayout();
+}
+
+// Where the environment names a file in ZELK_LAYOUT_REPORT, the view writes there, whenever it
+// changes, its size and the controls its layout leaves smaller than their content (none when it
+// reads as it should): how a test of the real program on a real display sees the layout.
+void LearningView::ReportLayout() {
+  QStringList lines{QStringLiteral("size %1x%2").arg(width()).arg(height())};
+  lines << CrampedWidgets(*this);
+  const QString report = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  if (report == reported_) return;
+  QSaveFile file(layoutReport_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+  file.write(report.toUtf8());
+  if (file.commit()) reported_ = report;
 }
 
 void LearningView::NetworkReplaced() {
@@ -99,9 +158,11 @@ void LearningView::ChooseLearning(const LearningSettings& chosen) { emit learnin
 
 // ---- The window ----------------------------------------------------------------------------------
 
-// Right of the main window, else left of it, shrunk to the room there down to the view's least
-// size; where neither side has that room, at the side with more, over the main window as little
-// as the screen allows.
+// Beside the main window, at the side with more room, as wide as two columns read well where
+// there is that room and else as wide as the room (one column); as high as the parts need there,
+// up to the screen's height. Where neither side has the room for even one column, over the main
+// window, as wide as two columns where the screen allows, but below the main window's controls,
+// down to the bottom of the screen.
 void LearningView::PlaceBesideMainWindow() {
   if (mainWindow_ == nullptr) return;
   const QRect main = mainWindow_->frameGeometry();
@@ -109,22 +170,32 @@ void LearningView::PlaceBesideMainWindow() {
   if (screen == nullptr) return;
   const QRect available = screen->availableGeometry();
   const QSize frame = frameGeometry().size() - size();  // the window manager's border, if known yet
+  const QSize preferred = PreferredSize();
   const int roomRight = available.right() - main.right() - frame.width();
   const int roomLeft = main.left() - available.left() - frame.width();
-  const bool right = roomRight >= width() || roomRight >= roomLeft;
+  const bool right = roomRight >= preferred.width() || roomRight >= roomLeft;
   const int room = right ? roomRight : roomLeft;
-  const int width = std::clamp(room, minimumWidth(), this->width());
-  const int height = std::min(this->height(), available.height() - frame.height());
-  resize(width, std::max(height, minimumHeight()));
-  int x = right ? main.right() + 1 : main.left() - width - frame.width();
-  x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - width - frame.width()));
-  // Over the main window, it leaves the controls above the playfield uncovered ("Průběh" among them).
-  const bool over = x < main.right() + 1 && x + width + frame.width() > main.left();
-  const int top = over ? mainWindow_->mapToGlobal(controls_.bottomLeft()).y() + 1 : main.top();
-  if (over) resize(width, std::clamp(available.bottom() + 1 - top - frame.height(), minimumHeight(), this->height()));
-  const int y = std::clamp(top, available.top(),
-                           std::max(available.top(), available.bottom() + 1 - this->height() - frame.height()));
-  move(x, y);
+  const int tallest = available.height() - frame.height();
+  const auto heightFor = [&](int width) {
+    return std::clamp(columns_->heightForWidth(PartsWidth(width)), minimumHeight(), std::max(minimumHeight(), tallest));
+  };
+  if (room >= minimumWidth()) {
+    const int width = std::min(room, preferred.width());
+    resize(width, heightFor(width));
+    const int x = right ? main.right() + 1 : main.left() - width - frame.width();
+    const int y = std::clamp(main.top(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - height() - frame.height()));
+    move(x, y);
+    return;
+  }
+  const int width = std::clamp(preferred.width(), minimumWidth(), std::max(minimumWidth(), available.width() - frame.width()));
+  const int top = std::max(available.top(), mainWindow_->mapToGlobal(controls_.bottomLeft()).y() + 1);
+  const int height = std::max(minimumHeight(), std::min(heightFor(width), available.bottom() + 1 - top - frame.height()));
+  resize(width, height);
+  const int x = right ? std::max(available.left(), available.right() + 1 - width - frame.width()) : available.left();
+  // Where the screen is too low for the view's least height below the controls, it covers as
+  // little of them as it must.
+  move(x, std::max(available.top(), std::min(top, available.bottom() + 1 - height - frame.height())));
 }
 
 void LearningView::RememberGeometry() {

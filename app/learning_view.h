@@ -15,6 +15,8 @@
 
 #include "game/learning_view.h"
 
+class PartColumns;
+class QScrollArea;
 class ViewPart;
 
 // Where the window keeps its own settings (the view's place, size and whether it was open): the
@@ -70,9 +72,13 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  int PartsWidth(int windowWidth) const;
+  QSize LeastSize() const;
+  QSize PreferredSize() const;
   void PlaceBesideMainWindow();
   void RememberGeometry();
   void UpdateTimer();
+  void ReportLayout();
 
   const Game& game_;
   const ZELK_NETWORK& network_;
@@ -82,7 +88,11 @@ private:
 
   std::unique_ptr<QSettings> settings_;
   QTimer* timer_;
+  QScrollArea* scroll_;
+  PartColumns* columns_;
   std::vector<ViewPart*> parts_;
   int refreshes_ = 0;
   bool placed_ = false;
+  QString layoutReport_;  // the file ZELK_LAYOUT_REPORT names, if any
+  QString reported_;      // what was written there last
 };

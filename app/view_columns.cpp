@@ -128,15 +128,17 @@ QSize PartColumns::minimumSize() const {
   return QSize(LeastColumnWidth() + margins.left() + margins.right(), tallest + margins.top() + margins.bottom());
 }
 
-QSize PartColumns::sizeHint() const {
+QSize PartColumns::SizeFor(int columns) const {
   int parts = 0;
   for (const QLayoutItem* item : items_) parts += item->isEmpty() ? 0 : 1;
-  const int columns = std::max(1, std::min(mostColumns_, parts));
+  columns = std::clamp(columns, 1, std::max(1, std::min(mostColumns_, parts)));
   const QMargins margins = contentsMargins();
   const int width = columns * std::max(readableWidth_, LeastColumnWidth()) + (columns - 1) * Spacing() +
                     margins.left() + margins.right();
   return QSize(width, heightForWidth(width));
 }
+
+QSize PartColumns::sizeHint() const { return SizeFor(mostColumns_); }
 
 void PartColumns::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);

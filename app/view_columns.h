@@ -16,6 +16,8 @@ public:
 
   // The number of columns at this width (the layout's own, margins included).
   int ColumnsFor(int width) const;
+  // The size with this many columns (at most the layout's most), each as wide as reads well.
+  QSize SizeFor(int columns) const;
 
   void addItem(QLayoutItem* item) override;
   int count() const override;

@@ -2,11 +2,13 @@
 // it returned, against the game's ticks since the curve started; in words, the rallies and ticks
 // and each bat's rate over the last full block and over the last 100 rallies.
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/learning_view.h"
@@ -27,7 +29,12 @@ class CurveChart : public Chart {
 
 public:
   CurveChart(const LearningView& view, const QComboBox& blockSize, QWidget* parent)
-      : Chart(view, parent), blockSize_(blockSize) {}
+      : Chart(view, 0.45, parent), blockSize_(blockSize) {
+    // Room for the axis name under the marks, and for a plot that shows a trend.
+    const QFontMetrics metrics(AxisFont());
+    setMinimumSize(LeftMargin(metrics) + metrics.horizontalAdvance(AxisName()) + 2 * metrics.averageCharWidth(),
+                   2 * metrics.height() + 100);
+  }
 
   const LearningCurve& Curve() const {
     return view_.Progress().Curve(blockSize_.currentData().toLongLong());
@@ -38,29 +45,37 @@ protected:
     QPainter painter(this);
     painter.fillRect(rect(), ViewColours::Background);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect area = rect().adjusted(44, 10, -12, -30);
+    painter.setFont(AxisFont());
+    const QFontMetrics metrics = painter.fontMetrics();
     const LearningCurve& curve = Curve();
     const std::int64_t ticks =
         std::max<std::int64_t>(1, view_.ShownGame().Statistics.Ticks - view_.Progress().Start().Ticks);
+    // Left of the plot the shares' marks, under it a row of the ticks' marks and one for the axis's
+    // name; the last mark may stand at the plot's right end.
+    const QRect area = rect().adjusted(LeftMargin(metrics), metrics.height() / 2 + 2,
+                                       -(metrics.horizontalAdvance(CountMark(static_cast<double>(ticks))) / 2 + 4),
+                                       -(2 * metrics.height() + 4));
     const auto x = [&](double tick) { return area.left() + area.width() * tick / static_cast<double>(ticks); };
     const auto y = [&](double rate) { return area.bottom() - area.height() * rate; };
 
     // Axes: the share of balls returned, and the ticks since the curve started.
-    painter.setFont(AxisFont());
     for (int percent = 0; percent <= 100; percent += 25) {
       painter.setPen(ViewColours::Grid);
       painter.drawLine(QPointF(area.left(), y(percent / 100.0)), QPointF(area.right(), y(percent / 100.0)));
       painter.setPen(ViewColours::AxisText);
-      painter.drawText(QRectF(0, y(percent / 100.0) - 8, area.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(percent) + QStringLiteral(" %"));
+      painter.drawText(QRectF(0, y(percent / 100.0) - metrics.height() / 2.0, area.left() - 4, metrics.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + QStringLiteral(" %"));
     }
-    const double step = AxisStep(static_cast<double>(ticks), 5);
-    for (double tick = 0; tick <= ticks; tick += step) {
-      painter.drawText(QRectF(x(tick) - 40, area.bottom() + 2, 80, 14), Qt::AlignHCenter | Qt::AlignTop,
-                       QString::number(static_cast<long long>(tick)));
+    const double step = FittingStep(static_cast<double>(ticks), area.width(), painter.font());
+    const int marksTop = area.bottom() + 2;
+    for (double tick = 0; tick <= static_cast<double>(ticks); tick += step) {
+      const QString mark = CountMark(tick);
+      const int markWidth = metrics.horizontalAdvance(mark);
+      const int left = std::clamp(static_cast<int>(std::lround(x(tick))) - markWidth / 2, 0, width() - markWidth);
+      painter.drawText(QRect(left, marksTop, markWidth, metrics.height()), Qt::AlignCenter, mark);
     }
-    painter.drawText(QRectF(area.left(), area.bottom() + 14, area.width(), 14), Qt::AlignRight | Qt::AlignTop,
-                     tr("tahy hry od začátku učení"));
+    painter.drawText(QRect(area.left(), marksTop + metrics.height(), area.width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(AxisName(), Qt::ElideRight, area.width()));
 
     // Each bat's curve through its full blocks; the running block apart, hollow and dotted.
     const std::optional<CurveBlock> running = curve.RunningBlock();
@@ -109,6 +124,12 @@ protected:
   }
 
 private:
+  static QString AxisName() { return tr("tahy hry od začátku učení"); }
+  // The shares' marks, right-aligned before the plot.
+  static int LeftMargin(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QStringLiteral("100 %")) + metrics.averageCharWidth() + 4;
+  }
+
   const QComboBox& blockSize_;
 };
 
@@ -130,9 +151,8 @@ public:
     Column()->addLayout(blockRow);
     AddWords()->setText(tr("Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; "
                            "prázdný kroužek je rozehraný blok.")
-                            .arg(ColouredWords(ViewColours::Network, tr("■ neuronová síť (levá pálka)")),
-                                 ColouredWords(ViewColours::Opponent,
-                                               tr("■ soupeř – hráč nebo automatická pálka (pravá)"))));
+                            .arg(LegendWords(ViewColours::Network, tr("neuronová síť (levá pálka)")),
+                                 LegendWords(ViewColours::Opponent, tr("soupeř – hráč nebo automatická pálka (pravá)"))));
     chart_ = new CurveChart(view, *blockSize_, this);
     AddChart(chart_, "CurveChart");
     words_ = AddWords("CurveWords");

@@ -4,6 +4,7 @@
 // is; another lets it follow the game again.
 #include <QCoreApplication>
 #include <QImage>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -37,9 +38,19 @@ class DecisionChart : public Chart {
 
 public:
   DecisionChart(const LearningView& view, DecisionPart& part, const DecisionPicture& picture)
-      : Chart(view, nullptr), part_(part), picture_(picture) {
+      : Chart(view, 0.7, nullptr), part_(part), picture_(picture) {
     setCursor(Qt::CrossCursor);
     setToolTip(tr("Klepnutím podržíte obrázek pro tuto situaci míče; dalším klepnutím ho uvolníte."));
+    // Room for each axis's ends and name, the legend, and a picture that shows its regions.
+    const QFontMetrics metrics(AxisFont());
+    const int gap = 2 * metrics.averageCharWidth();
+    const int across = std::max({metrics.horizontalAdvance(BallTop()) + metrics.horizontalAdvance(BallBottom()) + gap,
+                                 metrics.horizontalAdvance(BallName()), 120});
+    const int down = std::max({metrics.horizontalAdvance(BatTop()) + metrics.horizontalAdvance(BatBottom()) + gap,
+                               metrics.horizontalAdvance(BatName()), 120});
+    const int width = LeftMargin(metrics) + across + RightMargin;
+    setMinimumSize(width, LegendHeight(Legend(), width - 2 * RightMargin, AxisFont()) + LegendGap + down +
+                              BottomMargin(metrics));
   }
 
   bool holding = false;
@@ -52,29 +63,34 @@ protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), ViewColours::Background);
+    painter.setRenderHint(QPainter::Antialiasing);
     const DecisionPicture& picture = picture_;
-    const QRect area = rect().adjusted(40, 8, -8, -30);
-    painter.setPen(ViewColours::AxisText);
     painter.setFont(AxisFont());
-    // Each axis named in the middle, and at its ends where the names fit beside each other.
-    const auto nameAxis = [&painter](const QRect& along, const QString& startText, const QString& middleText,
-                                     const QString& endText) {
-      const QFontMetrics metrics = painter.fontMetrics();
-      const int needed = metrics.horizontalAdvance(startText) + metrics.horizontalAdvance(middleText) +
-                         metrics.horizontalAdvance(endText) + 4 * metrics.averageCharWidth();
-      if (needed <= along.width()) {
-        painter.drawText(along, Qt::AlignLeft, startText);
-        painter.drawText(along, Qt::AlignRight, endText);
-      }
-      painter.drawText(along, Qt::AlignHCenter, middleText);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const std::vector<LegendEntry> legend = Legend();
+    const QRect legendArea = rect().adjusted(RightMargin, 4, -RightMargin, 0);
+    const int legendHeight = LegendHeight(legend, legendArea.width(), painter.font());
+    DrawLegend(painter, legend, legendArea, ViewColours::AxisText);
+    const QRect area = rect().adjusted(LeftMargin(metrics), 4 + legendHeight + LegendGap, -RightMargin,
+                                       -BottomMargin(metrics));
+
+    // Each axis's ends named at its ends, on the row next to the picture, and its name on the row
+    // after that.
+    painter.setPen(ViewColours::AxisText);
+    const auto nameAxis = [&painter, &metrics](const QRect& ends, int nameOffset, const QString& start,
+                                               const QString& name, const QString& end) {
+      painter.drawText(ends, Qt::AlignLeft | Qt::AlignVCenter, start);
+      painter.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, end);
+      painter.drawText(ends.translated(0, nameOffset), Qt::AlignHCenter | Qt::AlignVCenter,
+                       metrics.elidedText(name, Qt::ElideRight, ends.width()));
     };
-    nameAxis(QRect(area.left(), area.bottom() + 4, area.width(), 14), tr("míč nahoře"),
-             tr("výška míče"), tr("míč dole"));
+    nameAxis(QRect(area.left(), area.bottom() + 3, area.width(), metrics.height()), metrics.height(), BallTop(),
+             BallName(), BallBottom());
     painter.save();
-    painter.translate(area.left() - 6, area.center().y());
-    painter.rotate(-90);  // the text runs upwards: its left end at the bottom
-    nameAxis(QRect(-area.height() / 2, -16, area.height(), 14), tr("pálka dole"),
-             tr("výška pálky sítě"), tr("pálka nahoře"));
+    painter.translate(area.left() - 3, area.bottom() + 1);
+    painter.rotate(-90);  // the text runs upwards, its rows leftwards from the picture
+    nameAxis(QRect(0, -metrics.height(), area.height(), metrics.height()), -metrics.height(), BatBottom(), BatName(),
+             BatTop());
     painter.restore();
     if (picture.Side() == 0) return;
 
@@ -84,14 +100,20 @@ protected:
     }
     painter.drawImage(area, image);
 
-    // The coach's rule: below the first line it says "down", from the second on "up".
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The coach's rule: above the first line it says "down", below the second "up"; each line on a
+    // dark edge, so that it shows on every colour of the picture.
     painter.setClipRect(area);
     const double batRange = DecisionPicture::HighestBat() - DecisionPicture::LowestBat();
     const auto batToY = [&](double bat) { return area.top() + (bat - DecisionPicture::LowestBat()) / batRange * area.height(); };
     for (const bool upLine : {false, true}) {
-      painter.setPen(QPen(Qt::white, 1.5, upLine ? Qt::DashLine : Qt::SolidLine));
+      const QPen pen = legend[upLine ? 1 : 0].pen;
       QPolygonF line;
+      const auto draw = [&painter, &pen](const QPolygonF& points) {
+        painter.setPen(QPen(ViewColours::Background, pen.widthF() + 2.0, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPolyline(points);
+        painter.setPen(pen);
+        painter.drawPolyline(points);
+      };
       for (int px = 0; px <= area.width(); px += 2) {
         const double ballY = (px + 0.5) / (area.width() + 1.0) * FieldHeight;
         const CoachBoundary boundary = CoachBoundaryFor(picture.Situation(), ballY);
@@ -99,12 +121,12 @@ protected:
         const QPointF point(area.left() + px, batToY(bat));
         // A reflection at a wall makes the line jump: no stroke across the jump.
         if (!std::isfinite(bat) || (!line.isEmpty() && std::abs(point.y() - line.back().y()) >= area.height() / 4.0)) {
-          painter.drawPolyline(line);
+          draw(line);
           line.clear();
         }
         if (std::isfinite(bat)) line << point;
       }
-      painter.drawPolyline(line);
+      draw(line);
     }
 
     // The situation marked: the ball's height and the network's bat.
@@ -116,12 +138,28 @@ protected:
     painter.drawLine(mark - QPointF(0, 10), mark + QPointF(0, 10));
     if (holding) {
       painter.setClipping(false);
-      painter.setPen(Qt::yellow);
+      painter.setPen(QPen(Qt::white, 2.0));
       painter.drawRect(QRectF(area).adjusted(-1, -1, 0, 0));
     }
   }
 
 private:
+  static constexpr int RightMargin = 8;
+  static constexpr int LegendGap = 6;
+  // Two rows of the axis's texts, beside the picture and under it.
+  static int LeftMargin(const QFontMetrics& metrics) { return 2 * metrics.height() + 4; }
+  static int BottomMargin(const QFontMetrics& metrics) { return 2 * metrics.height() + 4; }
+  static QString BallTop() { return tr("míč nahoře"); }
+  static QString BallBottom() { return tr("míč dole"); }
+  static QString BallName() { return tr("výška míče"); }
+  static QString BatTop() { return tr("pálka nahoře"); }
+  static QString BatBottom() { return tr("pálka dole"); }
+  static QString BatName() { return tr("výška pálky sítě"); }
+  static std::vector<LegendEntry> Legend() {
+    return {{QPen(ViewColours::CoachDown, 2.0, Qt::SolidLine), tr("trenér: nad čarou dolů")},
+            {QPen(ViewColours::CoachUp, 2.0, Qt::DashLine), tr("trenér: pod čarou nahoru")}};
+  }
+
   DecisionPart& part_;
   const DecisionPicture& picture_;
 };
@@ -144,8 +182,8 @@ public:
     chart_->markedBatY = state.BatNetY;
     chart_->holding = held_.has_value();
     words_->setText(
-        tr("Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): %5, šedá stát (0.5), %6. Bílé čáry: "
-           "pravidlo trenéra, nad plnou čarou dolů, pod čárkovanou nahoru. Kříž: současná situace. %7")
+        tr("Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): %5, šedá stát (0.5), %6. Čáry: "
+           "pravidlo trenéra pro tentýž míč. Kříž: současná situace. %7")
             .arg(QString::number(situation.ballX, 'f', 0), QString::number(situation.ballVX, 'f', 2),
                  QString::number(situation.ballVY, 'f', 2))
             .arg(picture_.Side())

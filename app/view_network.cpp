@@ -27,7 +27,7 @@ class NetworkChart : public Chart {
   Q_DECLARE_TR_FUNCTIONS(LearningView)
 
 public:
-  using Chart::Chart;
+  NetworkChart(const LearningView& view, QWidget* parent) : Chart(view, 0.5, parent) { setMinimumSize(200, 150); }
 
 protected:
   void paintEvent(QPaintEvent*) override {

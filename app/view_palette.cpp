@@ -43,3 +43,8 @@ QString ColouredWords(const QColor& colour, const QString& words) {
   return QStringLiteral("<span style='color:%1'>%2</span>")
       .arg(ReadableColour(colour, background).name(QColor::HexRgb), words.toHtmlEscaped());
 }
+
+QString LegendWords(const QColor& colour, const QString& words) {
+  return QStringLiteral("<span style='color:%1'>■</span>&nbsp;").arg(colour.name(QColor::HexRgb)) +
+         ColouredWords(colour, words);
+}

@@ -17,6 +17,8 @@ inline const QColor NegativeWeight{70, 140, 255};
 inline const QColor DecisionUp{40, 100, 255};  // the network's output 0, 0.5 and 1
 inline const QColor DecisionStay{55, 55, 55};
 inline const QColor DecisionDown{240, 60, 40};
+inline const QColor CoachDown{Qt::white};  // the coach's lines over the decision picture
+inline const QColor CoachUp{255, 200, 0};
 inline const QColor Warning{200, 30, 30};  // words that say why a value was refused
 
 }  // namespace ViewColours
@@ -28,3 +30,6 @@ QColor ReadableColour(const QColor& colour, const QColor& background);
 
 // Rich text: the words in the colour, readable on the application's window background.
 QString ColouredWords(const QColor& colour, const QString& words);
+// Rich text for a legend's entry: a square of the colour itself, then the words in it as
+// ColouredWords writes them, the square never parted from the first word.
+QString LegendWords(const QColor& colour, const QString& words);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest/QTest>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "app/app.h"
 #include "app/decimal_field.h"
+#include "app/layout_check.h"
 #include "app/learning_view.h"
 #include "trainer/trainer.h"
 
@@ -472,6 +474,43 @@ TEST(DecimalText, ReadsACommaOrAPointAndShowsTheLocalesFewestDecimals) {
   EXPECT_EQ(DecimalText(0.01, english), QStringLiteral("0.01"));
   EXPECT_EQ(DecimalText(0.1 + 0.2, czech), QStringLiteral("0,30000000000000004"));  // exact, not rounded
   EXPECT_EQ(DecimalText(10.0, czech), QStringLiteral("10"));
+}
+
+// At every size the view allows, from its least to a wide screen's, in both languages: every
+// control has the room its content needs and no text is cut, the rest scrolled to.
+TEST_F(View, GivesEveryControlTheRoomItsContentNeedsAtEverySize) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Czech");
+    const std::unique_ptr<QTranslator> translator =
+        english ? WindowTranslator(QLocale(QLocale::English, QLocale::UnitedStates)) : nullptr;
+    if (translator != nullptr) QCoreApplication::installTranslator(translator.get());
+    {
+      TFormBase form(dialogs, keys);
+      form.Timer->stop();
+      form.show();
+      form.ButtonNaucitClick();  // some of everything to show
+      form.CheckBoxPrubeh->setChecked(true);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
+      const QSize least = form.View->minimumSize();
+      const QSize sizes[] = {least,          {1, 1},        {480, 520},     {548, 1050}, {520, 604},
+                             {least.width(), 1000},         {960, 760},     {1200, 1000}, {1366, 604},
+                             {1900, 1000},   {2600, 1400}};
+      for (const QSize& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        form.View->resize(size);
+        form.View->Refresh();
+        // The layouts' and the scroll area's events, and those they post in turn.
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        EXPECT_GE(form.View->width(), least.width());
+        EXPECT_GE(form.View->height(), least.height());
+        EXPECT_EQ(CrampedWidgets(*form.View).join(QStringLiteral("\n")).toStdString(), "");
+      }
+      // A screen of 1366 x 768 has room for the least size below the main window's controls.
+      EXPECT_LE(least.width(), 1366);
+      EXPECT_LE(least.height(), 768 - 60 - form.Panel->y());
+    }
+    if (translator != nullptr) QCoreApplication::removeTranslator(translator.get());
+  }
 }
 
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
