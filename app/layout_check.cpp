@@ -36,7 +36,9 @@ QSize Needed(const QWidget& widget) {
   if (wholeText || (label != nullptr && !label->wordWrap() && !label->text().isEmpty())) {
     needed = needed.expandedTo(widget.sizeHint());
   }
-  if (widget.hasHeightForWidth()) needed.setHeight(std::max(needed.height(), widget.heightForWidth(widget.width())));
+  if (label != nullptr && label->wordWrap()) {
+    needed.setHeight(std::max(needed.height(), label->heightForWidth(label->width())));
+  }
   if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) {
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
     const QMargins margins = edit->textMargins();

@@ -2,6 +2,8 @@
 // that stretch (the charts), or its lack taken from every part down to its least height.
 #include "app/view_columns.h"
 
+#include "app/view_parts.h"
+
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -59,19 +61,28 @@ int PartColumns::PreferredHeight(int item, int columnWidth) const {
   return std::max(preferred, part->minimumSize().height());
 }
 
+int PartColumns::LeastHeight(int item, int columnWidth) const {
+  if (const auto* part = dynamic_cast<const ViewPart*>(items_[item]->widget())) {
+    return std::max(part->LeastHeightForWidth(columnWidth), part->minimumSize().height());
+  }
+  return PreferredHeight(item, columnWidth);
+}
+
 // Newspaper columns: the parts in order, top to bottom and then on in the next column, split where
-// the tallest column is lowest (the first such split: earlier columns take more).
+// the tallest column at the parts' preferred heights is lowest (the first such split: earlier
+// columns take more).
 std::vector<PartColumns::Column> PartColumns::Arrange(int width) const {
   const int columnWidth = ColumnWidth(width, ColumnsFor(width));
-  std::vector<int> shown, heights;
+  std::vector<int> shown, preferred, least;
   for (int i = 0; i < items_.size(); ++i) {
     if (items_[i]->isEmpty()) continue;
     shown.push_back(i);
-    heights.push_back(PreferredHeight(i, columnWidth));
+    preferred.push_back(PreferredHeight(i, columnWidth));
+    least.push_back(LeastHeight(i, columnWidth));
   }
   const int columns = std::min<int>(ColumnsFor(width), std::max<std::size_t>(1, shown.size()));
-  const auto height = [&](std::size_t first, std::size_t end) {  // parts first .. end-1 in one column
-    int sum = 0;
+  const auto height = [this](const std::vector<int>& heights, std::size_t first, std::size_t end) {
+    int sum = 0;  // parts first .. end-1 in one column
     for (std::size_t k = first; k < end; ++k) sum += (k > first ? Spacing() : 0) + heights[k];
     return sum;
   };
@@ -82,7 +93,7 @@ std::vector<PartColumns::Column> PartColumns::Arrange(int width) const {
     if (column == starts.size()) {
       int tallest = 0;
       for (std::size_t c = 0; c < starts.size(); ++c) {
-        tallest = std::max(tallest, height(starts[c], c + 1 < starts.size() ? starts[c + 1] : shown.size()));
+        tallest = std::max(tallest, height(preferred, starts[c], c + 1 < starts.size() ? starts[c + 1] : shown.size()));
       }
       if (best.empty() || tallest < lowest) {
         best = starts;
@@ -106,15 +117,26 @@ std::vector<PartColumns::Column> PartColumns::Arrange(int width) const {
   std::vector<Column> arranged(best.size());
   for (std::size_t c = 0; c < best.size(); ++c) {
     const std::size_t end = c + 1 < best.size() ? best[c + 1] : shown.size();
-    for (std::size_t k = best[c]; k < end; ++k) arranged[c].items.push_back(shown[k]);
-    arranged[c].height = height(best[c], end);
+    for (std::size_t k = best[c]; k < end; ++k) {
+      arranged[c].items.push_back(shown[k]);
+      arranged[c].preferred.push_back(preferred[k]);
+      arranged[c].least.push_back(least[k]);
+    }
+    arranged[c].preferredHeight = height(preferred, best[c], end);
+    arranged[c].leastHeight = height(least, best[c], end);
   }
   return arranged;
 }
 
+// Side by side, the columns are to be seen at once: their charts give way down to their least
+// heights before the view scrolls. One column is read by scrolling: its charts keep the heights
+// that read well.
 int PartColumns::heightForWidth(int width) const {
+  const std::vector<Column> columns = Arrange(width);
   int tallest = 0;
-  for (const Column& column : Arrange(width)) tallest = std::max(tallest, column.height);
+  for (const Column& column : columns) {
+    tallest = std::max(tallest, columns.size() > 1 ? column.leastHeight : column.preferredHeight);
+  }
   const QMargins margins = contentsMargins();
   return tallest + margins.top() + margins.bottom();
 }
@@ -135,7 +157,9 @@ QSize PartColumns::SizeFor(int columns) const {
   const QMargins margins = contentsMargins();
   const int width = columns * std::max(readableWidth_, LeastColumnWidth()) + (columns - 1) * Spacing() +
                     margins.left() + margins.right();
-  return QSize(width, heightForWidth(width));
+  int tallest = 0;
+  for (const Column& column : Arrange(width)) tallest = std::max(tallest, column.preferredHeight);
+  return QSize(width, tallest + margins.top() + margins.bottom());
 }
 
 QSize PartColumns::sizeHint() const { return SizeFor(mostColumns_); }
@@ -147,18 +171,17 @@ void PartColumns::setGeometry(const QRect& rect) {
   const int columnWidth = ColumnWidth(rect.width(), static_cast<int>(columns.size()));
   int x = inner.left();
   for (const Column& column : columns) {
-    std::vector<int> heights;
+    std::vector<int> heights = columns.size() > 1 ? column.least : column.preferred;
+    const int spare = inner.height() - (columns.size() > 1 ? column.leastHeight : column.preferredHeight);
     int stretches = 0, give = 0;
-    for (const int i : column.items) {
-      heights.push_back(PreferredHeight(i, columnWidth));
-      const QWidget* part = items_[i]->widget();
+    for (std::size_t k = 0; k < column.items.size(); ++k) {
+      const QWidget* part = items_[column.items[k]]->widget();
       stretches += part != nullptr ? part->sizePolicy().verticalStretch() : 0;
-      give += heights.back() - items_[i]->minimumSize().height();
+      give += heights[k] - items_[column.items[k]]->minimumSize().height();
     }
-    const int spare = inner.height() - column.height;
     for (std::size_t k = 0; k < column.items.size(); ++k) {
       const QLayoutItem* part = items_[column.items[k]];
-      if (spare >= 0 && stretches > 0) {
+      if (spare >= 0 && stretches > 0) {  // the spare height to the charts
         heights[k] += spare * (part->widget() != nullptr ? part->widget()->sizePolicy().verticalStretch() : 0) / stretches;
       } else if (spare < 0 && give > 0) {  // too little room: each part gives in proportion to what it can
         const int can = heights[k] - part->minimumSize().height();

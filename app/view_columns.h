@@ -27,19 +27,22 @@ public:
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   bool hasHeightForWidth() const override;
-  // Every part at the height it asks for at its column's width: the height that needs no squeezing.
+  // The height the parts need at this width: side by side, with their charts at their least; in
+  // one column, with their charts as high as they read well.
   int heightForWidth(int width) const override;
   void setGeometry(const QRect& rect) override;
 
 private:
   struct Column {
     std::vector<int> items;  // indexes into items_, top to bottom
-    int height = 0;          // the parts' heights and the spacing between them
+    std::vector<int> preferred, least;  // each part's heights: reading well, and its charts at their least
+    int preferredHeight = 0, leastHeight = 0;  // the parts' heights and the spacing between them
   };
   int LeastColumnWidth() const;
   int ColumnWidth(int width, int columns) const;
   int Spacing() const;
   int PreferredHeight(int item, int columnWidth) const;
+  int LeastHeight(int item, int columnWidth) const;
   std::vector<Column> Arrange(int width) const;
 
   int mostColumns_;

@@ -11,6 +11,7 @@ QVBoxLayout* ViewPart::Column() const { return static_cast<QVBoxLayout*>(layout(
 void ViewPart::AddChart(QWidget* chart, const char* name) {
   chart->setObjectName(QString::fromLatin1(name));
   Column()->addWidget(chart, 1);
+  chart_ = chart;
   // A part with a chart stretches with the view; one of words alone keeps the height they need.
   QSizePolicy policy = sizePolicy();
   policy.setVerticalStretch(1);
@@ -25,4 +26,12 @@ QLabel* ViewPart::AddWords(const char* name) {
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Column()->addWidget(label);
   return label;
+}
+
+int ViewPart::LeastHeightForWidth(int width) const {
+  const int preferred = heightForWidth(width);
+  if (chart_ == nullptr) return preferred;
+  const QMargins margins = contentsMargins() + layout()->contentsMargins();
+  const int chartWidth = width - margins.left() - margins.right();
+  return preferred - (chart_->heightForWidth(chartWidth) - chart_->minimumHeight());
 }

@@ -19,6 +19,10 @@ public:
   // shows them again.
   virtual void NetworkReplaced() {}
 
+  // The part's height at this width with its chart, if it has one, at the chart's least height
+  // (heightForWidth gives it with the chart as high as it reads well).
+  int LeastHeightForWidth(int width) const;
+
 protected:
   QVBoxLayout* Column() const;  // the part's contents, top to bottom
   // A chart that takes the part's spare height, named for tests and style sheets.
@@ -27,6 +31,9 @@ protected:
   QLabel* AddWords(const char* name = nullptr);
 
   LearningView& view_;
+
+private:
+  QWidget* chart_ = nullptr;
 };
 
 // The parts, in the view's order. Each takes the view it reads from; the view parents and lays out

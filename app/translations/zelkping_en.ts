@@ -96,52 +96,16 @@
         <translation>textbook (connection weight only)</translation>
     </message>
     <message>
-        <source>Násobek každé změny váhy; větší než 0, nejvýše 10 (výchozí 0.1)</source>
-        <translation>The factor of every weight change; above 0, at most 10 (default 0.1)</translation>
-    </message>
-    <message>
-        <source>Podíl minulé změny váhy přidaný k nové; od 0 do méně než 1 (výchozí 0.5)</source>
-        <translation>The share of the previous weight change added to the new one; from 0 to under 1 (default 0.5)</translation>
-    </message>
-    <message>
-        <source>Násobek derivace logistické funkce; větší než 0, nejvýše 10 (výchozí 1)</source>
-        <translation>The factor of the logistic function&apos;s derivative; above 0, at most 10 (default 1)</translation>
-    </message>
-    <message>
         <source>Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje</source>
         <translation>A hidden neuron&apos;s error: this system&apos;s takes from each neuron above its delta times the connecting weight and again times its bias weight, the textbook&apos;s times the connecting weight only</translation>
-    </message>
-    <message>
-        <source>Rychlost učení:</source>
-        <translation>Learning rate:</translation>
-    </message>
-    <message>
-        <source>Setrvačnost:</source>
-        <translation>Momentum:</translation>
-    </message>
-    <message>
-        <source>Zesílení:</source>
-        <translation>Gain:</translation>
     </message>
     <message>
         <source>Chyba skrytých neuronů:</source>
         <translation>Hidden neurons&apos; error:</translation>
     </message>
     <message>
-        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme.</source>
-        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there.</translation>
-    </message>
-    <message>
         <source>Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; prázdný kroužek je rozehraný blok.</source>
         <translation>The share of the balls that reached the bat that it returned, per block of rallies: %1, %2; a hollow ring is the block being played.</translation>
-    </message>
-    <message>
-        <source>■ neuronová síť (levá pálka)</source>
-        <translation>■ neural network (left bat)</translation>
-    </message>
-    <message>
-        <source>■ soupeř – hráč nebo automatická pálka (pravá)</source>
-        <translation>■ opponent – the player or the automatic bat (right)</translation>
     </message>
     <message>
         <source>Výměn: %1 &amp;nbsp; Tahů: %2 &amp;nbsp; Rozehraný blok: %3 z %4 výměn&lt;br&gt;%5: poslední blok %6, posledních %7 výměn %8&lt;br&gt;%9: poslední blok %10, posledních %7 výměn %11</source>
@@ -176,16 +140,104 @@
         <translation>negative</translation>
     </message>
     <message>
-        <source>Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): %5, šedá stát (0.5), %6. Bílé čáry: pravidlo trenéra, nad plnou čarou dolů, pod čárkovanou nahoru. Kříž: současná situace. %7</source>
-        <translation>The network&apos;s output for the ball at x = %1, vx = %2, vy = %3 (%4×%4 points): %5, grey stay (0.5), %6. White lines: the coach&apos;s rule, down above the solid line, up below the dashed one. Cross: the current situation. %7</translation>
-    </message>
-    <message>
         <source>modrá nahoru (0)</source>
         <translation>blue up (0)</translation>
     </message>
     <message>
         <source>červená dolů (1)</source>
         <translation>red down (1)</translation>
+    </message>
+    <message>
+        <source>neuronová síť (levá pálka)</source>
+        <translation>neural network (left bat)</translation>
+    </message>
+    <message>
+        <source>soupeř – hráč nebo automatická pálka (pravá)</source>
+        <translation>opponent – the player or the automatic bat (right)</translation>
+    </message>
+    <message>
+        <source>trenér: nad čarou dolů</source>
+        <translation>coach: down above the line</translation>
+    </message>
+    <message>
+        <source>trenér: pod čarou nahoru</source>
+        <translation>coach: up below the line</translation>
+    </message>
+    <message>
+        <source>Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): %5, šedá stát (0.5), %6. Čáry: pravidlo trenéra pro tentýž míč. Kříž: současná situace. %7</source>
+        <translation>The network&apos;s output for the ball at x = %1, vx = %2, vy = %3 (%4×%4 points): %5, grey stay (0.5), %6. Lines: the coach&apos;s rule for the same ball. Cross: the current situation. %7</translation>
+    </message>
+    <message>
+        <source>Rychlost učení</source>
+        <translation>Learning rate</translation>
+    </message>
+    <message>
+        <source>Násobek každé změny váhy</source>
+        <translation>The factor of every weight change</translation>
+    </message>
+    <message>
+        <source>Setrvačnost</source>
+        <translation>Momentum</translation>
+    </message>
+    <message>
+        <source>Podíl minulé změny váhy přidaný k nové</source>
+        <translation>The share of the last weight change added to the new one</translation>
+    </message>
+    <message>
+        <source>Zesílení</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Násobek derivace logistické funkce</source>
+        <translation>The factor of the logistic function&apos;s derivative</translation>
+    </message>
+    <message>
+        <source>%1; %2 (výchozí %3)</source>
+        <translation>%1; %2 (default %3)</translation>
+    </message>
+    <message>
+        <source>„%1“ není číslo.</source>
+        <translation>“%1” is not a number.</translation>
+    </message>
+    <message>
+        <source>Doporučené nastavení</source>
+        <translation>Recommended settings</translation>
+    </message>
+    <message>
+        <source>Učebnicová chyba skrytých neuronů a rychlost učení %1, setrvačnost a zesílení výchozí: s trenérem se tak hluboké sítě učí nejlépe</source>
+        <translation>The textbook hidden neurons&apos; error and learning rate %1, momentum and gain at their defaults: the deep networks learn best so with the coach</translation>
+    </message>
+    <message>
+        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění se učí s naposledy zvoleným nastavením.</source>
+        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there. The networks of later starts learn with the settings chosen last.</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>aspoň %1</source>
+        <translation>at least %1</translation>
+    </message>
+    <message>
+        <source>větší než %1</source>
+        <translation>above %1</translation>
+    </message>
+    <message>
+        <source>nejvýše %1</source>
+        <translation>at most %1</translation>
+    </message>
+    <message>
+        <source>menší než %1</source>
+        <translation>below %1</translation>
+    </message>
+    <message>
+        <source>%1 zůstává %2.</source>
+        <translation>%1 stays %2.</translation>
+    </message>
+    <message>
+        <source>%1 musí být %2, ne %3.</source>
+        <translation>%1 must be %2, not %3.</translation>
     </message>
 </context>
 <context>
