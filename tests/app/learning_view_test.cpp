@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -23,6 +24,7 @@
 #include "app/decimal_field.h"
 #include "app/layout_check.h"
 #include "app/learning_view.h"
+#include "app/view_chart.h"
 #include "trainer/trainer.h"
 
 namespace {
@@ -455,6 +457,34 @@ TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
   LearningSettings partly;
   partly.gain = 2.5;
   EXPECT_TRUE(KeptLearning() == partly);
+}
+
+// The curve's tick marks: round numbers with k and M, as many as fit beside each other; after
+// 30,000 ticks in a narrow chart they used to run together ("10000200003000040000").
+TEST(CurveMarks, AreRoundNumbersThatFitBesideEachOther) {
+  const struct {
+    double value;
+    const char* text;
+  } marks[] = {{0, "0"}, {500, "500"}, {2000, "2k"}, {2500, "2.5k"}, {40000, "40k"}, {1500000, "1.5M"}, {2e7, "20M"}};
+  for (const auto& c : marks) EXPECT_EQ(CountMark(c.value), QString::fromLatin1(c.text)) << c.value;
+
+  const QFont font = QApplication::font();
+  const QFontMetrics metrics(font);
+  const struct {
+    double ticks;
+    int length;
+  } axes[] = {{30000, 200}, {45000, 300}, {1e6, 250}, {1.2e7, 400}, {10, 500}, {1, 100}};
+  for (const auto& axis : axes) {
+    SCOPED_TRACE(QStringLiteral("%1 ticks in %2 pixels").arg(axis.ticks).arg(axis.length).toStdString());
+    const double step = FittingStep(axis.ticks, axis.length, font);
+    EXPECT_EQ(step, AxisStep(step, 1)) << "not a round step";
+    EXPECT_GE(axis.ticks / step + 1, axis.ticks >= 10 ? 2 : 1);  // more than the 0 where there is room
+    for (double tick = step; tick <= axis.ticks; tick += step) {
+      const double spacing = axis.length * step / axis.ticks;
+      const int halves = (metrics.horizontalAdvance(CountMark(tick - step)) + metrics.horizontalAdvance(CountMark(tick))) / 2;
+      EXPECT_GE(spacing, halves + metrics.averageCharWidth()) << CountMark(tick).toStdString();
+    }
+  }
 }
 
 TEST(DecimalText, ReadsACommaOrAPointAndShowsTheLocalesFewestDecimals) {
