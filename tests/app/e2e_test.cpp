@@ -105,6 +105,21 @@ protected:
     return process.readAllStandardOutput();
   }
 
+  // Finds the main window by its title, focuses it and ticks "Průběh": the learning view that opens,
+  // titled "ZelkPing – průběh učení", or "ZelkPing – learning progress" in English.
+  void OpenLearningView(QString& window, QString& view) {
+    const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
+    ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
+    window = QString::fromLatin1(*found).split('\n').first().trimmed();
+    ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
+    ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ProgressBox.x()),
+                                QString::number(ProgressBox.y()), "click", "1"}));
+    const auto viewFound = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing .+"});
+    ASSERT_TRUE(viewFound) << "no learning view appeared";
+    view = QString::fromLatin1(*viewFound).split('\n').first().trimmed();
+    ASSERT_NE(view, window);
+  }
+
   // A window's place and size, as X has them (there is no window manager to add a frame).
   QRect Geometry(const QString& window) {
     const auto shell = Run("xdotool", {"getwindowgeometry", "--shell", window});
@@ -211,17 +226,8 @@ TEST_P(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
 // "Průběh" opens the learning view, a window of its own that draws its charts; ticking it again
 // closes it.
 TEST_P(Desktop, ProgressOpensTheLearningViewThatDraws) {
-  const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
-  ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
-  const QString window = QString::fromLatin1(*found).split('\n').first().trimmed();
-  ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
-  ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ProgressBox.x()),
-                              QString::number(ProgressBox.y()), "click", "1"}));
-  // "ZelkPing – průběh učení", or "ZelkPing – learning progress" in English.
-  const auto viewFound = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing .+"});
-  ASSERT_TRUE(viewFound) << "no learning view appeared";
-  const QString view = QString::fromLatin1(*viewFound).split('\n').first().trimmed();
-  EXPECT_NE(view, window);
+  QString window, view;
+  ASSERT_NO_FATAL_FAILURE(OpenLearningView(window, view));
 
   // Drawn: the charts' black backgrounds, the weights' orange and blue lines, the decision picture.
   const auto counts = [](const QImage& shot) {
@@ -266,15 +272,8 @@ protected:
 // control in it has the room its content needs and no text is cut, as the view itself reports
 // (Qt's size hints against the sizes it has).
 TEST_P(Laptop, TheLearningViewOpensReadableBelowTheControls) {
-  const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
-  ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
-  const QString window = QString::fromLatin1(*found).split('\n').first().trimmed();
-  ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
-  ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ProgressBox.x()),
-                              QString::number(ProgressBox.y()), "click", "1"}));
-  const auto viewFound = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing .+"});
-  ASSERT_TRUE(viewFound) << "no learning view appeared";
-  const QString view = QString::fromLatin1(*viewFound).split('\n').first().trimmed();
+  QString window, view;
+  ASSERT_NO_FATAL_FAILURE(OpenLearningView(window, view));
 
   // The report of the view's size as X has it, once nothing in it is cramped (or the last one).
   const QRect screen(0, 0, 1366, 768);
