@@ -177,7 +177,7 @@ void LearningView::PlaceBesideMainWindow() {
   const int room = right ? roomRight : roomLeft;
   const int tallest = available.height() - frame.height();
   const auto heightFor = [&](int width) {
-    return std::clamp(columns_->heightForWidth(PartsWidth(width)), minimumHeight(), std::max(minimumHeight(), tallest));
+    return std::clamp(columns_->PreferredHeightFor(PartsWidth(width)), minimumHeight(), std::max(minimumHeight(), tallest));
   };
   if (room >= minimumWidth()) {
     const int width = std::min(room, preferred.width());

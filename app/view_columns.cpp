@@ -157,9 +157,14 @@ QSize PartColumns::SizeFor(int columns) const {
   const QMargins margins = contentsMargins();
   const int width = columns * std::max(readableWidth_, LeastColumnWidth()) + (columns - 1) * Spacing() +
                     margins.left() + margins.right();
+  return QSize(width, PreferredHeightFor(width));
+}
+
+int PartColumns::PreferredHeightFor(int width) const {
   int tallest = 0;
   for (const Column& column : Arrange(width)) tallest = std::max(tallest, column.preferredHeight);
-  return QSize(width, tallest + margins.top() + margins.bottom());
+  const QMargins margins = contentsMargins();
+  return tallest + margins.top() + margins.bottom();
 }
 
 QSize PartColumns::sizeHint() const { return SizeFor(mostColumns_); }

@@ -16,8 +16,10 @@ public:
 
   // The number of columns at this width (the layout's own, margins included).
   int ColumnsFor(int width) const;
-  // The size with this many columns (at most the layout's most), each as wide as reads well.
+  // The size with this many columns (at most the layout's most), each as wide as reads well, and
+  // the height at a width, with every chart as high as it reads well.
   QSize SizeFor(int columns) const;
+  int PreferredHeightFor(int width) const;
 
   void addItem(QLayoutItem* item) override;
   int count() const override;
