@@ -88,13 +88,27 @@ void FixRandomWeightSeed(std::optional<std::uint32_t> seed) { Source().fixedSeed
 
 // ---------------------------------------------------------------------------------------------
 
-bool LearningValueAllowed(LearningSetting setting, double value) {
+LearningRange AllowedRange(LearningSetting setting) {
   switch (setting) {
     case LearningSetting::Rate:
-    case LearningSetting::Gain: return value > 0.0 && value <= 10.0;  // false for NaN, and infinite values
-    case LearningSetting::Momentum: return value >= 0.0 && value < 1.0;
+    case LearningSetting::Gain: return {.least = 0.0, .leastAllowed = false, .most = 10.0, .mostAllowed = true};
+    case LearningSetting::Momentum: return {.least = 0.0, .leastAllowed = true, .most = 1.0, .mostAllowed = false};
   }
-  return false;
+  return {};
+}
+
+bool LearningValueAllowed(LearningSetting setting, double value) {
+  const LearningRange range = AllowedRange(setting);
+  // Each comparison is false for NaN; the ends are finite, so infinite values are out too.
+  return (range.leastAllowed ? value >= range.least : value > range.least) &&
+         (range.mostAllowed ? value <= range.most : value < range.most);
+}
+
+LearningSettings RecommendedLearning() {
+  LearningSettings recommended;
+  recommended.rate = 0.01;
+  recommended.hiddenError = HiddenErrorRule::Textbook;
+  return recommended;
 }
 
 std::string LearningValueProblem(LearningSetting setting, double value) {

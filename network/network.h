@@ -104,8 +104,17 @@ struct LearningSettings {
 
 enum class LearningSetting : unsigned char { Rate, Momentum, Gain };
 
-// Whether the value is allowed for the setting: a rate or gain that is a finite number above 0
-// and at most 10, a momentum in [0, 1). NaN is never allowed.
+// The values a setting allows: from `least` to `most`, each end itself allowed or not. A rate or
+// gain is above 0 and at most 10, a momentum at least 0 and below 1.
+struct LearningRange {
+  double least = 0.0;
+  bool leastAllowed = false;
+  double most = 0.0;
+  bool mostAllowed = false;
+};
+LearningRange AllowedRange(LearningSetting setting);
+
+// Whether the value is allowed for the setting: within its AllowedRange. NaN is never allowed.
 bool LearningValueAllowed(LearningSetting setting, double value);
 
 // Why the value is refused, naming the setting and its range ("the learning rate must be a finite
@@ -115,6 +124,10 @@ std::string LearningValueProblem(LearningSetting setting, double value);
 
 // The first refused value of the settings as LearningValueProblem words it; "" when all are allowed.
 std::string CheckLearningSettings(const LearningSettings& settings);
+
+// The settings the README recommends for a network with a hidden layer under the last one,
+// learning with the coach: the textbook rule at rate 0.01, momentum and gain as the defaults.
+LearningSettings RecommendedLearning();
 
 // "system" or "textbook", as the trainer's options and the network file write the rule; reading
 // takes either without regard to ASCII case and gives nothing for any other text.
