@@ -192,12 +192,11 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
       break;
     case NetworkFileProblem::BadLearningSetting: {
       const FileLearningSettings learning = ReadLearningSettings(ini);
-      const QString allowed = learning.badKey == HiddenErrorKey ? TFormBase::tr("musí být system nebo textbook")
-                              : learning.badKey == MomentumKey
-                                  ? TFormBase::tr("musí být číslo aspoň 0 a menší než 1")
-                                  : TFormBase::tr("musí být konečné číslo větší než 0 a nejvýše 10");
+      const LearningSettingInfo& bad = *learning.bad;
+      const QString allowed = bad.IsNumber() ? TFormBase::tr("musí být číslo %1").arg(AllowedValuesText(bad))
+                                             : TFormBase::tr("musí být %1").arg(AllowedValuesText(bad));
       text = TFormBase::tr("Soubor „%1“ neobsahuje síť, kterou lze načíst: nastavení učení %2=%3 je chybné, %4.")
-                 .arg(file, Text(learning.badKey), ShapeForMessage(learning.badValue), allowed);
+                 .arg(file, QString::fromLatin1(bad.fileKey), ShapeForMessage(learning.badValue), allowed);
       break;
     }
     case NetworkFileProblem::ShapeTooLarge:

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/layout_check.h"
+#include "app/decimal_field.h"
 #include "app/view_columns.h"
 #include "network/numbers.h"
 #include "app/view_parts.h"
@@ -31,39 +32,41 @@ std::unique_ptr<QSettings> WindowSettings() {
 
 namespace {
 
-const char* const RateKey = "learning/rate";
-const char* const MomentumKey = "learning/momentum";
-const char* const GainKey = "learning/gain";
-const char* const HiddenErrorKey = "learning/hiddenError";
+// Where the window keeps a chosen setting for the next start: "learning/rate", "learning/activation"...
+QString KeptKey(const LearningSettingInfo& info) { return QStringLiteral("learning/") + QString::fromLatin1(info.option); }
 
 }  // namespace
 
 LearningSettings KeptLearning() {
   const std::unique_ptr<QSettings> settings = WindowSettings();
   LearningSettings kept;
-  const auto read = [&settings](const char* key, LearningSetting setting, double& value) {
-    const std::optional<double> number =
-        ReadWholeFloat(settings->value(QString::fromLatin1(key)).toString().toStdString());
-    if (number && LearningValueAllowed(setting, *number)) value = *number;
-  };
-  read(RateKey, LearningSetting::Rate, kept.rate);
-  read(MomentumKey, LearningSetting::Momentum, kept.momentum);
-  read(GainKey, LearningSetting::Gain, kept.gain);
-  const std::optional<HiddenErrorRule> rule =
-      ReadHiddenErrorRule(settings->value(QString::fromLatin1(HiddenErrorKey)).toString().toStdString());
-  if (rule) kept.hiddenError = *rule;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    // A value that is missing, or that this version does not take, leaves the default.
+    LearningSettings read = kept;
+    if (ReadSetting(info, settings->value(KeptKey(info)).toString().toStdString(), read) == SettingRead::Done) kept = read;
+  }
   return kept;
 }
 
 void KeepLearning(const LearningSettings& learning) {
   const std::unique_ptr<QSettings> settings = WindowSettings();
-  const auto write = [&settings](const char* key, double value) {
-    settings->setValue(QString::fromLatin1(key), QString::fromStdString(FloatToExactText(value)));
-  };
-  write(RateKey, learning.rate);
-  write(MomentumKey, learning.momentum);
-  write(GainKey, learning.gain);
-  settings->setValue(QString::fromLatin1(HiddenErrorKey), QString::fromLatin1(HiddenErrorRuleText(learning.hiddenError)));
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    settings->setValue(KeptKey(info), QString::fromStdString(SettingText(info, learning)));  // numbers with "."
+  }
+}
+
+QString AllowedValuesText(const LearningSettingInfo& info) {
+  if (!info.IsNumber()) {
+    QStringList names;
+    for (const char* choice : info.choices) names << QString::fromLatin1(choice);
+    const QString last = names.takeLast();
+    return LearningView::tr("%1 nebo %2").arg(names.join(QStringLiteral(", ")), last);
+  }
+  const LearningRange& range = info.range;
+  const QString least = DecimalText(range.least), most = DecimalText(range.most);
+  return LearningView::tr("%1 a %2")
+      .arg(range.leastAllowed ? LearningView::tr("aspoň %1").arg(least) : LearningView::tr("větší než %1").arg(least),
+           range.mostAllowed ? LearningView::tr("nejvýše %1").arg(most) : LearningView::tr("menší než %1").arg(most));
 }
 
 LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const LearningProgress& progress,

@@ -28,6 +28,8 @@ std::unique_ptr<QSettings> WindowSettings();
 // for each value that is not one the network allows.
 LearningSettings KeptLearning();
 void KeepLearning(const LearningSettings& settings);
+// A setting's allowed values in the user's words: "větší než 0 a nejvýše 10", "system nebo textbook".
+QString AllowedValuesText(const LearningSettingInfo& info);
 
 class LearningView : public QWidget {
   Q_OBJECT

@@ -1,15 +1,15 @@
-// How the network learns: its learning rate, momentum, gain and hidden-error rule, shown as the
-// network has them and changed by the user from the next learning step. The part asks the view
-// for a change; the window applies it to the network. A number out of its range, or no number,
-// changes nothing and says why in the part's status line. A button chooses the recommended
-// settings.
+// How the network learns: every learning setting of network/'s table, shown as the network has it
+// and changed by the user from the next learning step: a number in a field, a choice in a list.
+// The part asks the view for a change; the window applies it to the network. A number out of its
+// range, or no number, changes nothing and says why in the part's status line. A button chooses
+// the recommended settings. A setting without words of its own here shows the table's.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <array>
+#include <vector>
 
 #include "app/decimal_field.h"
 #include "app/learning_view.h"
@@ -18,47 +18,94 @@
 
 namespace {
 
+// What the window says of a setting, in its own language.
+struct SettingWords {
+  QString name;              // "Rychlost učení"
+  QString meaning;           // its hint
+  QStringList choices;       // a choice's values as the list shows them; empty: the table's texts
+  bool ownRow = false;       // long values: the list in a row of its own under its name
+};
+
+SettingWords WordsFor(const LearningSettingInfo& info) {
+  const auto tr = [](const char* text) { return QCoreApplication::translate("LearningView", text); };
+  switch (info.setting) {
+    case LearningSetting::Rate: return {tr("Rychlost učení"), tr("Násobek každé změny váhy"), {}};
+    case LearningSetting::Momentum: return {tr("Setrvačnost"), tr("Podíl minulé změny váhy přidaný k nové"), {}};
+    case LearningSetting::Gain: return {tr("Zesílení"), tr("Násobek derivace aktivační funkce"), {}};
+    case LearningSetting::HiddenError:
+      return {tr("Chyba skrytých neuronů"),
+              tr("Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a "
+                 "ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"),
+              {tr("tohoto systému (váha spoje i prahu)"), tr("učebnicová (jen váha spoje)")},
+              true};
+    case LearningSetting::Activation:
+      return {tr("Aktivace skrytých vrstev"),
+              tr("Aktivační funkce skrytých vrstev; výstupní vrstva zůstává logistická, její výstup 0 až 1 hra čte "
+                 "jako pohyb pálky"),
+              {tr("sigmoida (logistická, tohoto systému)"), tr("tanh"), tr("ReLU"), tr("leaky ReLU (0,01 pod nulou)")},
+              true};
+    case LearningSetting::InitialWeights:
+      return {tr("Počáteční váhy"),
+              tr("Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: tohoto systému od -0,999 do 0,999, "
+                 "nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) pro ReLU)"),
+              {tr("tohoto systému"), tr("škálované podle počtu vstupů")},
+              true};
+  }
+  return {QString::fromLatin1(info.name), QString::fromLatin1(info.help), {}, true};
+}
+
 class LearningPart : public ViewPart {
   Q_DECLARE_TR_FUNCTIONS(LearningView)
 
 public:
   explicit LearningPart(LearningView& view) : ViewPart(tr("Jak se síť učí"), view) {
     const LearningSettings defaults;
-    numbers_ = {{
-        {LearningSetting::Rate, "LearningRate", tr("Rychlost učení"), tr("Násobek každé změny váhy"), defaults.rate},
-        {LearningSetting::Momentum, "Momentum", tr("Setrvačnost"), tr("Podíl minulé změny váhy přidaný k nové"),
-         defaults.momentum},
-        {LearningSetting::Gain, "Gain", tr("Zesílení"), tr("Násobek derivace logistické funkce"), defaults.gain},
-    }};
     auto* form = new QFormLayout;
-    for (NumberSetting& number : numbers_) {
-      number.field = new DecimalField(this);
-      number.field->setObjectName(QString::fromLatin1(number.objectName));
-      number.field->setToolTip(tr("%1; %2 (výchozí %3)")
-                                   .arg(number.meaning, RangeText(number.setting), DecimalText(number.standard)));
-      form->addRow(number.name + QLatin1Char(':'), number.field);
-      connect(number.field, &DecimalField::numberTyped, this,
-              [this, &number](double value) { ChooseNumber(number, value); });
-      connect(number.field, &DecimalField::notANumber, this, [this, &number](const QString& text) {
-        Say(tr("„%1“ není číslo.").arg(text) + QLatin1Char(' ') + Stays(number));
-        NetworkReplaced();
-      });
+    controls_.reserve(LearningSettingTable().size());
+    for (const LearningSettingInfo& info : LearningSettingTable()) {
+      Control& control = controls_.emplace_back(Control{&info, WordsFor(info)});
+      const QString name = control.words.name + QLatin1Char(':');
+      if (info.IsNumber()) {
+        control.field = new DecimalField(this);
+        control.field->setToolTip(tr("%1; %2 (výchozí %3)")
+                                      .arg(control.words.meaning, AllowedValuesText(info),
+                                           DecimalText(info.get(defaults))));
+        form->addRow(name, control.field);
+        connect(control.field, &DecimalField::numberTyped, this,
+                [this, &info](double value) { ChooseNumber(info, value); });
+        connect(control.field, &DecimalField::notANumber, this, [this, &info](const QString& text) {
+          Say(tr("„%1“ není číslo.").arg(text) + QLatin1Char(' ') + Stays(info));
+          NetworkReplaced();
+        });
+      } else {
+        control.list = new QComboBox(this);
+        control.list->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);  // never narrower than its longest value
+        control.list->setToolTip(control.words.meaning);
+        for (std::size_t i = 0; i < info.choices.size(); ++i) {
+          const QStringList& shown = control.words.choices;
+          control.list->addItem(i < static_cast<std::size_t>(shown.size()) ? shown[static_cast<qsizetype>(i)]
+                                                                           : QString::fromLatin1(info.choices[i]));
+        }
+        if (control.words.ownRow) {
+          form->addRow(new QLabel(name, this));
+          form->addRow(control.list);
+        } else {
+          form->addRow(name, control.list);
+        }
+        connect(control.list, &QComboBox::currentIndexChanged, this, [this, &info](int index) {
+          LearningSettings chosen = view_.ShownNetwork().Learning();
+          info.set(chosen, index);
+          Choose(chosen);
+        });
+      }
+      QWidget* widget = control.field != nullptr ? static_cast<QWidget*>(control.field) : control.list;
+      widget->setObjectName(QString::fromLatin1(info.fileKey));
     }
-    hiddenError_ = new QComboBox(this);
-    hiddenError_->setObjectName(QStringLiteral("HiddenError"));
-    hiddenError_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);  // never narrower than its longest rule
-    hiddenError_->addItem(tr("tohoto systému (váha spoje i prahu)"), static_cast<int>(HiddenErrorRule::System));
-    hiddenError_->addItem(tr("učebnicová (jen váha spoje)"), static_cast<int>(HiddenErrorRule::Textbook));
-    hiddenError_->setToolTip(tr("Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu "
-                                "krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"));
-    // The rule's names are long: the box has a row of its own under its label.
-    form->addRow(new QLabel(tr("Chyba skrytých neuronů:"), this));
-    form->addRow(hiddenError_);
     Column()->addLayout(form);
     auto* recommended = new QPushButton(tr("Doporučené nastavení"), this);
     recommended->setObjectName(QStringLiteral("RecommendedLearning"));
-    recommended->setToolTip(tr("Učebnicová chyba skrytých neuronů a rychlost učení %1, setrvačnost a zesílení "
-                               "výchozí: s trenérem se tak hluboké sítě učí nejlépe")
+    recommended->setToolTip(tr("Učebnicová chyba skrytých neuronů a rychlost učení %1, ostatní výchozí: s trenérem "
+                               "se tak hluboké sítě učí nejlépe")
                                 .arg(DecimalText(RecommendedLearning().rate)));
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(recommended);
@@ -68,15 +115,11 @@ public:
     message_ = AddWords("LearningMessage");
     message_->hide();
     AddWords("LearningWords")
-        ->setText(tr("Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, "
-                     "„Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění "
-                     "se učí s naposledy zvoleným nastavením."));
+        ->setText(tr("Změna platí od příštího kroku učení (počáteční váhy od příštího „Vytvořit síť“ nebo „Start "
+                     "nového učení“); „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do "
+                     "souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění se učí s naposledy zvoleným "
+                     "nastavením."));
     NetworkReplaced();
-    connect(hiddenError_, &QComboBox::currentIndexChanged, this, [this] {
-      LearningSettings chosen = view_.ShownNetwork().Learning();
-      chosen.hiddenError = static_cast<HiddenErrorRule>(hiddenError_->currentData().toInt());
-      Choose(chosen);
-    });
   }
 
   void Refresh() override {}
@@ -84,55 +127,43 @@ public:
   // The network's settings into the controls.
   void NetworkReplaced() override {
     const LearningSettings& learning = view_.ShownNetwork().Learning();
-    for (NumberSetting& number : numbers_) number.field->SetValue(number.Of(learning));
-    const QSignalBlocker blockRule(hiddenError_);
-    hiddenError_->setCurrentIndex(hiddenError_->findData(static_cast<int>(learning.hiddenError)));
+    for (Control& control : controls_) {
+      const double value = control.info->get(learning);
+      if (control.field != nullptr) control.field->SetValue(value);
+      if (control.list != nullptr) {
+        const QSignalBlocker blocker(control.list);
+        control.list->setCurrentIndex(static_cast<int>(value));
+      }
+    }
   }
 
 private:
-  // A setting that is a number: its field and how the part words it.
-  struct NumberSetting {
-    LearningSetting setting;
-    const char* objectName;
-    QString name;     // "Rychlost učení"
-    QString meaning;  // what the number does, for the field's hint
-    double standard;  // the default
+  // A setting's control: a field for a number, a list for a choice.
+  struct Control {
+    const LearningSettingInfo* info;
+    SettingWords words;
     DecimalField* field = nullptr;
-
-    double Of(const LearningSettings& learning) const {
-      return setting == LearningSetting::Rate ? learning.rate
-             : setting == LearningSetting::Momentum ? learning.momentum
-                                                    : learning.gain;
-    }
-    void Set(LearningSettings& learning, double value) const {
-      (setting == LearningSetting::Rate ? learning.rate
-       : setting == LearningSetting::Momentum ? learning.momentum
-                                              : learning.gain) = value;
-    }
+    QComboBox* list = nullptr;
   };
 
-  // "větší než 0 a nejvýše 10": the setting's range as network/ allows it, in the user's words.
-  static QString RangeText(LearningSetting setting) {
-    const LearningRange range = AllowedRange(setting);
-    const QString least = DecimalText(range.least), most = DecimalText(range.most);
-    return tr("%1 a %2").arg(range.leastAllowed ? tr("aspoň %1").arg(least) : tr("větší než %1").arg(least),
-                             range.mostAllowed ? tr("nejvýše %1").arg(most) : tr("menší než %1").arg(most));
+  const SettingWords& Words(const LearningSettingInfo& info) const {
+    return controls_[static_cast<std::size_t>(info.setting)].words;
   }
 
-  QString Stays(const NumberSetting& number) const {
-    return tr("%1 zůstává %2.").arg(number.name, DecimalText(number.Of(view_.ShownNetwork().Learning())));
+  QString Stays(const LearningSettingInfo& info) const {
+    return tr("%1 zůstává %2.").arg(Words(info).name, DecimalText(info.get(view_.ShownNetwork().Learning())));
   }
 
   // Each control changes its own setting only: the others stay exactly as the network has them.
-  void ChooseNumber(const NumberSetting& number, double value) {
-    if (!LearningValueAllowed(number.setting, value)) {
-      Say(tr("%1 musí být %2, ne %3.").arg(number.name, RangeText(number.setting), DecimalText(value)) +
-          QLatin1Char(' ') + Stays(number));
+  void ChooseNumber(const LearningSettingInfo& info, double value) {
+    LearningSettings chosen = view_.ShownNetwork().Learning();
+    info.set(chosen, value);
+    if (!SettingProblem(info, chosen).empty()) {
+      Say(tr("%1 musí být %2, ne %3.").arg(Words(info).name, AllowedValuesText(info), DecimalText(value)) +
+          QLatin1Char(' ') + Stays(info));
       NetworkReplaced();
       return;
     }
-    LearningSettings chosen = view_.ShownNetwork().Learning();
-    number.Set(chosen, value);
     Choose(chosen);
   }
 
@@ -148,8 +179,7 @@ private:
     message_->setVisible(!words.isEmpty());
   }
 
-  std::array<NumberSetting, 3> numbers_;
-  QComboBox* hiddenError_;
+  std::vector<Control> controls_;  // in the table's order; never reallocated after the constructor
   QLabel* message_;
 };
 

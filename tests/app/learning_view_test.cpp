@@ -489,7 +489,7 @@ TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
   // Kept values the network does not allow give way to the defaults, each on its own.
   WindowSettings()->setValue(QStringLiteral("learning/rate"), QStringLiteral("12"));
   WindowSettings()->setValue(QStringLiteral("learning/momentum"), QStringLiteral("0,7"));
-  WindowSettings()->setValue(QStringLiteral("learning/hiddenError"), QStringLiteral("other"));
+  WindowSettings()->setValue(QStringLiteral("learning/hidden-error"), QStringLiteral("other"));
   LearningSettings partly;
   partly.gain = 2.5;
   EXPECT_TRUE(KeptLearning() == partly);
