@@ -15,7 +15,6 @@
 #include "trainer/csv.h"
 #include "trainer/curve.h"
 #include "trainer/interrupt.h"
-#include "trainer/sweep.h"
 #include "trainer/texts.h"
 
 using chart::AppendFixed;
@@ -55,6 +54,21 @@ bool LengthsDiffer(const std::vector<ComparisonRow>& rows) {
 
 std::optional<double> RunResult::NetworkRate() const { return ReturnRate(networkReturns, networkMissed); }
 std::optional<double> RunResult::OpponentRate() const { return ReturnRate(opponentReturns, opponentMissed); }
+
+std::string RunName(const RunSettings& settings, std::uint32_t seed) {
+  std::string network = settings.loadFile.empty()
+                            ? settings.shape
+                            : "loaded-" + std::filesystem::path(settings.loadFile).stem().string();
+  for (char& c : network) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '+';
+    if (!plain) c = '_';
+  }
+  const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
+  return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
+         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + LearningNamePart(settings.learning) +
+         "_seed-" + IntegerText(seed);
+}
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration) {
   const GameStatistics& start = trainer.Halfway();

@@ -1,4 +1,4 @@
-// The comparison of runs: each run's result (the counts behind its rates) and its file, the runs
+// The comparison of runs: each run's result (the counts behind its rates) and its files, the runs
 // grouped by configuration over their seeds, and the comparison as CSV, an aligned table and an
 // SVG chart. A sweep compares the runs it just made; `compare` reads them back from their files.
 #pragma once
@@ -32,6 +32,10 @@ struct RunResult {
   std::optional<double> NetworkRate() const;
   std::optional<double> OpponentRate() const;
 };
+
+// How a run's files are named in an output directory: every setting and the seed, readable, with
+// characters other than letters, digits, ".", "-" and "+" of a network file's name as "_".
+std::string RunName(const RunSettings& settings, std::uint32_t seed);
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration);
 // A run's result as a CSV file (a header and one line), and read back from one; the curve comes

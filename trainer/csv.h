@@ -10,9 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "trainer/run.h"
+#include "trainer/error.h"
 #include "trainer/texts.h"
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.

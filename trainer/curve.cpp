@@ -5,6 +5,8 @@
 
 #include "trainer/chart.h"
 #include "trainer/csv.h"
+#include "trainer/error.h"
+#include "trainer/texts.h"
 
 using chart::AppendFixed;
 using chart::AppendInteger;

@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "game/game.h"
 #include "network/network.h"
+#include "trainer/error.h"
 #include "trainer/learning.h"
 
 inline constexpr std::int64_t DefaultTicks = 1000000;  // ticks of a run, unless it counts returns
@@ -49,12 +49,6 @@ struct TrainingOptions : RunSettings {
   std::string outputFile = "trained.ini";  // the trained network; empty: not saved
   std::string csvFile;                     // the learning curve as CSV; empty: none
   std::string svgFile;                     // the learning curve as an SVG chart; empty: none
-};
-
-// Bad input, or a file that cannot be written: exit status 2. The message names the option or file and the reason.
-class TrainingError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
 };
 
 // The options in one line: `shape` and `learning` are the network's, as built or loaded. The

@@ -15,9 +15,6 @@
 
 // The single run's options for these settings and seed, with no files to write.
 TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed);
-// How a run's files are named in an output directory: every setting and the seed, readable, with
-// characters other than letters, digits, ".", "-" and "+" of a network file's name as "_".
-std::string RunName(const RunSettings& settings, std::uint32_t seed);
 
 // What `zelkping-train sweep` runs. Lists hold every value to try; every combination runs with every seed.
 struct SweepOptions {
