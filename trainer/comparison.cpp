@@ -100,32 +100,73 @@ void AppendHiddenError(std::string& text, std::optional<HiddenErrorRule> rule) {
   if (rule) text += HiddenErrorRuleText(*rule);
 }
 
+// The learning's settings asked for: empty for the network's own, and so are they read.
+void ReadSetting(const CsvField& field, std::optional<double>& value) {
+  if (!field.Text().empty()) value = field.Decimal();
+}
+void ReadHiddenError(const CsvField& field, std::optional<HiddenErrorRule>& rule) {
+  if (field.Text().empty()) return;
+  rule = ReadHiddenErrorRule(field.Text());
+  if (!rule) throw field.Error("is not system or textbook");
+}
+
+// The result file's columns, each written from a run's result and read back into one.
 using ResultColumn = CsvColumn<RunResult>;
 constexpr ResultColumn ResultColumns[] = {
-    {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); }},
-    {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); }},
-    {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); }},
-    {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); }},
-    {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); }},
-    {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); }},
-    // The learning's settings asked for; empty: the network's own.
-    {"rate", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.rate); }},
-    {"momentum", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.momentum); }},
-    {"gain", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.gain); }},
-    {"hidden_error", [](std::string& t, const RunResult& r) { AppendHiddenError(t, r.settings.learning.hiddenError); }},
-    {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); }},
-    {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); }},
-    {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); }},
-    {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); }},
-    {"configuration", [](std::string& t, const RunResult& r) { AppendInteger(t, r.configuration); }},
-    {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); }},
-    {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); }},
-    {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); }},
-    {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); }},
-    {"network_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); }},
-    {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); }},
-    {"opponent_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); }},
-    {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); }},
+    {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); },
+     [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
+    {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
+     [](const CsvField& f, RunResult& r) { r.settings.loadFile = f.Text(); }},
+    {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); },
+     [](const CsvField& f, RunResult& r) { r.settings.coach = f.Switch(); }},
+    {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); },
+     [](const CsvField& f, RunResult& r) { r.settings.gravity = f.Switch(); }},
+    {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); },
+     [](const CsvField& f, RunResult& r) { r.settings.slowdown = f.Switch(); }},
+    {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); },
+     [](const CsvField& f, RunResult& r) { r.settings.pingpong = f.Switch(); }},
+    // The learning's settings asked for; empty: the network's own. Results written before they
+    // could be chosen have no such columns: the network's own.
+    {"rate", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.rate); },
+     [](const CsvField& f, RunResult& r) { ReadSetting(f, r.settings.learning.rate); }, true},
+    {"momentum", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.momentum); },
+     [](const CsvField& f, RunResult& r) { ReadSetting(f, r.settings.learning.momentum); }, true},
+    {"gain", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.gain); },
+     [](const CsvField& f, RunResult& r) { ReadSetting(f, r.settings.learning.gain); }, true},
+    {"hidden_error", [](std::string& t, const RunResult& r) { AppendHiddenError(t, r.settings.learning.hiddenError); },
+     [](const CsvField& f, RunResult& r) { ReadHiddenError(f, r.settings.learning.hiddenError); }, true},
+    {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
+     [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},
+    {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); },
+     [](const CsvField& f, RunResult& r) { r.settings.returns = f.Integer(); }},
+    {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); },
+     [](const CsvField& f, RunResult& r) { r.settings.block = f.Integer(); }},
+    {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); },
+     [](const CsvField& f, RunResult& r) {
+       const std::int64_t seed = f.Integer();
+       if (seed < 0 || seed > 0xFFFFFFFF) throw f.Error("is out of range");
+       r.seed = static_cast<std::uint32_t>(seed);
+     }},
+    {"configuration", [](std::string& t, const RunResult& r) { AppendInteger(t, r.configuration); },
+     [](const CsvField& f, RunResult& r) {
+       r.configuration = static_cast<int>(std::clamp<std::int64_t>(f.Integer(), 0, 1 << 30));
+     }},
+    {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); },
+     [](const CsvField& f, RunResult& r) { r.networkShape = f.Text(); }},
+    {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); },
+     [](const CsvField& f, RunResult& r) { r.ticks = f.Integer(); }},
+    {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); },
+     [](const CsvField& f, RunResult& r) { r.learningSteps = f.Integer(); }},
+    {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); },
+     [](const CsvField& f, RunResult& r) { r.seconds = f.Decimal(); }},
+    {"network_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); },
+     [](const CsvField& f, RunResult& r) { r.networkReturns = f.Integer(); }},
+    {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); },
+     [](const CsvField& f, RunResult& r) { r.networkMissed = f.Integer(); }},
+    {"opponent_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); },
+     [](const CsvField& f, RunResult& r) { r.opponentReturns = f.Integer(); }},
+    {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); },
+     [](const CsvField& f, RunResult& r) { r.opponentMissed = f.Integer(); }},
 };
 
 }  // namespace
@@ -141,41 +182,10 @@ RunResult ReadRunResult(const std::string& resultFile, const std::string& curveF
   if (lines.size() < 2) throw TrainingError(Quoted(resultFile) + " holds no result");
   CsvReader reader(resultFile, lines[0]);
   reader.StartLine(lines[1], 2);
-  RunResult r;
-  RunSettings& s = r.settings;
-  s.shape = reader.Text("shape");
-  s.loadFile = reader.Text("load");
-  s.coach = reader.Switch("coach");
-  s.gravity = reader.Switch("gravity");
-  s.slowdown = reader.Switch("slowdown");
-  s.pingpong = reader.Switch("pingpong");
-  s.ticks = reader.Integer("ticks_limit");
-  s.returns = reader.Integer("returns_limit");
-  s.block = reader.Integer("block");
-  const std::int64_t seed = reader.Integer("seed");
-  if (seed < 0 || seed > 0xFFFFFFFF) throw reader.Error("holds a seed out of range");
-  r.seed = static_cast<std::uint32_t>(seed);
-  r.configuration = static_cast<int>(std::clamp<std::int64_t>(reader.Integer("configuration"), 0, 1 << 30));
-  r.networkShape = reader.Text("network_shape");
-  r.ticks = reader.Integer("ticks");
-  r.learningSteps = reader.Integer("learning_steps");
-  r.seconds = reader.Decimal("seconds");
-  r.networkReturns = reader.Integer("network_returns_second_half");
-  r.networkMissed = reader.Integer("network_missed_second_half");
-  r.opponentReturns = reader.Integer("opponent_returns_second_half");
-  r.opponentMissed = reader.Integer("opponent_missed_second_half");
-  // Results written before the learning's settings could be chosen have none: the network's own.
-  LearningChoice& learning = s.learning;
-  for (auto [column, value] : {std::pair{"rate", &learning.rate}, std::pair{"momentum", &learning.momentum},
-                               std::pair{"gain", &learning.gain}}) {
-    if (reader.Has(column) && !reader.Text(column).empty()) *value = reader.Decimal(column);
-  }
-  if (reader.Has("hidden_error") && !reader.Text("hidden_error").empty()) {
-    learning.hiddenError = ReadHiddenErrorRule(reader.Text("hidden_error"));
-    if (!learning.hiddenError) throw reader.Error("line 2: \"hidden_error\" is not system or textbook");
-  }
-  r.curve = ReadCurveCsv(curveFile);
-  return r;
+  RunResult result;
+  ReadCsvLine<RunResult>(reader, ResultColumns, result);
+  result.curve = ReadCurveCsv(curveFile);
+  return result;
 }
 
 std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directories) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
 #include "tests/trainer/running_program.h"
+#include "trainer/csv.h"
 #include "trainer/interrupt.h"
 #include "trainer/trainer.h"
 
@@ -189,6 +191,104 @@ TEST(Sweep, ChartDrawsEachConfigurationAsFarAsItsSeedsWent) {
   EXPECT_EQ(lines[0].find("stroke-dasharray"), std::string::npos);
   EXPECT_NE(lines[1].find("stroke-dasharray=\"1.5,3\""), std::string::npos);
   EXPECT_NE(svg.find(">5-3-1 (seeds 1-2; dotted: fewer seeds)</text>"), std::string::npos);
+}
+
+// The CSV text without the named columns, as a file written before they existed has it.
+std::string WithoutColumns(const std::string& csv, const std::set<std::string>& names) {
+  std::vector<std::size_t> dropped;
+  std::string text;
+  std::size_t start = 0;
+  for (int line = 0; start < csv.size(); ++line) {
+    const std::size_t end = csv.find('\n', start);
+    const std::vector<std::string> fields = CsvFields(csv.substr(start, end - start));
+    std::string kept;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (line == 0 && names.count(fields[i]) > 0) dropped.push_back(i);
+      if (std::find(dropped.begin(), dropped.end(), i) != dropped.end()) continue;
+      if (!kept.empty()) kept += ',';
+      AppendCsvField(kept, fields[i]);
+    }
+    text += kept + "\n";
+    start = end + 1;
+  }
+  return text;
+}
+
+// A run's result file reads back as it was written, every field, also from a file written before
+// the learning's settings had columns; a field that cannot be read is named with its file and line.
+TEST(Sweep, ARunsResultReadsBackAsWritten) {
+  RunResult result;
+  result.settings.shape = "5-3,1";  // a comma, to be quoted
+  result.settings.loadFile = "nets/a \"b\".ini";
+  result.settings.coach = result.settings.pingpong = true;
+  result.settings.learning = {0.02, 0.9, std::nullopt, HiddenErrorRule::Textbook};
+  result.settings.ticks = 0;
+  result.settings.returns = 700;
+  result.settings.block = 8;
+  result.seed = 4294967295u;
+  result.configuration = 3;
+  result.networkShape = "5-3-1";
+  result.ticks = 123456;
+  result.learningSteps = 98765;
+  result.seconds = 1.25;
+  result.networkReturns = 11;
+  result.networkMissed = 12;
+  result.opponentReturns = 13;
+  result.opponentMissed = 14;
+  TemporaryDirectory directory;
+  const std::vector<CurveBlock> curve = {{.firstRally = 1, .rallies = 8, .endTick = 900, .networkReturns = 3,
+                                          .playerPoints = 5, .playerReturns = 8, .networkPoints = 0}};
+  WriteFileText(directory.Path("run.curve.csv"), CurveCsv(curve, true));
+  const std::string written = RunResultCsv(result);
+  WriteFileText(directory.Path("run.result.csv"), written);
+
+  const RunResult read = ReadRunResult(directory.Path("run.result.csv"), directory.Path("run.curve.csv"));
+  EXPECT_EQ(read.settings, result.settings);
+  EXPECT_EQ(read.seed, result.seed);
+  EXPECT_EQ(read.configuration, 3);
+  EXPECT_EQ(read.networkShape, "5-3-1");
+  EXPECT_EQ(read.ticks, 123456);
+  EXPECT_EQ(read.learningSteps, 98765);
+  EXPECT_EQ(read.seconds, 1.25);
+  EXPECT_EQ(std::vector<std::int64_t>({read.networkReturns, read.networkMissed, read.opponentReturns,
+                                       read.opponentMissed}),
+            std::vector<std::int64_t>({11, 12, 13, 14}));
+  ASSERT_EQ(read.curve.size(), 1u);
+  EXPECT_EQ(read.curve[0].playerPoints, 5);
+  EXPECT_EQ(RunResultCsv(read), written);
+
+  // Written before the learning's settings had columns: the network's own.
+  WriteFileText(directory.Path("old.result.csv"), WithoutColumns(written, {"rate", "momentum", "gain", "hidden_error"}));
+  RunResult expected = result;
+  expected.settings.learning = {};
+  EXPECT_EQ(ReadRunResult(directory.Path("old.result.csv"), directory.Path("run.curve.csv")).settings,
+            expected.settings);
+
+  struct Case {
+    const char* name;
+    std::string from, to;  // in the result's line
+    const char* message;
+  };
+  const Case cases[] = {
+      {"seed beyond 32 bits", ",4294967295,", ",4294967296,", "line 2: \"seed\" is out of range"},
+      {"a switch neither on nor off", ".ini\",on,", ".ini\",yes,", "line 2: \"coach\" is not on or off"},
+      {"an unknown hidden-error rule", ",textbook,", ",book,", "line 2: \"hidden_error\" is not system or textbook"},
+      {"a rate that is not a number", ",0.02,", ",0.02x,", "line 2: \"rate\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string broken = written;
+    const std::size_t at = broken.find(c.from, broken.find('\n'));
+    ASSERT_NE(at, std::string::npos);
+    broken.replace(at, c.from.size(), c.to);
+    WriteFileText(directory.Path("broken.result.csv"), broken);
+    try {
+      ReadRunResult(directory.Path("broken.result.csv"), directory.Path("run.curve.csv"));
+      ADD_FAILURE() << "read";
+    } catch (const TrainingError& error) {
+      EXPECT_EQ(std::string(error.what()), Quoted(directory.Path("broken.result.csv")) + " " + c.message);
+    }
+  }
 }
 
 TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
