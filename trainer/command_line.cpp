@@ -401,9 +401,10 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
       ->type_name("N")
       ->transform(count)
       ->excludes(sweepTicks);
-  sweep.add_option("--block", sweepOptions.block, "Rallies per point of the learning curves")
+  sweep.add_option("--block", sweepOptions.block,
+                   "Rallies per point of the learning curves. Without it each run chooses its block as a single "
+                   "run does, and the chart merges the seeds' blocks into the largest of them")
       ->type_name("N")
-      ->capture_default_str()
       ->transform(count);
   sweep.add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
       ->type_name("N")

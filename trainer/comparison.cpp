@@ -34,7 +34,7 @@ std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   if (const std::string learning = LearningText(s.learning, true); !learning.empty()) label += ", " + learning;
   if (lengthsDiffer) {
     label += s.returns > 0 ? ", " + std::to_string(s.returns) + " returns" : ", " + std::to_string(s.ticks) + " ticks";
-    label += ", block " + std::to_string(s.block);
+    label += s.block == AutomaticBlock ? ", block chosen" : ", block " + std::to_string(s.block);
   }
   return label;
 }
@@ -87,6 +87,7 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
   result.opponentReturns = second.opponentReturns;
   result.opponentMissed = second.opponentMissed;
   result.curve = trainer.Curve().Blocks();
+  result.curveBlock = trainer.Curve().BlockRallies();
   return result;
 }
 
@@ -141,6 +142,13 @@ constexpr ResultColumn ResultColumns[] = {
      [](const CsvField& f, RunResult& r) { r.settings.returns = f.Integer(); }},
     {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); },
      [](const CsvField& f, RunResult& r) { r.settings.block = f.Integer(); }},
+    // Files written before the runs of a sweep chose their blocks have no such column: the block asked for.
+    {"curve_block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.curveBlock); },
+     [](const CsvField& f, RunResult& r) {
+       r.curveBlock = f.Integer();
+       if (r.curveBlock < 1) throw f.Error("is not a block of at least 1 rally");
+     },
+     true},
     {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); },
      [](const CsvField& f, RunResult& r) {
        const std::int64_t seed = f.Integer();
@@ -184,6 +192,8 @@ RunResult ReadRunResult(const std::string& resultFile, const std::string& curveF
   reader.StartLine(lines[1], 2);
   RunResult result;
   ReadCsvLine<RunResult>(reader, ResultColumns, result);
+  if (!reader.Has("curve_block")) result.curveBlock = result.settings.block;
+  if (result.curveBlock < 1) throw reader.FieldError("block", "is not a block of at least 1 rally");
   result.curve = ReadCurveCsv(curveFile);
   return result;
 }
@@ -262,6 +272,7 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
         opponentSum += *rate;
         ++opponentCount;
       }
+      row.block = std::max(row.block, run->curveBlock);
       steps += static_cast<double>(run->learningSteps);
       speed += run->seconds > 0.0 ? static_cast<double>(run->ticks) / run->seconds : 0.0;
     }
@@ -313,7 +324,7 @@ constexpr ComparisonColumn ComparisonColumns[] = {
     {"hidden_error", [](std::string& t, const ComparisonLine& l) { AppendHiddenError(t, l.row.settings.learning.hiddenError); }},
     {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
     {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
-    {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.block); }},
+    {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.block); }},
     {"seeds", [](std::string& t, const ComparisonLine& l) { t += SeedsText(l.row.seeds); }},
     {"runs", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, static_cast<std::int64_t>(l.row.runs.size())); }},
     {"network_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMean); }},
@@ -381,137 +392,172 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
 
 namespace {
 
-constexpr char FewerSeedsDash[] = "1.5,3";  // the mean where only some seeds played the block
 constexpr const char* Colours[] = {"#c0208f", "#1f6fb4", "#2e8b3a", "#e07b00", "#7b4fb0", "#0f9aa8", "#8c564b", "#555555"};
 
-// Per block of rallies, over the seeds that played it whole: when it ended (the mean of their
-// ticks), the mean, lowest and highest of the network's return rate, and how many seeds those are.
+// Per point of a configuration's curve: where it ended (the mean of the seeds' ticks), and the
+// mean, lowest and highest of the network's return rate over the seeds.
 struct BandPoint {
   double tick;
   double mean, low, high;
-  std::size_t seeds;
 };
 
-// As far as any seed went: a block that only some seeds reached is drawn from those seeds, so the
-// band narrows to them instead of the curve ending where the shortest seed's curve ends.
-std::vector<BandPoint> Band(const ComparisonRow& row) {
+// A configuration's points, and whether a seed played further than the band goes.
+struct Band {
   std::vector<BandPoint> points;
-  for (std::size_t b = 0;; ++b) {
+  bool cut = false;
+};
+
+// Each run's curve as the chart draws it: its full blocks merged to the row's block, and where
+// that block holds few rallies, the running rate over them. A run whose block does not divide
+// the row's is left out: only a file edited by hand can hold one.
+std::vector<std::vector<CurveBlock>> ChartCurves(const ComparisonRow& row) {
+  std::vector<std::vector<CurveBlock>> curves;
+  for (const RunResult* run : row.runs) {
+    if (run->curveBlock < 1 || row.block % run->curveBlock != 0) continue;
+    const std::vector<CurveBlock> merged = MergedBlocks(run->curve, run->curveBlock, row.block / run->curveBlock);
+    curves.push_back(RunningBlocks(merged, RunningBlockCount(row.block)));
+  }
+  return curves;
+}
+
+// As far as every seed played: beyond, the seeds that played more blocks are those whose rallies
+// were shorter, the ones whose network missed more, and their mean would read as a fall.
+Band BandOf(const ComparisonRow& row) {
+  const std::vector<std::vector<CurveBlock>> curves = ChartCurves(row);
+  Band band;
+  std::size_t shortest = curves.empty() ? 0 : curves.front().size();
+  for (const std::vector<CurveBlock>& curve : curves) {
+    band.cut = band.cut || curve.size() != shortest;
+    shortest = std::min(shortest, curve.size());
+  }
+  for (std::size_t b = 0; b < shortest; ++b) {
     double sum = 0.0, low = 2.0, high = -1.0, ticks = 0.0;
-    std::size_t reached = 0;
     int count = 0;
-    for (const RunResult* run : row.runs) {
-      if (b >= run->curve.size() || run->curve[b].rallies != row.settings.block) continue;  // not played whole
-      ++reached;
-      ticks += static_cast<double>(run->curve[b].endTick);
-      const std::optional<double> rate = NetworkReturnRate(run->curve[b]);
+    for (const std::vector<CurveBlock>& curve : curves) {
+      ticks += static_cast<double>(curve[b].endTick);
+      const std::optional<double> rate = NetworkReturnRate(curve[b]);
       if (!rate) continue;
       sum += *rate;
       ++count;
       low = std::min(low, *rate);
       high = std::max(high, *rate);
     }
-    if (reached == 0) break;
-    if (count == 0) continue;
-    points.push_back({ticks / static_cast<double>(reached), sum / count, low, high, reached});
+    if (count > 0) band.points.push_back({ticks / static_cast<double>(curves.size()), sum / count, low, high});
   }
-  return points;
+  return band;
+}
+
+// What a point of the row's curve is: "per block of 50 rallies", or "over the last 10 rallies"
+// where the blocks hold fewer than that.
+std::string PointText(const ComparisonRow& row) {
+  const std::int64_t running = RunningBlockCount(row.block);
+  const std::int64_t rallies = running > 1 ? running * row.block : row.block;
+  return (running > 1 ? "over the last " : "per block of ") + std::to_string(rallies) +
+         (rallies == 1 ? " rally" : " rallies");
+}
+
+// "x,y" of a point, for a polyline's or a polygon's points.
+void AppendPoint(std::string& points, const chart::Frame& frame, double tick, double rate) {
+  points += points.empty() ? "" : " ";
+  AppendFixed(points, frame.X(tick), 1);
+  points += ',';
+  AppendFixed(points, frame.Y(rate), 1);
+}
+
+// One configuration: the band and the mean in the row's dash ("" for solid); a single point as a
+// dot with a bar from the lowest to the highest seed.
+void AppendRow(std::string& svg, const chart::Frame& frame, const std::vector<BandPoint>& band,
+               std::string_view colour, std::string_view dash) {
+  if (band.size() == 1) {
+    const BandPoint& point = band.front();
+    const double x = frame.X(point.tick);
+    chart::AppendLine(svg, x, frame.Y(point.low), x, frame.Y(point.high), colour);
+    chart::AppendLine(svg, x - 4, frame.Y(point.low), x + 4, frame.Y(point.low), colour);
+    chart::AppendLine(svg, x - 4, frame.Y(point.high), x + 4, frame.Y(point.high), colour);
+    chart::AppendMarker(svg, x, frame.Y(point.mean), colour, chart::Marker::Large);
+    return;
+  }
+  std::string outline;
+  for (const BandPoint& point : band) AppendPoint(outline, frame, point.tick, point.high);
+  for (auto point = band.rbegin(); point != band.rend(); ++point) AppendPoint(outline, frame, point->tick, point->low);
+  svg += "<polygon fill=\"";
+  svg += colour;
+  svg += "\" fill-opacity=\"0.15\" stroke=\"none\" points=\"" + outline + "\"/>\n";
+  std::string mean;
+  for (const BandPoint& point : band) AppendPoint(mean, frame, point.tick, point.mean);
+  chart::AppendPolyline(svg, mean, colour, dash);
 }
 
 }  // namespace
 
 std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
-  std::vector<std::vector<BandPoint>> bands;
+  // What a point is, in the title when it is the same for every row, else in each legend entry.
+  bool samePoints = true;
+  for (const ComparisonRow& row : rows) samePoints = samePoints && PointText(row) == PointText(rows.front());
+  std::vector<Band> bands;
+  bool anyCut = false;
   // Against the ticks played, not the rallies: a network that returns every ball plays far
   // longer rallies, and against rallies its whole curve would sit in a corner.
   chart::Frame frame;
-  frame.xLabel = "game ticks played (each block of rallies where it ended, the mean over the seeds)";
+  frame.xLabel = "game ticks played (each point where its rallies ended, the mean over the seeds)";
   for (const ComparisonRow& row : rows) {
-    bands.push_back(Band(row));
+    bands.push_back(BandOf(row));
+    anyCut = anyCut || bands.back().cut;
     const RunSettings& s = row.settings;
     frame.maxX = std::max<std::int64_t>(frame.maxX, s.returns > 0 ? 1 : s.ticks);
-    if (!bands.back().empty()) frame.maxX = std::max<std::int64_t>(frame.maxX, std::llround(bands.back().back().tick));
+    const std::vector<BandPoint>& points = bands.back().points;
+    if (!points.empty()) frame.maxX = std::max<std::int64_t>(frame.maxX, std::llround(points.back().tick));
   }
-  // The legend, between the subtitle and the plot: up to three entries a line, fewer when they are
-  // long (at some 6.5 units a character), so that none runs into the next.
   std::vector<std::string> labels;
-  std::size_t longest = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const bool partial = std::any_of(bands[r].begin(), bands[r].end(),
-                                     [&](const BandPoint& point) { return point.seeds < rows[r].runs.size(); });
-    labels.push_back(RowLabel(rows[r], lengthsDiffer) + " (seeds " + SeedsText(rows[r].seeds) +
-                     (partial ? "; dotted: fewer seeds)" : ")"));
-    longest = std::max(longest, labels.back().size());
+  for (const ComparisonRow& row : rows) {
+    labels.push_back(RowLabel(row, lengthsDiffer) + " (seeds " + SeedsText(row.seeds) +
+                     (samePoints ? "" : ", " + PointText(row)) + ")");
   }
-  const int perLine = longest <= 36 ? 3 : longest <= 58 ? 2 : 1;
-  const double entryWidth = 840.0 / perLine;
-  const int legendLines = std::max<int>(1, (static_cast<int>(rows.size()) + perLine - 1) / perLine);
-  frame.plotTop = 78 + 18.0 * (legendLines - 1) + 22;
 
-  std::string title = "ZelkPing comparison: the network's return rate per block of ";
-  if (!rows.empty() && !lengthsDiffer) {
-    AppendInteger(title, rows.front().settings.block);
-    title += rows.front().settings.block == 1 ? " rally" : " rallies";
-  } else {
-    title += "rallies";
-  }
+  std::string title = "ZelkPing comparison: the network's return rate";
+  if (!rows.empty() && samePoints) title += " " + PointText(rows.front());
   std::string subtitle = "mean over the seeds, band from the lowest to the highest seed";
+  if (anyCut) subtitle += ", each as far as all its seeds played";
   if (!rows.empty() && !lengthsDiffer) {
     const RunSettings& s = rows.front().settings;
     subtitle += s.returns > 0 ? "; " + std::to_string(s.returns) + " returns of the opponent"
                               : "; " + std::to_string(s.ticks) + " ticks";
   }
-  std::string svg;
-  chart::AppendFrame(svg, frame, title, subtitle);
+  const chart::Heading heading(title, subtitle);
 
+  // The legend, between the subtitle and the plot: up to three entries a line, fewer when they
+  // are long, so that none runs into the next; one too long for a line of its own is cut.
+  constexpr double LegendLeft = 40, LegendRoom = chart::Width - 2 * LegendLeft, Gap = 24;
+  double widest = 0.0;
+  for (const std::string& label : labels) widest = std::max(widest, chart::LegendItemWidth(label) + Gap);
+  const int perLine = widest <= LegendRoom / 3 ? 3 : widest <= LegendRoom / 2 ? 2 : 1;
+  const double entryWidth = LegendRoom / perLine;
+  const int legendLines = std::max<int>(1, (static_cast<int>(rows.size()) + perLine - 1) / perLine);
+  constexpr double LegendLineHeight = 18;
+  frame.plotTop = heading.LegendTop() + LegendLineHeight * (legendLines - 1) + 22;
+
+  std::string svg;
+  chart::AppendFrame(svg, frame, heading);
   bool anyCurve = false;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<BandPoint>& band = bands[r];
-    if (band.empty()) continue;
+    if (bands[r].points.empty()) continue;
     anyCurve = true;
-    const std::string colour = Colours[r % std::size(Colours)];
-    const std::string dash = r < std::size(Colours) ? "" : "6,3";
-    svg += "<polygon fill=\"" + colour + "\" fill-opacity=\"0.15\" stroke=\"none\" points=\"";
-    for (std::size_t i = 0; i < band.size(); ++i) {
-      svg += i == 0 ? "" : " ";
-      AppendFixed(svg, frame.X(band[i].tick), 1);
-      svg += ',';
-      AppendFixed(svg, frame.Y(band[i].high), 1);
-    }
-    for (std::size_t i = band.size(); i-- > 0;) {
-      svg += ' ';
-      AppendFixed(svg, frame.X(band[i].tick), 1);
-      svg += ',';
-      AppendFixed(svg, frame.Y(band[i].low), 1);
-    }
-    svg += "\"/>\n";
-    // The mean: solid (or the row's dash) while every seed counts, dotted where only some do.
-    std::string points;
-    std::size_t i = 0;
-    const auto appendPoint = [&](std::size_t at) {
-      points += points.empty() ? "" : " ";
-      AppendFixed(points, frame.X(band[at].tick), 1);
-      points += ',';
-      AppendFixed(points, frame.Y(band[at].mean), 1);
-    };
-    for (; i < band.size() && band[i].seeds == rows[r].runs.size(); ++i) appendPoint(i);
-    if (!points.empty()) chart::AppendPolyline(svg, points, colour, dash);
-    if (i < band.size()) {
-      points.clear();
-      if (i > 0) appendPoint(i - 1);
-      for (; i < band.size(); ++i) appendPoint(i);
-      chart::AppendPolyline(svg, points, colour, FewerSeedsDash);
-    }
+    AppendRow(svg, frame, bands[r].points, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3");
   }
   if (!anyCurve) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
                       "text-anchor=\"middle\" fill=\"#444\"", "No full block of rallies: the runs were too short.");
   }
+  const auto perLineCount = static_cast<std::size_t>(perLine);
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const double x = 40 + entryWidth * static_cast<double>(r % static_cast<std::size_t>(perLine));
-    const double y = 78 + 18.0 * static_cast<double>(r / static_cast<std::size_t>(perLine));
-    chart::AppendLegendItem(svg, x, y, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3", labels[r]);
+    const double x = LegendLeft + entryWidth * static_cast<double>(r % perLineCount);
+    const double y = heading.LegendTop() + LegendLineHeight * static_cast<double>(r / perLineCount);
+    const char* colour = Colours[r % std::size(Colours)];
+    const double room = entryWidth - Gap - chart::LegendItemWidth("");
+    chart::AppendLegendItem(svg, x, y, colour, r < std::size(Colours) ? "" : "6,3",
+                            chart::FittedText(labels[r], room, chart::FontSize));
+    if (bands[r].points.size() == 1) chart::AppendMarker(svg, x + 14, y - 4, colour, chart::Marker::Large);
   }
   svg += "</svg>\n";
   return svg;

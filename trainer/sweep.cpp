@@ -80,7 +80,7 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   const SweepOptions& o = options_;
   if (o.jobs < 1) throw TrainingError("--jobs must be at least 1");
   if (o.returns < 0 || (o.returns == 0 && o.ticks < 1)) throw TrainingError("--ticks and --returns must be at least 1");
-  if (o.block < 1) throw TrainingError("--block must be at least 1");
+  if (o.block < 1 && o.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   if (o.parts < 1 || o.part < 1 || o.part > o.parts) throw TrainingError("--part must be K/N with 1 <= K <= N");
 
   // Every configuration, then every seed: the order of the lists as given, the network outermost.

@@ -27,7 +27,8 @@ struct SweepOptions {
   std::vector<std::uint32_t> seeds{1};
   std::int64_t ticks = DefaultTicks;
   std::int64_t returns = 0;
-  std::int64_t block = DefaultBlock;
+  // Rallies per point of the curves; AutomaticBlock: each run chooses its own, as a single run does.
+  std::int64_t block = AutomaticBlock;
   int jobs = 1;      // runs at once
   int part = 1;      // this part of `parts` equal shares of the runs
   int parts = 1;

@@ -28,6 +28,7 @@
 #include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
 #include "tests/trainer/running_program.h"
+#include "tests/trainer/svg_reading.h"
 #include "trainer/interrupt.h"
 #include "trainer/trainer.h"
 
@@ -139,9 +140,10 @@ TEST(Trainer, WithoutABlockTheCurveGetsAHundredToTwoHundredPoints) {
   EXPECT_EQ(block & (block - 1), 0) << block;  // a power of 2
   EXPECT_GT(block, 1);                          // the run had more than 200 rallies
   for (std::size_t i = 0; i < full; ++i) EXPECT_EQ(curve[i].rallies, block);
-  EXPECT_NE(ReadFileText(directory.Path("c.svg")).find("; a point per " + std::to_string(block) +
-                                                     " rallies (chosen for 100 to 200 points)</text>"),
-            std::string::npos);
+  const std::string texts = SvgTexts(ReadFileText(directory.Path("c.svg")));
+  EXPECT_NE(texts.find("; a point per " + std::to_string(block) + " rallies (chosen for 100 to 200 points)"),
+            std::string::npos)
+      << texts;
 }
 
 // The learning's settings are used: with the same seed, each setting changed gives another
@@ -207,7 +209,7 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
     EXPECT_TRUE(LoadFromIni(network, options.outputFile, name, type, shape));
     EXPECT_LT(LargestWeightDifference(network, trainer.Network()), 1e-12);  // the weights as the file writes them
     EXPECT_TRUE(ReadCurveCsv(options.csvFile).empty());
-    EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1; a point per 1 rally"), std::string::npos);
+    EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1</text>"), std::string::npos);
   }
   {
     SCOPED_TRACE("stopped past the halfway point");
@@ -723,7 +725,7 @@ TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
   ASSERT_FALSE(curve.empty());
   EXPECT_EQ(std::to_string(curve.back().firstRally + curve.back().rallies - 1), SummaryRow(summary, "rallies"));
   const std::string svg = ReadFileText(directory.Path("curve.svg"));
-  EXPECT_NE(svg.find(", interrupted at tick " + ticks + "; a point per "), std::string::npos);
+  EXPECT_NE(SvgTexts(svg).find(", interrupted at tick " + ticks + "; "), std::string::npos) << SvgTexts(svg);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
