@@ -420,7 +420,9 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"block with a fraction", {"--block", "2.5"}, "--block: \"2.5\""},
       {"a rate out of range in a list", {"--rate", "0.1,20"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 20"},
       {"a momentum that is not a number", {"--momentum", "0.5,x"}, "--momentum \"x\": not a number"},
-      {"a gain of 0", {"--gain", "1,0"}, "--gain: the gain must be a finite number above 0 and at most 10, not 0"},
+      {"a rate with a decimal comma", {"--rate", "0.1,0,05"}, "--rate \"0.1,0,05\": write the decimal point as \".\", such as 0.05"},
+      {"a momentum with a decimal comma", {"--momentum", "0,9"}, "--momentum \"0,9\": write the decimal point as \".\", such as 0.9"},
+      {"a gain of 0", {"--gain", "1,0.0"}, "--gain: the gain must be a finite number above 0 and at most 10, not 0"},
       {"an unknown hidden-error rule", {"--hidden-error", "system,other"}, "--hidden-error \"other\""},
   };
   ExpectEachRefused(cases, directory, [&directory](const BadInputCase& c) {
