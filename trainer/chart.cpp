@@ -201,7 +201,9 @@ void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading) {
     AppendLine(svg, x, PlotBottom, x, PlotBottom + 5, "black");
     std::string label;
     AppendInteger(label, value);
-    AppendText(svg, x, PlotBottom + 19, "text-anchor=\"middle\"", label);
+    // Centred under its tick, but the last of a long run's labels would stand out of the picture.
+    const double half = TextWidth(label, FontSize) / 2;
+    AppendText(svg, std::min(x, Width - 2 - half), PlotBottom + 19, "text-anchor=\"middle\"", label);
   }
   AppendText(svg, (PlotLeft + PlotRight) / 2, PlotBottom + 44, "text-anchor=\"middle\"", frame.xLabel);
 }

@@ -223,11 +223,13 @@ TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
   EXPECT_EQ(Count(svg, "stroke=\"#1f6fb4\"/>"), 3);
 }
 
-// Long names of network files are cut in the legend, so that every text stays inside the chart.
+// Long names of network files are cut in the legend, and the last label of a long axis moves in,
+// so that every text stays inside the chart.
 TEST(Sweep, ChartKeepsItsTextsInsideThePicture) {
   std::vector<RunResult> runs(4);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     runs[i].settings.loadFile = "runs/" + std::string(120, static_cast<char>('a' + i)) + ".ini";
+    runs[i].settings.ticks = 1000000000;  // the axis ends at "1000000000"
     runs[i].settings.learning.rate = 0.02;
     runs[i].networkShape = "5-3-10-1";
     runs[i].curveBlock = 16;
