@@ -447,15 +447,6 @@ Band BandOf(const ComparisonRow& row) {
   return band;
 }
 
-// What a point of the row's curve is: "per block of 50 rallies", or "over the last 10 rallies"
-// where the blocks hold fewer than that.
-std::string PointText(const ComparisonRow& row) {
-  const std::int64_t running = RunningBlockCount(row.block);
-  const std::int64_t rallies = running > 1 ? running * row.block : row.block;
-  return (running > 1 ? "over the last " : "per block of ") + std::to_string(rallies) +
-         (rallies == 1 ? " rally" : " rallies");
-}
-
 // "x,y" of a point, for a polyline's or a polygon's points.
 void AppendPoint(std::string& points, const chart::Frame& frame, double tick, double rate) {
   points += points.empty() ? "" : " ";
@@ -494,7 +485,7 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
   // What a point is, in the title when it is the same for every row, else in each legend entry.
   bool samePoints = true;
-  for (const ComparisonRow& row : rows) samePoints = samePoints && PointText(row) == PointText(rows.front());
+  for (const ComparisonRow& row : rows) samePoints = samePoints && row.block == rows.front().block;
   std::vector<Band> bands;
   bool anyCut = false;
   // Against the ticks played, not the rallies: a network that returns every ball plays far
@@ -512,11 +503,11 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   std::vector<std::string> labels;
   for (const ComparisonRow& row : rows) {
     labels.push_back(RowLabel(row, lengthsDiffer) + " (seeds " + SeedsText(row.seeds) +
-                     (samePoints ? "" : ", " + PointText(row)) + ")");
+                     (samePoints ? "" : ", " + PointText(row.block)) + ")");
   }
 
   std::string title = "ZelkPing comparison: the network's return rate";
-  if (!rows.empty() && samePoints) title += " " + PointText(rows.front());
+  if (!rows.empty() && samePoints) title += " " + PointText(rows.front().block);
   std::string subtitle = "mean over the seeds, band from the lowest to the highest seed";
   if (anyCut) subtitle += ", each as far as all its seeds played";
   if (!rows.empty() && !lengthsDiffer) {

@@ -90,6 +90,11 @@ std::int64_t RunningBlockCount(std::int64_t blockRallies) {
   return (RunningRallies + blockRallies - 1) / blockRallies;
 }
 
+std::string PointText(std::int64_t blockRallies) {
+  const std::int64_t count = RunningBlockCount(blockRallies);
+  return count > 1 ? "over the last " + RalliesText(count * blockRallies) : "per block of " + RalliesText(blockRallies);
+}
+
 std::vector<CurveBlock> RunningBlocks(const std::vector<CurveBlock>& blocks, std::int64_t count) {
   std::vector<CurveBlock> running;
   running.reserve(blocks.size());
@@ -183,10 +188,6 @@ void AppendDots(std::string& svg, const std::vector<CurveBlock>& blocks, const S
   }
 }
 
-std::string RalliesText(std::int64_t rallies) {
-  return std::to_string(rallies) + (rallies == 1 ? " rally" : " rallies");
-}
-
 }  // namespace
 
 std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle) {
@@ -210,11 +211,10 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
   // Blocks of a few rallies: the lines are the running rate over the full blocks, each block a dot.
   const std::int64_t runningCount = RunningBlockCount(blockRallies);
   const bool running = runningCount > 1 && full > 0;
-  const std::int64_t runningRallies = runningCount * blockRallies;
 
-  std::string title = "ZelkPing learning curve: return rate ";
-  title += running ? "over the last " + RalliesText(runningRallies) : "per block of " + RalliesText(blockRallies);
-  const chart::Heading heading(title, subtitle);
+  // Without a full block there is no running rate: the title names the block.
+  const std::string points = running ? PointText(blockRallies) : "per block of " + RalliesText(blockRallies);
+  const chart::Heading heading("ZelkPing learning curve: return rate " + points, subtitle);
 
   // The legend, between the subtitle and the plot, where no curve can cover it: the two series in
   // a line, centred, then what the dots are, then the short block's note.
@@ -224,7 +224,7 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
   std::string dotsText;
   if (running) {
     dotsText = "dots: each " + (blockRallies == 1 ? std::string("rally") : "block of " + RalliesText(blockRallies)) +
-               "; lines: the rate over the last " + RalliesText(runningRallies) + ", fewer at the start";
+               "; lines: the rate " + points + ", fewer at the start";
   }
   double below = legendTop;  // the baseline of the legend's last line
   if (!dotsText.empty()) below += chart::LineHeight;

@@ -26,6 +26,9 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
 // a running rate, instead.
 inline constexpr std::int64_t RunningRallies = 10;
 std::int64_t RunningBlockCount(std::int64_t blockRallies);  // 1 when a block holds as many
+// What a point of a chart's curve is: "per block of 50 rallies", or "over the last 10 rallies"
+// where the blocks hold fewer.
+std::string PointText(std::int64_t blockRallies);
 // Per block, it and the count - 1 blocks before it (fewer at the start) as one block: the running
 // rate's blocks, as many as `blocks`.
 std::vector<CurveBlock> RunningBlocks(const std::vector<CurveBlock>& blocks, std::int64_t count);

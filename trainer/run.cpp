@@ -272,10 +272,10 @@ void Trainer::Save() const {
       const std::int64_t rallies = curve_.Rallies();
       if (options_.block == AutomaticBlock && FullBlocks(curve_.Blocks(), block) < AutomaticPoints) {
         if (rallies > 0) {
-          subtitle += "; only " + IntegerText(rallies) + (rallies == 1 ? " rally" : " rallies") + ", a point per rally";
+          subtitle += "; only " + RalliesText(rallies) + ", a point per rally";
         }
       } else {
-        subtitle += "; a point per " + IntegerText(block) + (block == 1 ? " rally" : " rallies");
+        subtitle += "; a point per " + RalliesText(block);
         if (options_.block == AutomaticBlock) subtitle += " (chosen for 100 to 200 points)";
       }
       ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), curve_.BlockRallies(), subtitle));
