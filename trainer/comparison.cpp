@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "netfile/replace_file.h"
@@ -394,8 +395,8 @@ namespace {
 
 constexpr const char* Colours[] = {"#c0208f", "#1f6fb4", "#2e8b3a", "#e07b00", "#7b4fb0", "#0f9aa8", "#8c564b", "#555555"};
 
-// Per point of a configuration's curve: where it ended (the mean of the seeds' ticks), and the
-// mean, lowest and highest of the network's return rate over the seeds.
+// Per point of a configuration's curve: its tick, and the mean, lowest and highest of the
+// network's return rate over the seeds at that tick.
 struct BandPoint {
   double tick;
   double mean, low, high;
@@ -420,29 +421,40 @@ std::vector<std::vector<CurveBlock>> ChartCurves(const ComparisonRow& row) {
   return curves;
 }
 
-// As far as every seed played: beyond, the seeds that played more blocks are those whose rallies
-// were shorter, the ones whose network missed more, and their mean would read as a fall.
+// The seeds compared tick by tick: at each tick where a seed's block ends, each seed's rate in the
+// block it was playing then. Its seeds' rallies may differ many times over in length, so their
+// n-th blocks can lie far apart in the run: a mean of those would stand for no moment of it, and
+// where only some seeds reach a block, those with the shorter rallies (the ones whose network
+// missed more) would pull it down. As far as every seed played: to the earliest last block's end.
 Band BandOf(const ComparisonRow& row) {
   const std::vector<std::vector<CurveBlock>> curves = ChartCurves(row);
   Band band;
-  std::size_t shortest = curves.empty() ? 0 : curves.front().size();
+  if (curves.empty()) return band;
+  std::int64_t end = std::numeric_limits<std::int64_t>::max();
+  for (const std::vector<CurveBlock>& curve : curves) end = std::min(end, curve.empty() ? -1 : curve.back().endTick);
+  std::vector<std::int64_t> ticks;
   for (const std::vector<CurveBlock>& curve : curves) {
-    band.cut = band.cut || curve.size() != shortest;
-    shortest = std::min(shortest, curve.size());
+    for (const CurveBlock& block : curve) {
+      if (block.endTick <= end) ticks.push_back(block.endTick);
+      band.cut = band.cut || block.endTick > end;
+    }
   }
-  for (std::size_t b = 0; b < shortest; ++b) {
-    double sum = 0.0, low = 2.0, high = -1.0, ticks = 0.0;
+  std::sort(ticks.begin(), ticks.end());
+  ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+  std::vector<std::size_t> playing(curves.size(), 0);  // each seed's block at the tick
+  for (const std::int64_t tick : ticks) {
+    double sum = 0.0, low = 2.0, high = -1.0;
     int count = 0;
-    for (const std::vector<CurveBlock>& curve : curves) {
-      ticks += static_cast<double>(curve[b].endTick);
-      const std::optional<double> rate = NetworkReturnRate(curve[b]);
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+      while (curves[c][playing[c]].endTick < tick) ++playing[c];
+      const std::optional<double> rate = NetworkReturnRate(curves[c][playing[c]]);
       if (!rate) continue;
       sum += *rate;
       ++count;
       low = std::min(low, *rate);
       high = std::max(high, *rate);
     }
-    if (count > 0) band.points.push_back({ticks / static_cast<double>(curves.size()), sum / count, low, high});
+    if (count > 0) band.points.push_back({static_cast<double>(tick), sum / count, low, high});
   }
   return band;
 }
@@ -485,13 +497,13 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
   // What a point is, in the title when it is the same for every row, else in each legend entry.
   bool samePoints = true;
-  for (const ComparisonRow& row : rows) samePoints = samePoints && row.block == rows.front().block;
+  for (const ComparisonRow& row : rows) samePoints = samePoints && PointText(row.block) == PointText(rows.front().block);
   std::vector<Band> bands;
   bool anyCut = false;
   // Against the ticks played, not the rallies: a network that returns every ball plays far
   // longer rallies, and against rallies its whole curve would sit in a corner.
   chart::Frame frame;
-  frame.xLabel = "game ticks played (each point where its rallies ended, the mean over the seeds)";
+  frame.xLabel = "game ticks played (at each tick, each seed's rate in the block of rallies it was playing)";
   for (const ComparisonRow& row : rows) {
     bands.push_back(BandOf(row));
     anyCut = anyCut || bands.back().cut;

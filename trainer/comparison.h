@@ -69,9 +69,9 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs);
 std::string SeedsText(const std::vector<std::uint32_t>& seeds);
 // The comparison as CSV (one line per configuration), as an aligned table for a terminal, and
 // as an SVG chart: per configuration the mean curve over its seeds, each run's curve merged to the
-// configuration's block, with a band from the lowest to the highest seed, as far as every seed
-// played, and a configuration of one point as a marked point. Blocks of a few rallies are drawn as
-// a running rate, as a single run's chart draws them.
+// configuration's block and the seeds compared tick by tick, with a band from the lowest to the
+// highest seed, as far as every seed played, and a configuration of one point as a marked point.
+// Blocks of a few rallies are drawn as a running rate, as a single run's chart draws them.
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
 std::string ComparisonTable(const std::vector<ComparisonRow>& rows);
 std::string ComparisonSvg(const std::vector<ComparisonRow>& rows);

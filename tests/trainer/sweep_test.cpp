@@ -164,8 +164,8 @@ TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
 }
 
 // Seeds that chose different blocks are compared at the largest: each run's blocks merged into it.
-// A configuration is drawn as far as every one of its seeds played, and one of a single point as
-// a marked point with a bar over its seeds.
+// A configuration is drawn tick by tick as far as every one of its seeds played, and one of a
+// single point as a marked point with a bar over its seeds.
 TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
   std::vector<RunResult> runs(4);
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -176,7 +176,8 @@ TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
     run.seed = static_cast<std::uint32_t>(i % 2 + 1);
   }
   // 5-3-1, blocks chosen: seed 1 seven blocks of 16 rallies, returning a quarter and three
-  // quarters of the balls by turns, seed 2 five blocks of 32, returning half; each a short one after.
+  // quarters of the balls by turns, seed 2 five blocks of 32, returning half and from the third on
+  // all; each a short one after.
   runs[0].curveBlock = 16;
   for (int b = 0; b < 7; ++b) {
     runs[0].curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
@@ -185,8 +186,8 @@ TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
   runs[0].curve.push_back({.firstRally = 113, .rallies = 5, .endTick = 7100, .networkReturns = 1, .playerPoints = 5});
   runs[1].curveBlock = 32;
   for (int b = 0; b < 5; ++b) {
-    runs[1].curve.push_back({.firstRally = 32 * b + 1, .rallies = 32, .endTick = 1500 * (b + 1), .networkReturns = 16,
-                             .playerPoints = 16});
+    runs[1].curve.push_back({.firstRally = 32 * b + 1, .rallies = 32, .endTick = 1500 * (b + 1),
+                             .networkReturns = b < 2 ? 16 : 32, .playerPoints = b < 2 ? 16 : 0});
   }
   runs[1].curve.push_back({.firstRally = 161, .rallies = 20, .endTick = 9000, .networkReturns = 0, .playerPoints = 20});
   // 5-4-1, a block of 50 asked for: one full block each, returning 60 % and 80 %.
@@ -205,13 +206,21 @@ TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
   const std::string svg = ComparisonSvg(rows);
   const auto lines = PolylinePoints(svg);
   ASSERT_EQ(lines.size(), 1u);  // 5-3-1's mean; 5-4-1 is a single point
-  // Seed 1's blocks merged in pairs return half, as seed 2's do: a level line. Three points, as far
-  // as seed 1 played (its seventh full block has no pair, its short one is left out).
-  ASSERT_EQ(lines[0].size(), 3u);
-  for (const auto& [x, y] : lines[0]) EXPECT_DOUBLE_EQ(y, lines[0].front().second);
-  // The last point where the seeds' third merged blocks ended: ticks 6000 and 4500.
-  const double x = chart::PlotLeft + (chart::PlotRight - chart::PlotLeft) * 5250 / 10000;
-  EXPECT_NEAR(lines[0].back().first, x, 0.051);  // written to the tenth
+  // The seeds are compared tick by tick, at every tick where a block of either ends (seed 1's at
+  // 2000, 4000 and 6000: its seventh full block has no pair, its short one is left out; seed 2's
+  // every 1500), each by the block it was playing then, as far as both played: to tick 6000. Seed
+  // 1's blocks merged in pairs return half; seed 2's half until tick 3000, then all: a mean of 50 %,
+  // then 75 %.
+  const auto x = [](double tick) { return chart::PlotLeft + (chart::PlotRight - chart::PlotLeft) * tick / 10000; };
+  const auto height = [](double y) { return chart::PlotBottom - y; };  // the rate's share of the plot's height
+  const std::vector<std::pair<double, double>> expected = {{1500, 0.5}, {2000, 0.5},  {3000, 0.5},
+                                                           {4000, 0.75}, {4500, 0.75}, {6000, 0.75}};
+  ASSERT_EQ(lines[0].size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_NEAR(lines[0][i].first, x(expected[i].first), 0.051);  // written to the tenth
+    EXPECT_NEAR(height(lines[0][i].second), height(lines[0][0].second) * expected[i].second / 0.5, 0.1);
+  }
   const std::string texts = SvgTexts(svg);
   EXPECT_NE(texts.find("each as far as all its seeds played"), std::string::npos) << texts;
   EXPECT_NE(texts.find("5-3-1, 10000 ticks, block chosen (seeds 1-2, per block of 32 rallies)"), std::string::npos)
