@@ -161,9 +161,31 @@ std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
   return seeds;
 }
 
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "0,01" is a decimal comma, as the Czech locale writes a number, not the list 0 and 01: a list of
+// numbers with a zero or a leading zero is what nobody means. The message says to write a point.
+[[noreturn]] void RefuseDecimalComma(std::string_view option, std::string_view text, const std::string& whole,
+                                     const std::string& fraction) {
+  throw TrainingError(std::string(option) + " " + Quoted(text) + ": write the decimal point as \".\", such as " + whole +
+                      "." + fraction);
+}
+
+}  // namespace
+
 std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std::string_view text) {
+  const std::vector<std::string> items = ParseTextList(option, text);
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    if (AllDigits(items[i]) && AllDigits(items[i + 1]) && (items[i] == "0" || items[i + 1].front() == '0')) {
+      RefuseDecimalComma(option, text, items[i], items[i + 1]);
+    }
+  }
   std::vector<std::optional<double>> values;
-  for (const std::string& item : ParseTextList(option, text)) {
+  for (const std::string& item : items) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
     if (error != std::errc() || end != item.data() + item.size()) {
@@ -172,6 +194,25 @@ std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std
     values.push_back(value);
   }
   return values;
+}
+
+double ParseDecimal(std::string_view option, std::string_view text) {
+  // Two runs of digits around a comma can only be a decimal comma where a list is not taken.
+  const std::vector<std::string> items = ParseTextList(option, text);
+  if (items.size() == 2 && AllDigits(items[0]) && AllDigits(items[1])) RefuseDecimalComma(option, text, items[0], items[1]);
+  const std::vector<std::optional<double>> values = ParseDecimalList(option, text);
+  if (values.size() != 1) {
+    throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes one value; a sweep tries each");
+  }
+  return *values.front();
+}
+
+bool ParseSwitch(std::string_view option, std::string_view text) {
+  const std::vector<bool> values = ParseSwitchList(option, text);
+  if (values.size() != 1) {
+    throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes on or off; a sweep tries each");
+  }
+  return values.front();
 }
 
 std::vector<std::optional<HiddenErrorRule>> ParseHiddenErrorList(std::string_view option, std::string_view text) {
@@ -201,10 +242,16 @@ constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-
 
 // ---- A single run -------------------------------------------------------------------------------------
 
+// The switches of the game, as the command line gives them.
+struct SwitchTexts {
+  std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
+};
+
 struct SingleRunCommand {
   TrainingOptions options;
   std::uint32_t seed = 0;
   CLI::Option* seedOption = nullptr;  // given or not: without it the clock seeds the run
+  SwitchTexts switches;
   // The learning's settings as given; none given: the network's own.
   std::string rate, momentum, gain, hiddenError;
 };
@@ -216,6 +263,25 @@ struct LearningOptionTexts {
   std::string* gain;
   std::string* hiddenError;
 };
+
+// --coach, --gravity, --slowdown and --pingpong: each alone means on, or takes on or off, and in
+// a sweep a list of them ("off,on") to try each.
+void AddSwitchOptions(CLI::App& app, SwitchTexts& texts, bool lists) {
+  const auto add = [&app, lists](const char* name, std::string& text, const std::string& what) {
+    app.add_option(name, text,
+                   what + (lists ? " (given alone: on; off,on tries both; default off)"
+                                 : " (given alone: on; also takes on or off; default off)"))
+        ->expected(0, 1)
+        ->default_str("on")  // the value when the option comes alone
+        ->option_text(lists ? "[off|on|off,on]" : "[on|off]");
+  };
+  add("--gravity", texts.gravity, "Gravity: the ball falls");
+  add("--slowdown", texts.slowdown, "Slowdown: the ball loses speed as it flies");
+  add("--pingpong", texts.pingpong, "Serves from both sides in turn (otherwise the network serves)");
+  add("--coach", texts.coach,
+      "The coach (\"Trenér\"): the automatic opponent also labels the situations of the network's own bat, so "
+      "that the network learns from its own play");
+}
 
 void AddLearningOptions(CLI::App& app, const LearningOptionTexts& texts, bool lists) {
   const auto values = [lists](const char* example) {
@@ -248,9 +314,7 @@ LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
   LearningChoice choice;
   const auto one = [](const char* option, const std::string& text) -> std::optional<double> {
     if (text.empty()) return std::nullopt;
-    const std::vector<std::optional<double>> values = ParseDecimalList(option, text);
-    if (values.size() != 1) throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes one value");
-    return values.front();
+    return ParseDecimal(option, text);
   };
   choice.rate = one("--rate", command.rate);
   choice.momentum = one("--momentum", command.momentum);
@@ -259,7 +323,8 @@ LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
     const std::vector<std::optional<HiddenErrorRule>> rules =
         ParseHiddenErrorList("--hidden-error", command.hiddenError);
     if (rules.size() != 1) {
-      throw TrainingError("--hidden-error " + Quoted(command.hiddenError) + ": a single run takes one rule");
+      throw TrainingError("--hidden-error " + Quoted(command.hiddenError) + ": a single run takes one rule; a sweep "
+                          "tries each");
     }
     choice.hiddenError = rules.front();
   }
@@ -291,12 +356,7 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
                  "a new one; its gravity and slowdown settings apply")
       ->type_name("FILE")
       ->excludes(shape);
-  app.add_flag("--gravity", options.gravity, "Gravity on: the ball falls");
-  app.add_flag("--slowdown", options.slowdown, "Slowdown on: the ball loses speed as it flies");
-  app.add_flag("--pingpong", options.pingpong, "Serves from both sides in turn (otherwise the network serves)");
-  app.add_flag("--coach", options.coach,
-               "The coach (\"Trenér\") on: the automatic opponent also labels the situations of the network's own "
-               "bat, so that the network learns from its own play");
+  AddSwitchOptions(app, command.switches, false);
   command.seedOption =
       app.add_option("--seed", seed,
                      "Seed of the game's and the initial weights' random sources: the same seed and options give "
@@ -327,6 +387,10 @@ int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, b
   if (!options.outputFile.empty()) options.outputFile = NetworkFileName(options.outputFile);
 
   try {
+    options.coach = ParseSwitch("--coach", command.switches.coach);
+    options.gravity = ParseSwitch("--gravity", command.switches.gravity);
+    options.slowdown = ParseSwitch("--slowdown", command.switches.slowdown);
+    options.pingpong = ParseSwitch("--pingpong", command.switches.pingpong);
     options.learning = ReadLearningOptions(command);
     Trainer trainer(std::move(options));
     // One more signal, a second after the first or later, ends the program at once, leaving
@@ -362,7 +426,7 @@ struct SweepCommand {
   SweepOptions options;
   std::string shapes = DefaultShape;
   std::string seeds = "1";
-  std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
+  SwitchTexts switches;
   std::string part = "1/1";
   std::string rates, momenta, gains, hiddenErrors;  // none given: the networks' own
 };
@@ -383,14 +447,7 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
   sweep.add_option("--seed", command.seeds, "Seeds: numbers and ranges, such as 1-4 or 1,5,9")
       ->type_name("LIST")
       ->capture_default_str();
-  for (auto [name, list, what] :
-       {std::tuple{"--coach", &command.coach, "the coach (\"Trenér\")"}, std::tuple{"--gravity", &command.gravity, "gravity"},
-        std::tuple{"--slowdown", &command.slowdown, "the ball's slowdown"},
-        std::tuple{"--pingpong", &command.pingpong, "serves from both sides"}}) {
-    sweep.add_option(name, *list, std::string("Without or with ") + what + ": off, on or off,on")
-        ->type_name("LIST")
-        ->capture_default_str();
-  }
+  AddSwitchOptions(sweep, command.switches, true);
   CLI::Option* sweepTicks = sweep.add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
                                ->type_name("N")
                                ->capture_default_str()
@@ -401,9 +458,10 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
       ->type_name("N")
       ->transform(count)
       ->excludes(sweepTicks);
-  sweep.add_option("--block", sweepOptions.block, "Rallies per point of the learning curves")
+  sweep.add_option("--block", sweepOptions.block,
+                   "Rallies per point of the learning curves. Without it each run chooses its block as a single "
+                   "run does, and the chart merges the seeds' blocks into the largest of them")
       ->type_name("N")
-      ->capture_default_str()
       ->transform(count);
   sweep.add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
       ->type_name("N")
@@ -431,10 +489,10 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
   try {
     options.shapes = ParseTextList("--shape", command.shapes);
     options.seeds = ParseSeedList(command.seeds);
-    options.coach = ParseSwitchList("--coach", command.coach);
-    options.gravity = ParseSwitchList("--gravity", command.gravity);
-    options.slowdown = ParseSwitchList("--slowdown", command.slowdown);
-    options.pingpong = ParseSwitchList("--pingpong", command.pingpong);
+    options.coach = ParseSwitchList("--coach", command.switches.coach);
+    options.gravity = ParseSwitchList("--gravity", command.switches.gravity);
+    options.slowdown = ParseSwitchList("--slowdown", command.switches.slowdown);
+    options.pingpong = ParseSwitchList("--pingpong", command.switches.pingpong);
     std::tie(options.part, options.parts) = ParsePart(command.part);
     if (!command.rates.empty()) options.rates = ParseDecimalList("--rate", command.rates);
     if (!command.momenta.empty()) options.momenta = ParseDecimalList("--momentum", command.momenta);

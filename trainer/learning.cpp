@@ -4,7 +4,7 @@
 #include <charconv>
 #include <tuple>
 
-#include "trainer/run.h"
+#include "trainer/error.h"
 
 void CheckLearningChoice(const LearningChoice& choice) {
   for (const auto& [option, setting, value] :

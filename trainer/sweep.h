@@ -15,9 +15,6 @@
 
 // The single run's options for these settings and seed, with no files to write.
 TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed);
-// How a run's files are named in an output directory: every setting and the seed, readable, with
-// characters other than letters, digits, ".", "-" and "+" of a network file's name as "_".
-std::string RunName(const RunSettings& settings, std::uint32_t seed);
 
 // What `zelkping-train sweep` runs. Lists hold every value to try; every combination runs with every seed.
 struct SweepOptions {
@@ -30,7 +27,8 @@ struct SweepOptions {
   std::vector<std::uint32_t> seeds{1};
   std::int64_t ticks = DefaultTicks;
   std::int64_t returns = 0;
-  std::int64_t block = DefaultBlock;
+  // Rallies per point of the curves; AutomaticBlock: each run chooses its own, as a single run does.
+  std::int64_t block = AutomaticBlock;
   int jobs = 1;      // runs at once
   int part = 1;      // this part of `parts` equal shares of the runs
   int parts = 1;
