@@ -196,7 +196,9 @@ TEST(ChartText, WidthIsAtLeastDejaVuSansAndForOrdinaryTextNotFarMore) {
     SCOPED_TRACE(c.text);
     const double width = chart::TextWidth(c.text, c.size, c.bold);
     EXPECT_GE(width, c.dejaVu);
-    if (c.ordinary) EXPECT_LE(width, 1.2 * c.dejaVu);
+    if (c.ordinary) {
+      EXPECT_LE(width, 1.2 * c.dejaVu);
+    }
   }
 }
 
