@@ -11,8 +11,12 @@
 namespace {
 
 constexpr const char* HiddenErrorRules[] = {"system", "textbook"};
+constexpr const char* HiddenErrorPhrases[] = {"this system's hidden error", "textbook hidden error"};
 constexpr const char* Activations[] = {"sigmoid", "tanh", "relu", "leaky-relu"};
+constexpr const char* ActivationPhrases[] = {"sigmoid hidden layers", "tanh hidden layers", "relu hidden layers",
+                                             "leaky-relu hidden layers"};
 constexpr const char* InitialWeightKinds[] = {"system", "scaled"};
+constexpr const char* InitialWeightPhrases[] = {"this system's initial weights", "scaled initial weights"};
 
 // A row's access to its field: a number as it is, a choice as its enum's index.
 template <double LearningSettings::*Field>
@@ -35,33 +39,35 @@ const LearningSettingInfo Table[] = {
     WithNumber<&LearningSettings::rate>(
         {LearningSetting::Rate, "learning rate", "rate", "rate", "LearningRate", true,
          "Learning rate, the factor of every weight change", "a finite number above 0 and at most 10",
-         AboveZeroAtMostTen, {}, nullptr, nullptr}),
+         AboveZeroAtMostTen, {}, {}, nullptr, nullptr}),
     WithNumber<&LearningSettings::momentum>(
         {LearningSetting::Momentum, "momentum", "momentum", "momentum", "Momentum", true,
          "Momentum, the share of a weight's previous change added to its next", "at least 0 and below 1",
-         {.least = 0.0, .leastAllowed = true, .most = 1.0, .mostAllowed = false}, {}, nullptr, nullptr}),
+         {.least = 0.0, .leastAllowed = true, .most = 1.0, .mostAllowed = false}, {}, {}, nullptr, nullptr}),
     WithNumber<&LearningSettings::gain>(
         {LearningSetting::Gain, "gain", "gain", "gain", "Gain", true,
          "Gain, the factor of the activation's derivative in the learning step",
-         "a finite number above 0 and at most 10", AboveZeroAtMostTen, {}, nullptr, nullptr}),
+         "a finite number above 0 and at most 10", AboveZeroAtMostTen, {}, {}, nullptr, nullptr}),
     WithChoice<HiddenErrorRule, &LearningSettings::hiddenError>(
         {LearningSetting::HiddenError, "hidden-error rule", "hidden-error", "hidden_error", "HiddenError", true,
          "The hidden neurons' error: system (this system's rule: each upper neuron's delta times the connecting "
          "weight, plus that delta times the upper neuron's own bias weight) or textbook (the delta times the "
          "connecting weight only)",
-         "system or textbook", {}, HiddenErrorRules, nullptr, nullptr}),
+         "system or textbook", {}, HiddenErrorRules, HiddenErrorPhrases, nullptr, nullptr}),
     WithChoice<Activation, &LearningSettings::activation>(
         {LearningSetting::Activation, "hidden layers' activation", "activation", "activation", "Activation", false,
          "The hidden layers' activation: sigmoid (the logistic function, this system's), tanh, relu or leaky-relu "
          "(slope 0.01 below 0); the output layer stays the logistic function",
-         "sigmoid, tanh, relu or leaky-relu", {}, Activations, nullptr, nullptr}),
+         "sigmoid, tanh, relu or leaky-relu", {}, Activations, ActivationPhrases, nullptr, nullptr}),
     WithChoice<InitialWeights, &LearningSettings::initialWeights>(
         {LearningSetting::InitialWeights, "initial weights", "init", "initial_weights", "InitialWeights", false,
          "How a new network's first weights are drawn: system (from -0.999 to 0.999, this system's) or scaled (the "
          "same values times 1/sqrt(n) for the logistic function and tanh, sqrt(2/n) for the ReLU kinds, n a "
          "neuron's inputs)",
-         "system or scaled", {}, InitialWeightKinds, nullptr, nullptr}),
+         "system or scaled", {}, InitialWeightKinds, InitialWeightPhrases, nullptr, nullptr}),
 };
+
+static_assert(std::size(Table) == LearningSettingCount, "a row for every learning setting");
 
 bool Within(const LearningRange& range, double value) {
   // Each comparison is false for NaN; the ends are finite, so infinite values are out too.
@@ -93,6 +99,11 @@ std::string SettingText(const LearningSettingInfo& info, const LearningSettings&
   const double value = info.get(settings);
   if (!info.IsNumber()) return info.choices[static_cast<std::size_t>(value)];
   return FloatToExactText(value);
+}
+
+std::string SettingPhrase(const LearningSettingInfo& info, const LearningSettings& settings) {
+  if (!info.IsNumber()) return info.phrases[static_cast<std::size_t>(info.get(settings))];
+  return std::string(info.option) + " " + SettingText(info, settings);
 }
 
 SettingRead ReadSetting(const LearningSettingInfo& info, std::string_view text, LearningSettings& settings) {

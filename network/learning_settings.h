@@ -4,6 +4,7 @@
 // here, a row of the table and its use in the rule.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,7 @@ struct LearningSettings {
 
 // The settings, in the table's order (the network file's too).
 enum class LearningSetting : unsigned char { Rate, Momentum, Gain, HiddenError, Activation, InitialWeights };
+inline constexpr std::size_t LearningSettingCount = 6;
 
 // The values a number allows: from `least` to `most`, each end itself allowed or not.
 struct LearningRange {
@@ -69,6 +71,7 @@ struct LearningSettingInfo {
   const char* allowed;  // the allowed values in words: "a finite number above 0 and at most 10"
   LearningRange range;                   // a number's
   std::span<const char* const> choices;  // a choice's texts, in its enum's order; empty for a number
+  std::span<const char* const> phrases;  // how summaries name each choice: "textbook hidden error"
   double (*get)(const LearningSettings&);
   void (*set)(LearningSettings&, double);
 
@@ -87,6 +90,8 @@ std::string SettingText(const LearningSettingInfo& info, const LearningSettings&
 // all the same (SettingProblem then says why).
 enum class SettingRead : unsigned char { Done, NotAValue, NotAllowed };
 SettingRead ReadSetting(const LearningSettingInfo& info, std::string_view text, LearningSettings& settings);
+// How summaries and legends name the setting's value: "rate 0.02", "textbook hidden error".
+std::string SettingPhrase(const LearningSettingInfo& info, const LearningSettings& settings);
 // Why the setting's value in `settings` is refused ("the learning rate must be a finite number
 // above 0 and at most 10, not 12"); "" when it is allowed. The one check that every source of
 // settings (the trainer's options, the network file, the window) goes through.

@@ -2,6 +2,7 @@
 #include "trainer/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <thread>
@@ -215,14 +216,30 @@ bool ParseSwitch(std::string_view option, std::string_view text) {
   return values.front();
 }
 
-std::vector<std::optional<HiddenErrorRule>> ParseHiddenErrorList(std::string_view option, std::string_view text) {
-  std::vector<std::optional<HiddenErrorRule>> values;
+std::vector<double> ParseSettingList(const LearningSettingInfo& info, std::string_view text) {
+  const std::string option = "--" + std::string(info.option);
+  std::vector<double> values;
+  if (info.IsNumber()) {
+    for (const std::optional<double> value : ParseDecimalList(option, text)) values.push_back(*value);
+    return values;
+  }
   for (const std::string& item : ParseTextList(option, text)) {
-    const std::optional<HiddenErrorRule> rule = ReadHiddenErrorRule(item);
-    if (!rule) throw TrainingError(std::string(option) + " " + Quoted(item) + ": give system, textbook or system,textbook");
-    values.push_back(rule);
+    LearningSettings read;
+    if (ReadSetting(info, item, read) == SettingRead::NotAValue) {
+      throw TrainingError(option + " " + Quoted(item) + ": give " + info.allowed);
+    }
+    values.push_back(info.get(read));
   }
   return values;
+}
+
+double ParseSetting(const LearningSettingInfo& info, std::string_view text) {
+  if (info.IsNumber()) return ParseDecimal("--" + std::string(info.option), text);
+  const std::vector<double> values = ParseSettingList(info, text);
+  if (values.size() != 1) {
+    throw TrainingError("--" + std::string(info.option) + " " + Quoted(text) + ": a single run takes one; a sweep tries each");
+  }
+  return values.front();
 }
 
 std::pair<int, int> ParsePart(std::string_view text) {
@@ -242,6 +259,10 @@ constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-
 
 // ---- A single run -------------------------------------------------------------------------------------
 
+// The learning's settings as the command line gives them, one text per setting of network/'s
+// table (a list in a sweep, one value in a single run); empty: the network's own.
+using LearningTexts = std::array<std::string, LearningSettingCount>;
+
 // The switches of the game, as the command line gives them.
 struct SwitchTexts {
   std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
@@ -252,16 +273,7 @@ struct SingleRunCommand {
   std::uint32_t seed = 0;
   CLI::Option* seedOption = nullptr;  // given or not: without it the clock seeds the run
   SwitchTexts switches;
-  // The learning's settings as given; none given: the network's own.
-  std::string rate, momentum, gain, hiddenError;
-};
-
-// The learning's settings of the command line, each a list of values (one for a single run).
-struct LearningOptionTexts {
-  std::string* rate;
-  std::string* momentum;
-  std::string* gain;
-  std::string* hiddenError;
+  LearningTexts learning;
 };
 
 // --coach, --gravity, --slowdown and --pingpong: each alone means on, or takes on or off, and in
@@ -283,50 +295,30 @@ void AddSwitchOptions(CLI::App& app, SwitchTexts& texts, bool lists) {
       "that the network learns from its own play");
 }
 
-void AddLearningOptions(CLI::App& app, const LearningOptionTexts& texts, bool lists) {
-  const auto values = [lists](const char* example) {
-    return lists ? std::string("; a list such as ") + example + " tries each" : std::string();
-  };
-  app.add_option("--rate", *texts.rate,
-                 "Learning rate, written with \".\": above 0, at most 10 (default 0.1; with --load the file's)" +
-                     values("0.1,0.05,0.02"))
-      ->type_name(lists ? "LIST" : "X");
-  app.add_option("--momentum", *texts.momentum,
-                 "Momentum: from 0 up to but not including 1 (default 0.5; with --load the file's)" +
-                     values("0.5,0.9"))
-      ->type_name(lists ? "LIST" : "X");
-  app.add_option("--gain", *texts.gain,
-                 "Gain, the factor of the logistic function's derivative in the learning step: above 0, at most 10 "
-                 "(default 1; with --load the file's)" +
-                     values("1,2"))
-      ->type_name(lists ? "LIST" : "X");
-  app.add_option("--hidden-error", *texts.hiddenError,
-                 std::string("The hidden neurons' error: system (this system's rule, the default: each upper "
-                             "neuron's delta times the connecting weight, plus that delta times the upper "
-                             "neuron's own bias weight) or textbook (the delta times the connecting weight only); "
-                             "with --load the file's") +
-                     (lists ? "; system,textbook tries both" : ""))
-      ->type_name(lists ? "LIST" : "RULE");
+// One option per learning setting, in the table's order, with its words: what it does, the values
+// it takes, its default, and what a list does in a sweep.
+void AddLearningOptions(CLI::App& app, LearningTexts& texts, bool lists) {
+  const LearningSettings defaults;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    std::string help = info.help;  // a choice's words name its values
+    if (info.IsNumber()) help += std::string(": ") + info.allowed + ", written with \".\"";
+    help += " (default " + SettingText(info, defaults) + "; with --load the file's)";
+    if (lists) {
+      help += info.IsNumber() ? "; a list such as " + SettingText(info, defaults) + "," +
+                                    SettingText(info, RecommendedLearning()) + " tries each"
+                              : "; a list of them tries each";
+    }
+    app.add_option("--" + std::string(info.option), texts[static_cast<std::size_t>(info.setting)], help)
+        ->type_name(lists ? "LIST" : info.IsNumber() ? "X" : "NAME");
+  }
 }
 
 // The learning's settings given on the command line, read; a single value each.
 LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
   LearningChoice choice;
-  const auto one = [](const char* option, const std::string& text) -> std::optional<double> {
-    if (text.empty()) return std::nullopt;
-    return ParseDecimal(option, text);
-  };
-  choice.rate = one("--rate", command.rate);
-  choice.momentum = one("--momentum", command.momentum);
-  choice.gain = one("--gain", command.gain);
-  if (!command.hiddenError.empty()) {
-    const std::vector<std::optional<HiddenErrorRule>> rules =
-        ParseHiddenErrorList("--hidden-error", command.hiddenError);
-    if (rules.size() != 1) {
-      throw TrainingError("--hidden-error " + Quoted(command.hiddenError) + ": a single run takes one rule; a sweep "
-                          "tries each");
-    }
-    choice.hiddenError = rules.front();
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];
+    if (!text.empty()) choice.Set(info.setting, ParseSetting(info, text));
   }
   CheckLearningChoice(choice);
   return choice;
@@ -428,7 +420,7 @@ struct SweepCommand {
   std::string seeds = "1";
   SwitchTexts switches;
   std::string part = "1/1";
-  std::string rates, momenta, gains, hiddenErrors;  // none given: the networks' own
+  LearningTexts learning;  // none given: the networks' own
 };
 
 void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
@@ -494,10 +486,13 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     options.slowdown = ParseSwitchList("--slowdown", command.switches.slowdown);
     options.pingpong = ParseSwitchList("--pingpong", command.switches.pingpong);
     std::tie(options.part, options.parts) = ParsePart(command.part);
-    if (!command.rates.empty()) options.rates = ParseDecimalList("--rate", command.rates);
-    if (!command.momenta.empty()) options.momenta = ParseDecimalList("--momentum", command.momenta);
-    if (!command.gains.empty()) options.gains = ParseDecimalList("--gain", command.gains);
-    if (!command.hiddenErrors.empty()) options.hiddenErrors = ParseHiddenErrorList("--hidden-error", command.hiddenErrors);
+    for (const LearningSettingInfo& info : LearningSettingTable()) {
+      const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];
+      if (text.empty()) continue;
+      std::vector<std::optional<double>>& values = options.learning[static_cast<std::size_t>(info.setting)];
+      values.clear();
+      for (const double value : ParseSettingList(info, text)) values.push_back(value);
+    }
     Sweep run(std::move(options));
     const InterruptRequest interrupt;
     const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
@@ -553,7 +548,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.set_version_flag("--version", "zelkping-train " ZELK_VERSION, "Print the version and exit");
   SingleRunCommand single;
   AddSingleRunOptions(app, single);
-  AddLearningOptions(app, {&single.rate, &single.momentum, &single.gain, &single.hiddenError}, false);
+  AddLearningOptions(app, single.learning, false);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
@@ -571,8 +566,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "single run with the same settings and seed.");
   SweepCommand sweepCommand;
   AddSweepOptions(*sweep, sweepCommand);
-  AddLearningOptions(*sweep, {&sweepCommand.rates, &sweepCommand.momenta, &sweepCommand.gains,
-                              &sweepCommand.hiddenErrors}, true);
+  AddLearningOptions(*sweep, sweepCommand.learning, true);
 
   // zelkping-train compare DIR...: the comparison of runs already made.
   CLI::App* compare = app.add_subcommand(

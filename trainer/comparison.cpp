@@ -95,26 +95,51 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
 namespace {
 
 void AppendSwitch(std::string& text, bool on) { text += on ? "on" : "off"; }
-void AppendSetting(std::string& text, std::optional<double> value) {
-  if (value) text += ShortestText(*value);
-}
-void AppendHiddenError(std::string& text, std::optional<HiddenErrorRule> rule) {
-  if (rule) text += HiddenErrorRuleText(*rule);
+// A learning setting asked for, as its column writes it: empty where the run took the network's own.
+void AppendSetting(std::string& text, const LearningSettingInfo& info, const LearningChoice& choice) {
+  if (choice.Has(info.setting)) text += SettingText(info, choice.values);
 }
 
-// The learning's settings asked for: empty for the network's own, and so are they read.
-void ReadSetting(const CsvField& field, std::optional<double>& value) {
-  if (!field.Text().empty()) value = field.Decimal();
+// And read back so: empty for the network's own.
+void ReadSetting(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice) {
+  if (field.Text().empty()) return choice.Unset(info.setting);
+  LearningChoice read = choice;
+  if (ReadSetting(info, field.Text(), read.values) == SettingRead::NotAValue) {
+    throw field.Error(std::string("is not ") + (info.IsNumber() ? "a number" : info.allowed));
+  }
+  choice.Set(info.setting, info.get(read.values));
 }
-void ReadHiddenError(const CsvField& field, std::optional<HiddenErrorRule>& rule) {
-  if (field.Text().empty()) return;
-  rule = ReadHiddenErrorRule(field.Text());
-  if (!rule) throw field.Error("is not system or textbook");
+
+// One column per learning setting of the table, in its order, for rows whose choice `of` gives.
+template <typename Row, typename ChoiceOf>
+std::vector<CsvColumn<Row>> LearningColumns(ChoiceOf of, bool readBack) {
+  std::vector<CsvColumn<Row>> columns;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    CsvColumn<Row> column{info.column,
+                          [&info, of](std::string& t, const Row& row) { AppendSetting(t, info, of(row)); }};
+    if constexpr (!std::is_const_v<std::remove_reference_t<decltype(of(std::declval<Row&>()))>>) {
+      // Results written before a setting could be chosen have no column for it: the network's own.
+      if (readBack) column.read = [&info, of](const CsvField& f, Row& row) { ReadSetting(f, info, of(row)); };
+      column.optional = true;
+    }
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+// The columns before, then the learning settings', then the columns after.
+template <typename Row>
+std::vector<CsvColumn<Row>> Spliced(std::vector<CsvColumn<Row>> before, std::vector<CsvColumn<Row>> learning,
+                                    std::vector<CsvColumn<Row>> after) {
+  before.insert(before.end(), std::make_move_iterator(learning.begin()), std::make_move_iterator(learning.end()));
+  before.insert(before.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+  return before;
 }
 
 // The result file's columns, each written from a run's result and read back into one.
 using ResultColumn = CsvColumn<RunResult>;
-constexpr ResultColumn ResultColumns[] = {
+const std::vector<ResultColumn>& ResultColumns() {
+  static const std::vector<ResultColumn> columns = Spliced<RunResult>({
     {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); },
      [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
     {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
@@ -127,16 +152,7 @@ constexpr ResultColumn ResultColumns[] = {
      [](const CsvField& f, RunResult& r) { r.settings.slowdown = f.Switch(); }},
     {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); },
      [](const CsvField& f, RunResult& r) { r.settings.pingpong = f.Switch(); }},
-    // The learning's settings asked for; empty: the network's own. Results written before they
-    // could be chosen have no such columns: the network's own.
-    {"rate", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.rate); },
-     [](const CsvField& f, RunResult& r) { ReadSetting(f, r.settings.learning.rate); }, true},
-    {"momentum", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.momentum); },
-     [](const CsvField& f, RunResult& r) { ReadSetting(f, r.settings.learning.momentum); }, true},
-    {"gain", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.gain); },
-     [](const CsvField& f, RunResult& r) { ReadSetting(f, r.settings.learning.gain); }, true},
-    {"hidden_error", [](std::string& t, const RunResult& r) { AppendHiddenError(t, r.settings.learning.hiddenError); },
-     [](const CsvField& f, RunResult& r) { ReadHiddenError(f, r.settings.learning.hiddenError); }, true},
+  }, LearningColumns<RunResult>([](auto& r) -> auto& { return r.settings.learning; }, true), {
     {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
      [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},
     {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); },
@@ -176,13 +192,15 @@ constexpr ResultColumn ResultColumns[] = {
      [](const CsvField& f, RunResult& r) { r.opponentReturns = f.Integer(); }},
     {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); },
      [](const CsvField& f, RunResult& r) { r.opponentMissed = f.Integer(); }},
-};
+  });
+  return columns;
+}
 
 }  // namespace
 
 std::string RunResultCsv(const RunResult& result) {
-  std::string text = CsvHeader<RunResult>(ResultColumns);
-  AppendCsvLine<RunResult>(text, ResultColumns, result);
+  std::string text = CsvHeader<RunResult>(ResultColumns());
+  AppendCsvLine<RunResult>(text, ResultColumns(), result);
   return text;
 }
 
@@ -192,7 +210,7 @@ RunResult ReadRunResult(const std::string& resultFile, const std::string& curveF
   CsvReader reader(resultFile, lines[0]);
   reader.StartLine(lines[1], 2);
   RunResult result;
-  ReadCsvLine<RunResult>(reader, ResultColumns, result);
+  ReadCsvLine<RunResult>(reader, ResultColumns(), result);
   if (!reader.Has("curve_block")) result.curveBlock = result.settings.block;
   if (result.curveBlock < 1) throw reader.FieldError("block", "is not a block of at least 1 rally");
   result.curve = ReadCurveCsv(curveFile);
@@ -310,7 +328,8 @@ struct ComparisonLine {
 };
 
 using ComparisonColumn = CsvColumn<ComparisonLine>;
-constexpr ComparisonColumn ComparisonColumns[] = {
+const std::vector<ComparisonColumn>& ComparisonColumns() {
+  static const std::vector<ComparisonColumn> columns = Spliced<ComparisonLine>({
     {"configuration", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.label); }},
     {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
     {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
@@ -318,11 +337,7 @@ constexpr ComparisonColumn ComparisonColumns[] = {
     {"gravity", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.gravity); }},
     {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
     {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
-    // The learning's settings asked for; empty: the networks' own.
-    {"rate", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.rate); }},
-    {"momentum", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.momentum); }},
-    {"gain", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.gain); }},
-    {"hidden_error", [](std::string& t, const ComparisonLine& l) { AppendHiddenError(t, l.row.settings.learning.hiddenError); }},
+  }, LearningColumns<ComparisonLine>([](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false), {
     {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
     {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
     {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.block); }},
@@ -334,15 +349,17 @@ constexpr ComparisonColumn ComparisonColumns[] = {
     {"opponent_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.opponentMean); }},
     {"learning_steps", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.learningSteps)); }},
     {"ticks_per_second", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.ticksPerSecond)); }},
-};
+  });
+  return columns;
+}
 
 }  // namespace
 
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
-  std::string text = CsvHeader<ComparisonLine>(ComparisonColumns);
+  std::string text = CsvHeader<ComparisonLine>(ComparisonColumns());
   const bool lengthsDiffer = LengthsDiffer(rows);
   for (const ComparisonRow& row : rows) {
-    AppendCsvLine<ComparisonLine>(text, ComparisonColumns, {row, RowLabel(row, lengthsDiffer)});
+    AppendCsvLine<ComparisonLine>(text, ComparisonColumns(), {row, RowLabel(row, lengthsDiffer)});
   }
   return text;
 }

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -97,8 +98,8 @@ struct CsvField {
 template <typename Row>
 struct CsvColumn {
   std::string_view name;
-  void (*append)(std::string& text, const Row& row);
-  void (*read)(const CsvField& field, Row& row) = nullptr;
+  std::function<void(std::string& text, const Row& row)> append;
+  std::function<void(const CsvField& field, Row& row)> read;  // none for a column that is not read back
   bool optional = false;
 };
 

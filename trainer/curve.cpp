@@ -23,7 +23,7 @@ struct CurveLine {
   bool coach;
 };
 
-constexpr CsvColumn<CurveLine> CurveColumns[] = {
+const CsvColumn<CurveLine> CurveColumns[] = {
     {"block", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.index); }},
     {"first_rally", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.firstRally); }},
     {"last_rally",

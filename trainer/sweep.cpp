@@ -108,10 +108,11 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   expand(o.gravity, [](RunSettings& settings, bool on) { settings.gravity = on; });
   expand(o.slowdown, [](RunSettings& settings, bool on) { settings.slowdown = on; });
   expand(o.pingpong, [](RunSettings& settings, bool on) { settings.pingpong = on; });
-  expand(o.rates, [](RunSettings& settings, std::optional<double> rate) { settings.learning.rate = rate; });
-  expand(o.momenta, [](RunSettings& settings, std::optional<double> momentum) { settings.learning.momentum = momentum; });
-  expand(o.gains, [](RunSettings& settings, std::optional<double> gain) { settings.learning.gain = gain; });
-  expand(o.hiddenErrors, [](RunSettings& settings, std::optional<HiddenErrorRule> rule) { settings.learning.hiddenError = rule; });
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    expand(o.learning[static_cast<std::size_t>(info.setting)], [&info](RunSettings& settings, std::optional<double> value) {
+      if (value) settings.learning.Set(info.setting, *value);
+    });
+  }
   std::vector<PlannedRun> all;
   for (std::size_t c = 0; c < configurations.size(); ++c) {
     RunSettings& settings = configurations[c];

@@ -3,6 +3,7 @@
 // output directory, and their comparison.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -22,8 +23,12 @@ struct SweepOptions {
   std::vector<std::string> loadFiles;  // instead of shapes
   std::vector<bool> coach{false}, gravity{false}, slowdown{false}, pingpong{false};
   // The learning's settings; an unset one is the network's own (the defaults, or a loaded file's).
-  std::vector<std::optional<double>> rates{std::nullopt}, momenta{std::nullopt}, gains{std::nullopt};
-  std::vector<std::optional<HiddenErrorRule>> hiddenErrors{std::nullopt};
+  // Per setting of network/'s table, the values to try (a choice as its index); none: the network's own.
+  std::array<std::vector<std::optional<double>>, LearningSettingCount> learning = [] {
+    std::array<std::vector<std::optional<double>>, LearningSettingCount> own;
+    own.fill({std::nullopt});
+    return own;
+  }();
   std::vector<std::uint32_t> seeds{1};
   std::int64_t ticks = DefaultTicks;
   std::int64_t returns = 0;

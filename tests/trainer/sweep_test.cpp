@@ -134,7 +134,7 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   // Read back from the runs' files, the whole sweep gives its own table exactly.
   ASSERT_EQ(Train({"compare", directory.Path("whole"), "--csv", directory.Path("again.csv")}).status, 0);
   EXPECT_EQ(ReadFileText(directory.Path("again.csv")), whole);
-  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,6000,0,4,1 5 9,3,"), std::string::npos)
+  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,,,6000,0,4,1 5 9,3,"), std::string::npos)
       << whole;
 
   // The same runs found twice are refused.
@@ -239,7 +239,7 @@ TEST(Sweep, ChartKeepsItsTextsInsideThePicture) {
   for (std::size_t i = 0; i < runs.size(); ++i) {
     runs[i].settings.loadFile = "runs/" + std::string(120, static_cast<char>('a' + i)) + ".ini";
     runs[i].settings.ticks = 1000000000;  // the axis ends at "1000000000"
-    runs[i].settings.learning.rate = 0.02;
+    runs[i].settings.learning.Set(LearningSetting::Rate, 0.02);
     runs[i].networkShape = "5-3-10-1";
     runs[i].curveBlock = 16;
     for (int b = 0; b < 3; ++b) {
@@ -280,7 +280,10 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   result.settings.shape = "5-3,1";  // a comma, to be quoted
   result.settings.loadFile = "nets/a \"b\".ini";
   result.settings.coach = result.settings.pingpong = true;
-  result.settings.learning = {0.02, 0.9, std::nullopt, HiddenErrorRule::Textbook};
+  result.settings.learning.Set(LearningSetting::Rate, 0.02);
+  result.settings.learning.Set(LearningSetting::Momentum, 0.9);
+  result.settings.learning.Set(LearningSetting::HiddenError, static_cast<double>(HiddenErrorRule::Textbook));
+  result.settings.learning.Set(LearningSetting::Activation, static_cast<double>(Activation::LeakyRelu));
   result.settings.ticks = 0;
   result.settings.returns = 700;
   result.settings.block = 8;
@@ -320,7 +323,8 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   // Written before the learning's settings had columns: the network's own; before the curve's
   // block had one: the block asked for, as every run then had.
   WriteFileText(directory.Path("old.result.csv"),
-                WithoutColumns(written, {"rate", "momentum", "gain", "hidden_error", "curve_block"}));
+                WithoutColumns(written, {"rate", "momentum", "gain", "hidden_error", "activation", "initial_weights",
+                                          "curve_block"}));
   RunResult expected = result;
   expected.settings.learning = {};
   const RunResult old = ReadRunResult(directory.Path("old.result.csv"), directory.Path("run.curve.csv"));
@@ -336,6 +340,7 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
       {"seed beyond 32 bits", ",4294967295,", ",4294967296,", "line 2: \"seed\" is out of range"},
       {"a switch neither on nor off", ".ini\",on,", ".ini\",yes,", "line 2: \"coach\" is not on or off"},
       {"an unknown hidden-error rule", ",textbook,", ",book,", "line 2: \"hidden_error\" is not system or textbook"},
+      {"an unknown activation", ",leaky-relu,", ",linear,", "line 2: \"activation\" is not sigmoid, tanh, relu or leaky-relu"},
       {"a rate that is not a number", ",0.02,", ",0.02x,", "line 2: \"rate\" is not a number"},
       {"a curve's block of 0", ",8,8,", ",8,0,", "line 2: \"curve_block\" is not a block of at least 1 rally"},
   };
@@ -383,7 +388,7 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
   EXPECT_DOUBLE_EQ(row.learningSteps, 2000.0);
   EXPECT_DOUBLE_EQ(row.ticksPerSecond, 2000.0);
   EXPECT_EQ(ComparisonCsv(rows).substr(ComparisonCsv(rows).find("\n5-3-1,")),
-            "\n5-3-1,5-3-1,,off,off,off,off,,,,,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
+            "\n5-3-1,5-3-1,,off,off,off,off,,,,,,,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
 }
 
 TEST(Sweep, ListsOfSettings) {
@@ -396,6 +401,11 @@ TEST(Sweep, ListsOfSettings) {
   EXPECT_EQ(ParseTextList("--shape", "5-3-10-1, 5-10-1"), (std::vector<std::string>{"5-3-10-1", "5-10-1"}));
   EXPECT_EQ(ParsePart("2/4"), (std::pair<int, int>{2, 4}));
   EXPECT_EQ(SeedsText({1, 2, 3, 4, 7, 9, 10}), "1-4 7 9-10");
+  // The learning settings, each as its table's row reads it: choices by their index.
+  EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::Activation), "sigmoid, Leaky-ReLU,tanh"),
+            (std::vector<double>{0, 3, 1}));
+  EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::InitialWeights), "system,scaled"), (std::vector<double>{0, 1}));
+  EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::Rate), "0.1,0.02"), (std::vector<double>{0.1, 0.02}));
 }
 
 TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
@@ -418,6 +428,8 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"reversed range", {"--seed", "4-1"}, "4-1"},
       {"seed not a number", {"--seed", "1,x"}, "\"x\""},
       {"switch neither off nor on", {"--coach", "yes"}, "\"yes\""},
+      {"an activation that is none", {"--activation", "relu,linear"}, "--activation \"linear\": give sigmoid"},
+      {"initial weights that are none", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
       {"unreadable network file", {"--load", directory.Path("none.ini")}, "none.ini"},
       {"network file refused", {"--load", refused}, "5-100000-1"},
       {"two files of one name", {"--load", directory.Path("a/net.ini"), directory.Path("b/net.ini")}, "share the name"},

@@ -158,25 +158,35 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
     return std::pair{ReadFileText(directory.Path(name)), SummaryRow(outcome.out, "run")};
   };
   const auto [standard, standardRun] = train("default.ini", {});
-  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, this system's hidden error")) << standardRun;
-  const std::vector<std::string> changed[] = {
-      {"--rate", "0.02"}, {"--momentum", "0.9"}, {"--gain", "2"}, {"--hidden-error", "textbook"}};
+  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, this system's hidden error, sigmoid hidden layers, this system's initial weights")) << standardRun;
+  const std::vector<std::string> changed[] = {{"--rate", "0.02"},           {"--momentum", "0.9"},
+                                              {"--gain", "2"},              {"--hidden-error", "textbook"},
+                                              {"--activation", "tanh"},     {"--activation", "relu"},
+                                              {"--activation", "leaky-relu"}, {"--init", "scaled"}};
   std::set<std::string> networks{standard};
   for (const std::vector<std::string>& setting : changed) {
     SCOPED_TRACE(setting.front());
     networks.insert(train("changed.ini", setting).first);
   }
-  EXPECT_EQ(networks.size(), 5u) << "a setting was ignored";
+  EXPECT_EQ(networks.size(), std::size(changed) + 1) << "a setting was ignored";
+
+  // The new settings' keys only where they differ: a tanh network keeps the first four out.
+  const auto [tanh, tanhRun] = train("tanh.ini", {"--activation", "tanh", "--init", "scaled"});
+  EXPECT_NE(tanh.find("\nActivation=tanh\nInitialWeights=scaled\n"), std::string::npos) << tanh;
+  EXPECT_EQ(tanh.find("LearningRate"), std::string::npos);
+  EXPECT_TRUE(tanhRun.ends_with(", tanh hidden layers, scaled initial weights")) << tanhRun;
+  const auto [tanhAgain, tanhAgainRun] = train("tanh-again.ini", {"--load", directory.Path("tanh.ini")});
+  EXPECT_TRUE(tanhAgainRun.ends_with(", tanh hidden layers, scaled initial weights")) << tanhAgainRun;
 
   const auto [textbook, textbookRun] = train("textbook.ini", {"--rate", "0.02", "--hidden-error", "textbook"});
-  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error")) << textbookRun;
+  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << textbookRun;
 
   // --load goes on with the file's settings, unless an option changes one.
   const auto [going, goingRun] = train("going.ini", {"--load", directory.Path("textbook.ini")});
-  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error")) << goingRun;
+  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << goingRun;
   const auto [overridden, overriddenRun] =
       train("overridden.ini", {"--load", directory.Path("textbook.ini"), "--rate", "0.05"});
-  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error")) << overriddenRun;
+  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << overriddenRun;
   EXPECT_TRUE(going != overridden) << "the rate given with --load was ignored";
 }
 
@@ -531,7 +541,10 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"momentum 1", {"--momentum", "1"}, "--momentum: the momentum must be at least 0 and below 1, not 1"},
       {"negative momentum", {"--momentum", "-0.1"}, "--momentum: the momentum must be at least 0 and below 1, not -0.1"},
       {"gain not finite", {"--gain", "inf"}, "--gain: the gain must be a finite number above 0 and at most 10, not "},
-      {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system, textbook"},
+      {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system or textbook"},
+      {"unknown activation", {"--activation", "linear"}, "--activation \"linear\": give sigmoid, tanh, relu or leaky-relu"},
+      {"unknown initial weights", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
+      {"two activations for one run", {"--activation", "tanh,relu"}, "a single run takes one; a sweep tries each"},
   };
   ExpectEachRefused(cases, directory, [&out](const BadInputCase& c) {
     // A short run into the temporary folder, unless the case is about those options.
