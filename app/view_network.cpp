@@ -50,8 +50,9 @@ protected:
   }
 
 private:
-  static QColor OutputColour(double output) {
-    const double o = std::isfinite(output) ? std::clamp(output, 0.0, 1.0) : 0.0;
+  // A neuron's fill: its output as a shade from dark to bright (OutputShades).
+  static QColor OutputColour(double shade) {
+    const double o = std::isfinite(shade) ? std::clamp(shade, 0.0, 1.0) : 0.0;
     return QColor::fromRgbF(static_cast<float>(0.15 + 0.85 * o), static_cast<float>(0.15 + 0.85 * o),
                             static_cast<float>(0.1 + 0.3 * o));
   }
@@ -81,13 +82,14 @@ private:
         }
       }
     }
+    const OutputShades shades(view_.ShownNetwork());
     for (std::size_t L = 0; L < count; ++L) {
       const std::vector<ZELK_NEURON>& neurons = layers[L].Neurons;
       for (std::size_t j = 0; j < neurons.size(); ++j) {
         const double bias = L == 0 ? 0.0 : neurons[j].BiasWeight;
         const double strength = largest > 0.0 && L > 0 ? std::min(std::abs(bias) / largest, 1.0) : 0.0;
         painter.setPen(L == 0 ? QPen(ViewColours::AxisText, 1.0) : QPen(WeightColour(bias, largest, 90), 1.0 + 3.0 * strength));
-        painter.setBrush(OutputColour(neurons[j].Output));
+        painter.setBrush(OutputColour(shades.Shade(L, neurons[j].Output)));
         painter.drawEllipse(centre(L, j), radius, radius);
       }
     }
@@ -104,10 +106,13 @@ private:
     const double matrixWidth =
         count > 1 ? std::max(10.0, (area.width() - count * strip - 2.0 * (count - 1) * gap) / (count - 1.0)) : 0.0;
     double left = area.left();
+    const OutputShades shades(view_.ShownNetwork());
     for (std::size_t L = 0; L < count; ++L) {
       const std::vector<ZELK_NEURON>& neurons = layers[L].Neurons;
       QImage outputs(1, static_cast<int>(std::max<std::size_t>(1, neurons.size())), QImage::Format_RGB32);
-      for (std::size_t j = 0; j < neurons.size(); ++j) outputs.setPixel(0, static_cast<int>(j), OutputColour(neurons[j].Output).rgb());
+      for (std::size_t j = 0; j < neurons.size(); ++j) {
+        outputs.setPixel(0, static_cast<int>(j), OutputColour(shades.Shade(L, neurons[j].Output)).rgb());
+      }
       painter.drawImage(QRectF(left, area.top(), strip, area.height()), outputs);
       left += strip + gap;
       if (L + 1 == count) break;
@@ -144,18 +149,30 @@ public:
     const std::int64_t connections = ConnectionCount(network);
     const QString positive = ColouredWords(ViewColours::PositiveWeight, tr("kladná váha"));
     const QString negative = ColouredWords(ViewColours::NegativeWeight, tr("záporná"));
+    // How the hidden layers' outputs are shaded, where they are not 0 to 1.
+    QString hidden;
+    switch (network.Learning().activation) {
+      case Activation::Sigmoid: break;
+      case Activation::Tanh: hidden = tr(" Skryté vrstvy (tanh): -1 tmavý, 1 světlý."); break;
+      case Activation::Relu:
+      case Activation::LeakyRelu:
+        hidden = tr(" Skryté vrstvy (ReLU): výstup vůči největšímu ve vrstvě (aspoň 1), záporný tmavý.");
+        break;
+    }
     words_->setText(
         ChooseNetworkDrawing(network) == NetworkDrawing::Connections
             ? tr("%1 spojení, každé jako čára: %2, %3, tloušťka podle velikosti. Kruh vyplněn výstupem "
                  "neuronu (0 tmavý, 1 světlý), obrys podle váhy prahu.")
-                  .arg(connections)
-                  .arg(positive, negative)
+                      .arg(connections)
+                      .arg(positive, negative) +
+                  hidden
             : tr("%1 spojení je příliš mnoho na čáry: mezi každými dvěma vrstvami matice vah jako barvy (řádek na "
                  "neuron vyšší vrstvy, sloupec na neuron nižší a poslední sloupec váhy prahů; %2, %3), vrstvy "
                  "jako proužky výstupů neuronů.")
                   .arg(connections)
-                  .arg(ColouredWords(ViewColours::PositiveWeight, tr("kladné")),
-                       ColouredWords(ViewColours::NegativeWeight, tr("záporné"))));
+                      .arg(ColouredWords(ViewColours::PositiveWeight, tr("kladné")),
+                           ColouredWords(ViewColours::NegativeWeight, tr("záporné"))) +
+                  hidden);
     chart_->update();
   }
 

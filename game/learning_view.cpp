@@ -90,6 +90,33 @@ double LargestWeight(const ZELK_NETWORK& network) {
   return std::isfinite(largest) ? largest : 0.0;
 }
 
+OutputShades::OutputShades(const ZELK_NETWORK& network) : network_(network) {
+  for (const ZELK_LAYER& layer : network.Layers) {
+    double largest = 1.0;
+    for (const ZELK_NEURON& neuron : layer.Neurons) {
+      if (std::isfinite(neuron.Output)) largest = std::max(largest, neuron.Output);
+    }
+    layerLargest_.push_back(largest);
+  }
+}
+
+Activation OutputShades::LayerActivation(std::size_t layer) const {
+  const bool hidden = layer > 0 && layer + 1 < network_.Layers.size();
+  return hidden ? network_.Learning().activation : Activation::Sigmoid;
+}
+
+double OutputShades::Shade(std::size_t layer, double output) const {
+  if (!std::isfinite(output)) return 0.0;
+  double shade = output;
+  switch (LayerActivation(layer)) {
+    case Activation::Sigmoid: break;
+    case Activation::Tanh: shade = (output + 1.0) * 0.5; break;
+    case Activation::Relu:
+    case Activation::LeakyRelu: shade = layer < layerLargest_.size() ? output / layerLargest_[layer] : output; break;
+  }
+  return std::clamp(shade, 0.0, 1.0);
+}
+
 // ---- The network's decisions -------------------------------------------------------------------------
 
 DecisionSituation SituationOf(const GameState& state) {

@@ -67,6 +67,21 @@ NetworkDrawing ChooseNetworkDrawing(const ZELK_NETWORK& network);
 // that line widths and colours are drawn to.
 double LargestWeight(const ZELK_NETWORK& network);
 
+// How the picture fills a neuron by its output: a shade from 0 (dark) to 1 (bright). The inputs
+// and the logistic function's outputs (0 to 1) are their own shade; tanh's -1 to 1 are halved into
+// 0 to 1; the ReLU kinds', unbounded above, are shown against the largest output of their layer
+// in that tick (or against 1, where none is larger), negative ones as 0.
+class OutputShades {
+public:
+  explicit OutputShades(const ZELK_NETWORK& network);
+  double Shade(std::size_t layer, double output) const;
+  Activation LayerActivation(std::size_t layer) const;  // the inputs count as logistic
+
+private:
+  const ZELK_NETWORK& network_;
+  std::vector<double> layerLargest_;  // per layer: the largest output, at least 1
+};
+
 // ---- The network's decisions -------------------------------------------------------------------------
 
 // The part of a situation the decision picture holds fixed: the ball's x and velocity.

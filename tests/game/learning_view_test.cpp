@@ -259,3 +259,39 @@ TEST(DecisionPicture, CoachBoundaryAgreesWithTheCoachsTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture's shades: the logistic function's outputs as they are, tanh's halved into 0 to 1,
+// the ReLU kinds' against the largest of their layer (at least 1).
+TEST(OutputShades, ScaleEachActivationsOutputsIntoZeroToOne) {
+  struct Case {
+    const char* name;
+    Activation activation;
+    double hidden[3];       // the hidden layer's outputs
+    double shades[3];
+  };
+  const Case cases[] = {
+      {"sigmoid", Activation::Sigmoid, {0.0, 0.25, 1.0}, {0.0, 0.25, 1.0}},
+      {"tanh", Activation::Tanh, {-1.0, 0.0, 0.5}, {0.0, 0.5, 0.75}},
+      {"relu against its largest", Activation::Relu, {0.0, 2.0, 4.0}, {0.0, 0.5, 1.0}},
+      {"relu below 1 against 1", Activation::Relu, {0.0, 0.25, 0.5}, {0.0, 0.25, 0.5}},
+      {"leaky relu, negative dark", Activation::LeakyRelu, {-0.02, 1.0, 8.0}, {0.0, 0.125, 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZELK_NETWORK network;
+    ASSERT_TRUE(network.SetLearning({.activation = c.activation}));
+    ASSERT_TRUE(network.Build("2-3-1"));
+    for (int j = 0; j < 3; ++j) network.Layers[1].Neurons[static_cast<std::size_t>(j)].Output = c.hidden[j];
+    network.Layers[2].Neurons[0].Output = 0.75;
+    network.Layers[0].Neurons[0].Output = 1.5;  // an input beyond 1: as bright as 1
+    const OutputShades shades(network);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(shades.Shade(1, c.hidden[j]), c.shades[j]) << j;
+    EXPECT_EQ(shades.Shade(2, 0.75), 0.75);  // the output layer stays logistic
+    EXPECT_EQ(shades.Shade(0, 1.5), 1.0);
+    EXPECT_EQ(shades.Shade(1, std::nan("")), 0.0);
+  }
+}
+
+}  // namespace
