@@ -117,13 +117,8 @@ void LearningCurve::EndRally(const GameStatistics& statistics, const Game* game)
   if (rallies_ - openFirstRally_ + 1 >= blockRallies_) EndBlock(statistics, game);
 }
 
-// The block keeps the differences between the statistics at its start and these.
-CurveBlock LearningCurve::BlockUpTo(const GameStatistics& statistics) const {
-  const GameStatistics& start = openStart_;
+CurveBlock BlockBetween(const GameStatistics& start, const GameStatistics& statistics) {
   CurveBlock block;
-  block.firstRally = openFirstRally_;
-  block.rallies = rallies_ - openFirstRally_ + 1;
-  block.endTick = statistics.Ticks - start_.Ticks;
   block.networkReturns = statistics.NetworkReturns - start.NetworkReturns;
   block.playerPoints = statistics.PlayerPoints - start.PlayerPoints;
   block.playerReturns = statistics.PlayerReturns - start.PlayerReturns;
@@ -132,6 +127,15 @@ CurveBlock LearningCurve::BlockUpTo(const GameStatistics& statistics) const {
   block.playAgreements = statistics.PlayAgreements - start.PlayAgreements;
   block.learningSteps = statistics.LearningSteps - start.LearningSteps;
   block.squaredError = statistics.SquaredError - start.SquaredError;
+  return block;
+}
+
+// The block keeps the differences between the statistics at its start and these.
+CurveBlock LearningCurve::BlockUpTo(const GameStatistics& statistics) const {
+  CurveBlock block = BlockBetween(openStart_, statistics);
+  block.firstRally = openFirstRally_;
+  block.rallies = rallies_ - openFirstRally_ + 1;
+  block.endTick = statistics.Ticks - start_.Ticks;
   return block;
 }
 

@@ -305,6 +305,8 @@ std::optional<double> PlayAgreement(const CurveBlock& block);
 std::optional<double> MeanSquaredError(const CurveBlock& block);
 // Two neighbouring blocks as one: the counts added up, the archive's agreement the later block's.
 CurveBlock MergeBlocks(const CurveBlock& earlier, const CurveBlock& later);
+// The counts of a block between two points of a game (its rallies, ticks and archive's agreement unset).
+CurveBlock BlockBetween(const GameStatistics& start, const GameStatistics& end);
 // returns / (returns + balls that passed) for that bat; none when no ball reached it in the block.
 std::optional<double> NetworkReturnRate(const CurveBlock& block);
 std::optional<double> PlayerReturnRate(const CurveBlock& block);

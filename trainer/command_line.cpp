@@ -242,6 +242,34 @@ double ParseSetting(const LearningSettingInfo& info, std::string_view text) {
   return values.front();
 }
 
+std::vector<int> ParseTeacherDelays(std::string_view text) {
+  std::vector<int> delays;
+  for (const std::string& item : ParseTextList("--teacher-delay", text)) {
+    const auto delay = WholeNumber(item);
+    TeacherSettings teacher;
+    teacher.delay = delay && *delay <= static_cast<std::uint32_t>(MaxTeacherDelay) ? static_cast<int>(*delay) : -1;
+    if (!delay || !TeacherSettingsProblem(teacher).empty()) {
+      throw TrainingError("--teacher-delay " + Quoted(item) + ": give a whole number of ticks from 0 to " +
+                          std::to_string(MaxTeacherDelay));
+    }
+    delays.push_back(teacher.delay);
+  }
+  return delays;
+}
+
+std::vector<double> ParseTeacherNoises(std::string_view text) {
+  std::vector<double> noises;
+  for (const std::optional<double> noise : ParseDecimalList("--teacher-noise", text)) {
+    TeacherSettings teacher;
+    teacher.noise = *noise;
+    if (const std::string problem = TeacherSettingsProblem(teacher); !problem.empty()) {
+      throw TrainingError("--teacher-noise: " + problem);
+    }
+    noises.push_back(*noise);
+  }
+  return noises;
+}
+
 std::pair<int, int> ParsePart(std::string_view text) {
   const std::size_t slash = text.find('/');
   const auto part = WholeNumber(text.substr(0, slash));
@@ -263,6 +291,28 @@ constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-
 // table (a list in a sweep, one value in a single run); empty: the network's own.
 using LearningTexts = std::array<std::string, LearningSettingCount>;
 
+// The teacher's manner as the command line gives it: a value each, or a list in a sweep; empty: 0.
+struct TeacherTexts {
+  std::string delay, noise;
+};
+
+// --teacher-delay and --teacher-noise: how much the automatic opponent (and the coach, which
+// labels as it would) is like a person.
+void AddTeacherOptions(CLI::App& app, TeacherTexts& texts, bool lists) {
+  const std::string list = lists ? "; a list such as 0,4,8 tries each" : "";
+  app.add_option("--teacher-delay", texts.delay,
+                 "The automatic opponent's reaction delay, 0 to " + std::to_string(MaxTeacherDelay) +
+                     " ticks (a person's 150 to 300 ms are 6 to 12): it sees the ball as it was that many ticks "
+                     "earlier; the coach labels as late (default 0)" + list)
+      ->type_name(lists ? "LIST" : "N");
+  app.add_option("--teacher-noise", texts.noise,
+                 "The automatic opponent's unsteadiness, a share from 0 to 0.5 written with \".\": in that "
+                 "share of the ticks it presses a key drawn from up, none and down instead of its own; the coach "
+                 "labels as unsteadily (default 0)" +
+                     (lists ? std::string("; a list such as 0,0.1 tries each") : std::string()))
+      ->type_name(lists ? "LIST" : "P");
+}
+
 // The switches of the game, as the command line gives them.
 struct SwitchTexts {
   std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
@@ -274,6 +324,7 @@ struct SingleRunCommand {
   CLI::Option* seedOption = nullptr;  // given or not: without it the clock seeds the run
   SwitchTexts switches;
   LearningTexts learning;
+  TeacherTexts teacher;
 };
 
 // --coach, --gravity, --slowdown and --pingpong: each alone means on, or takes on or off, and in
@@ -322,6 +373,23 @@ LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
   }
   CheckLearningChoice(choice);
   return choice;
+}
+
+// The teacher's manner given on the command line, read; a single value each.
+TeacherSettings ReadTeacherOptions(const TeacherTexts& texts) {
+  TeacherSettings teacher;
+  const auto one = [](const char* option, const auto& values) {
+    if (values.size() != 1) throw TrainingError(std::string(option) + ": a single run takes one value; a sweep tries each");
+    return values.front();
+  };
+  if (!texts.delay.empty()) teacher.delay = one("--teacher-delay", ParseTeacherDelays(texts.delay));
+  if (!texts.noise.empty()) {
+    const std::vector<std::string> items = ParseTextList("--teacher-noise", texts.noise);
+    teacher.noise = items.size() == 2 ? ParseDecimal("--teacher-noise", texts.noise)  // "0,1" is a decimal comma
+                                      : one("--teacher-noise", ParseTeacherNoises(texts.noise));
+    CheckTeacher(teacher);
+  }
+  return teacher;
 }
 
 void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
@@ -384,6 +452,7 @@ int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, b
     options.slowdown = ParseSwitch("--slowdown", command.switches.slowdown);
     options.pingpong = ParseSwitch("--pingpong", command.switches.pingpong);
     options.learning = ReadLearningOptions(command);
+    options.teacher = ReadTeacherOptions(command.teacher);
     Trainer trainer(std::move(options));
     // One more signal, a second after the first or later, ends the program at once, leaving
     // only whole files. One that comes while a finished run is saved changes nothing.
@@ -421,6 +490,7 @@ struct SweepCommand {
   SwitchTexts switches;
   std::string part = "1/1";
   LearningTexts learning;  // none given: the networks' own
+  TeacherTexts teacher;    // none given: the perfect rule
 };
 
 void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
@@ -486,6 +556,8 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     options.slowdown = ParseSwitchList("--slowdown", command.switches.slowdown);
     options.pingpong = ParseSwitchList("--pingpong", command.switches.pingpong);
     std::tie(options.part, options.parts) = ParsePart(command.part);
+    if (!command.teacher.delay.empty()) options.teacherDelays = ParseTeacherDelays(command.teacher.delay);
+    if (!command.teacher.noise.empty()) options.teacherNoises = ParseTeacherNoises(command.teacher.noise);
     for (const LearningSettingInfo& info : LearningSettingTable()) {
       const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];
       if (text.empty()) continue;
@@ -549,6 +621,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   SingleRunCommand single;
   AddSingleRunOptions(app, single);
   AddLearningOptions(app, single.learning, false);
+  AddTeacherOptions(app, single.teacher, false);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
@@ -567,6 +640,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   SweepCommand sweepCommand;
   AddSweepOptions(*sweep, sweepCommand);
   AddLearningOptions(*sweep, sweepCommand.learning, true);
+  AddTeacherOptions(*sweep, sweepCommand.teacher, true);
 
   // zelkping-train compare DIR...: the comparison of runs already made.
   CLI::App* compare = app.add_subcommand(

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/teachers.h"
 #include "network/network.h"
 
 // The list forms of a sweep's options. Each throws TrainingError naming the option and the value
@@ -30,6 +31,10 @@ std::vector<double> ParseSettingList(const LearningSettingInfo& info, std::strin
 // throws TrainingError for a list, saying that a sweep takes one.
 double ParseDecimal(std::string_view option, std::string_view text);
 double ParseSetting(const LearningSettingInfo& info, std::string_view text);
+// The teacher's manner: --teacher-delay's whole numbers of ticks ("0,4,8") and --teacher-noise's
+// shares ("0,0.1" with "."), each in its range (TeacherSettingsProblem), a single run one of each.
+std::vector<int> ParseTeacherDelays(std::string_view text);
+std::vector<double> ParseTeacherNoises(std::string_view text);
 bool ParseSwitch(std::string_view option, std::string_view text);
 
 // The largest --ticks, --returns and --block the command line takes: a million million, some

@@ -32,6 +32,7 @@ std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   if (s.gravity) label += ", gravity";
   if (s.slowdown) label += ", slowdown";
   if (s.pingpong) label += ", pingpong";
+  if (const std::string teacher = TeacherText(s.teacher); !teacher.empty()) label += ", " + teacher;
   if (const std::string learning = LearningText(s.learning, true); !learning.empty()) label += ", " + learning;
   if (lengthsDiffer) {
     label += s.returns > 0 ? ", " + std::to_string(s.returns) + " returns" : ", " + std::to_string(s.ticks) + " ticks";
@@ -56,6 +57,14 @@ bool LengthsDiffer(const std::vector<ComparisonRow>& rows) {
 std::optional<double> RunResult::NetworkRate() const { return ReturnRate(networkReturns, networkMissed); }
 std::optional<double> RunResult::OpponentRate() const { return ReturnRate(opponentReturns, opponentMissed); }
 
+std::optional<double> RunResult::PlayAgreement() const {
+  return ::PlayAgreement(CurveBlock{.networkApproachTicks = approachTicks, .playAgreements = playAgreements});
+}
+
+std::optional<double> RunResult::MeanSquaredError() const {
+  return ::MeanSquaredError(CurveBlock{.learningSteps = secondHalfSteps, .squaredError = squaredError});
+}
+
 std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   std::string network = settings.loadFile.empty()
                             ? settings.shape
@@ -67,8 +76,8 @@ std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   }
   const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
   return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
-         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + LearningNamePart(settings.learning) +
-         "_seed-" + IntegerText(seed);
+         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + TeacherNamePart(settings.teacher) +
+         LearningNamePart(settings.learning) + "_seed-" + IntegerText(seed);
 }
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration) {
@@ -89,6 +98,12 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
   result.opponentMissed = second.opponentMissed;
   result.curve = trainer.Curve().Blocks();
   result.curveBlock = trainer.Curve().BlockRallies();
+  const CurveBlock drift = trainer.SecondHalfDrift();
+  result.approachTicks = drift.networkApproachTicks;
+  result.playAgreements = drift.playAgreements;
+  result.secondHalfSteps = drift.learningSteps;
+  result.squaredError = drift.squaredError;
+  result.archiveAgreement = drift.archiveAgreement;
   return result;
 }
 
@@ -153,6 +168,12 @@ const std::vector<ResultColumn>& ResultColumns() {
     {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); },
      [](const CsvField& f, RunResult& r) { r.settings.pingpong = f.Switch(); }},
   }, LearningColumns<RunResult>([](auto& r) -> auto& { return r.settings.learning; }, true), {
+    // The teacher's manner; results written before it could be chosen had the perfect rule's.
+    {"teacher_delay", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.teacher.delay); },
+     [](const CsvField& f, RunResult& r) { r.settings.teacher.delay = static_cast<int>(std::clamp<std::int64_t>(f.Integer(), -1, MaxTeacherDelay + 1)); },
+     true},
+    {"teacher_noise", [](std::string& t, const RunResult& r) { t += ShortestText(r.settings.teacher.noise); },
+     [](const CsvField& f, RunResult& r) { r.settings.teacher.noise = f.Decimal(); }, true},
     {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
      [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},
     {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); },
@@ -192,6 +213,23 @@ const std::vector<ResultColumn>& ResultColumns() {
      [](const CsvField& f, RunResult& r) { r.opponentReturns = f.Integer(); }},
     {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); },
      [](const CsvField& f, RunResult& r) { r.opponentMissed = f.Integer(); }},
+    // The drift; results written before it was measured have none.
+    {"approach_ticks_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.approachTicks); },
+     [](const CsvField& f, RunResult& r) { r.approachTicks = f.Integer(); }, true},
+    {"play_agreements_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.playAgreements); },
+     [](const CsvField& f, RunResult& r) { r.playAgreements = f.Integer(); }, true},
+    {"learning_steps_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.secondHalfSteps); },
+     [](const CsvField& f, RunResult& r) { r.secondHalfSteps = f.Integer(); }, true},
+    {"squared_error_second_half", [](std::string& t, const RunResult& r) { t += ShortestText(r.squaredError); },
+     [](const CsvField& f, RunResult& r) { r.squaredError = f.Decimal(); }, true},
+    {"archive_agreement_end",  // exactly, so that a comparison read back gives the same means
+     [](std::string& t, const RunResult& r) {
+       if (r.archiveAgreement) t += ShortestText(*r.archiveAgreement);
+     },
+     [](const CsvField& f, RunResult& r) {
+       if (!f.Text().empty()) r.archiveAgreement = f.Decimal();
+     },
+     true},
   });
   return columns;
 }
@@ -279,6 +317,15 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
     std::sort(row.runs.begin(), row.runs.end(), [](const RunResult* a, const RunResult* b) { return a->seed < b->seed; });
     double networkSum = 0.0, opponentSum = 0.0, steps = 0.0, speed = 0.0;
     int networkCount = 0, opponentCount = 0;
+    // A mean over the seeds that have the figure.
+    struct Mean {
+      double sum = 0.0;
+      int count = 0;
+      void Add(std::optional<double> value) {
+        if (value) sum += *value, ++count;
+      }
+      std::optional<double> Value() const { return count > 0 ? std::optional(sum / count) : std::nullopt; }
+    } play, archive, error;
     for (const RunResult* run : row.runs) {
       row.seeds.push_back(run->seed);
       if (const auto rate = run->NetworkRate()) {
@@ -292,11 +339,17 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
         ++opponentCount;
       }
       row.block = std::max(row.block, run->curveBlock);
+      play.Add(run->PlayAgreement());
+      archive.Add(run->archiveAgreement);
+      error.Add(run->MeanSquaredError());
       steps += static_cast<double>(run->learningSteps);
       speed += run->seconds > 0.0 ? static_cast<double>(run->ticks) / run->seconds : 0.0;
     }
     if (networkCount > 0) row.networkMean = networkSum / networkCount;
     if (opponentCount > 0) row.opponentMean = opponentSum / opponentCount;
+    row.playAgreementMean = play.Value();
+    row.archiveAgreementMean = archive.Value();
+    row.meanSquaredErrorMean = error.Value();
     row.learningSteps = steps / static_cast<double>(row.runs.size());
     row.ticksPerSecond = speed / static_cast<double>(row.runs.size());
   }
@@ -338,6 +391,8 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
     {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
     {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
   }, LearningColumns<ComparisonLine>([](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false), {
+    {"teacher_delay", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.teacher.delay); }},
+    {"teacher_noise", [](std::string& t, const ComparisonLine& l) { t += ShortestText(l.row.settings.teacher.noise); }},
     {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
     {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
     {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.block); }},
@@ -347,6 +402,9 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
     {"network_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMin); }},
     {"network_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMax); }},
     {"opponent_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.opponentMean); }},
+    {"play_agreement_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.playAgreementMean); }},
+    {"archive_agreement_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.archiveAgreementMean); }},
+    {"mean_squared_error_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.meanSquaredErrorMean); }},
     {"learning_steps", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.learningSteps)); }},
     {"ticks_per_second", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.ticksPerSecond)); }},
   });
@@ -367,7 +425,8 @@ std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
 std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
   std::vector<std::vector<std::string>> cells = {
-      {"configuration", "seeds", "network, 2nd half", "(lowest-highest)", "opponent", "learning steps", "ticks/s"}};
+      {"configuration", "seeds", "network, 2nd half", "(lowest-highest)", "opponent", "in play", "archive", "MSE",
+       "learning steps", "ticks/s"}};
   for (const ComparisonRow& row : rows) {
     std::string range = "-";
     if (row.networkMin) {
@@ -378,8 +437,10 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
       range += " %)";
     }
     cells.push_back({RowLabel(row, lengthsDiffer), SeedsText(row.seeds), PercentText(row.networkMean), range,
-                     PercentText(row.opponentMean), std::to_string(std::llround(row.learningSteps)),
-                     std::to_string(std::llround(row.ticksPerSecond))});
+                     PercentText(row.opponentMean), PercentText(row.playAgreementMean),
+                     PercentText(row.archiveAgreementMean),
+                     row.meanSquaredErrorMean ? FixedText(*row.meanSquaredErrorMean, 4) : "-",
+                     std::to_string(std::llround(row.learningSteps)), std::to_string(std::llround(row.ticksPerSecond))});
   }
   // Column widths in characters (UTF-8 continuation bytes take no room).
   const auto width = [](const std::string& text) {

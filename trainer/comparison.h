@@ -29,9 +29,20 @@ struct RunResult {
   std::int64_t opponentMissed = 0;
   std::vector<CurveBlock> curve;
   std::int64_t curveBlock = 0;  // rallies per block of `curve`: the block asked for, or the one the run chose
+  // What it learned against how it played (Trainer::SecondHalfDrift): over the second half, the
+  // ticks the ball flew to the network and those of them in which its output agreed with the
+  // teacher's rule, the learning steps and their squared errors summed; the archive's agreement
+  // at the end. Results written before these were measured have none.
+  std::int64_t approachTicks = 0;
+  std::int64_t playAgreements = 0;
+  std::int64_t secondHalfSteps = 0;
+  double squaredError = 0.0;
+  std::optional<double> archiveAgreement;
 
   std::optional<double> NetworkRate() const;
   std::optional<double> OpponentRate() const;
+  std::optional<double> PlayAgreement() const;
+  std::optional<double> MeanSquaredError() const;
 };
 
 // How a run's files are named in an output directory: every setting and the seed, readable, with
@@ -58,6 +69,9 @@ struct ComparisonRow {
   std::int64_t block = 1;
   std::optional<double> networkMean, networkMin, networkMax;  // second-half return rates
   std::optional<double> opponentMean;
+  // The drift over the seeds, each a mean of the seeds that have it: agreement in play and on the
+  // archive, and the learning steps' mean squared error.
+  std::optional<double> playAgreementMean, archiveAgreementMean, meanSquaredErrorMean;
   double learningSteps = 0.0;   // mean over the seeds
   double ticksPerSecond = 0.0;  // mean over the seeds
 };

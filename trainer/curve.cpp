@@ -6,6 +6,7 @@
 #include "trainer/chart.h"
 #include "trainer/csv.h"
 #include "trainer/error.h"
+#include "trainer/learning.h"
 #include "trainer/texts.h"
 
 using chart::AppendFixed;
@@ -35,6 +36,17 @@ const CsvColumn<CurveLine> CurveColumns[] = {
     {"opponent_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playerReturns); }},
     {"network_points", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.networkPoints); }},
     {"opponent_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, PlayerReturnRate(l.block)); }},
+    // What the network learned against how it plays: the ticks the ball flew to it and those in
+    // which its output agreed with the teacher's rule; the learning steps and their squared errors
+    // (the sum in its shortest exact form, so that blocks merge exactly); the archive's agreement
+    // when the block ended.
+    {"approach_ticks", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.networkApproachTicks); }},
+    {"play_agreements", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playAgreements); }},
+    {"play_agreement", [](std::string& t, const CurveLine& l) { AppendRate(t, PlayAgreement(l.block)); }},
+    {"learning_steps", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.learningSteps); }},
+    {"squared_error", [](std::string& t, const CurveLine& l) { t += ShortestText(l.block.squaredError); }},
+    {"mean_squared_error", [](std::string& t, const CurveLine& l) { AppendRate(t, MeanSquaredError(l.block)); }},
+    {"archive_agreement", [](std::string& t, const CurveLine& l) { AppendRate(t, l.block.archiveAgreement); }},
     {"coach", [](std::string& t, const CurveLine& l) { t += l.coach ? "on" : "off"; }},
 };
 
@@ -64,26 +76,20 @@ std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
     block.playerPoints = reader.Integer(reader.Has("opponent_points") ? "opponent_points" : "player_points");
     block.playerReturns = reader.Integer(reader.Has("opponent_returns") ? "opponent_returns" : "player_returns");
     block.networkPoints = reader.Integer("network_points");
+    // Files written before the drift was measured have none of it.
+    if (reader.Has("approach_ticks")) {
+      block.networkApproachTicks = reader.Integer("approach_ticks");
+      block.playAgreements = reader.Integer("play_agreements");
+      block.learningSteps = reader.Integer("learning_steps");
+      block.squaredError = reader.Decimal("squared_error");
+      if (!reader.Text("archive_agreement").empty()) block.archiveAgreement = reader.Decimal("archive_agreement");
+    }
     blocks.push_back(block);
   }
   return blocks;
 }
 
 // ---- The blocks as charts sum them up ---------------------------------------------------------------
-
-namespace {
-
-// `next` added to `sum`: the rallies of both, as far as `next` goes.
-void AddBlock(CurveBlock& sum, const CurveBlock& next) {
-  sum.rallies += next.rallies;
-  sum.endTick = next.endTick;
-  sum.networkReturns += next.networkReturns;
-  sum.playerPoints += next.playerPoints;
-  sum.playerReturns += next.playerReturns;
-  sum.networkPoints += next.networkPoints;
-}
-
-}  // namespace
 
 std::int64_t RunningBlockCount(std::int64_t blockRallies) {
   blockRallies = std::max<std::int64_t>(1, blockRallies);
@@ -101,7 +107,7 @@ std::vector<CurveBlock> RunningBlocks(const std::vector<CurveBlock>& blocks, std
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const std::size_t first = i + 1 >= static_cast<std::size_t>(count) ? i + 1 - static_cast<std::size_t>(count) : 0;
     CurveBlock sum = blocks[first];
-    for (std::size_t j = first + 1; j <= i; ++j) AddBlock(sum, blocks[j]);
+    for (std::size_t j = first + 1; j <= i; ++j) sum = MergeBlocks(sum, blocks[j]);
     running.push_back(sum);
   }
   return running;
@@ -114,7 +120,7 @@ std::vector<CurveBlock> MergedBlocks(const std::vector<CurveBlock>& blocks, std:
   std::vector<CurveBlock> merged;
   for (std::size_t first = 0; first + group <= full; first += group) {
     CurveBlock sum = blocks[first];
-    for (std::size_t i = first + 1; i < first + group; ++i) AddBlock(sum, blocks[i]);
+    for (std::size_t i = first + 1; i < first + group; ++i) sum = MergeBlocks(sum, blocks[i]);
     merged.push_back(sum);
   }
   return merged;

@@ -81,3 +81,28 @@ LearningChoice LearningOf(const ZELK_NETWORK& network) {
   choice.values = network.Learning();
   return choice;
 }
+
+std::string TeacherText(const TeacherSettings& teacher) {
+  std::string text;
+  if (teacher.delay != 0) text += "teacher delay " + std::to_string(teacher.delay);
+  if (teacher.noise != 0.0) text += (text.empty() ? "" : ", ") + std::string("teacher noise ") + ShortestText(teacher.noise);
+  return text;
+}
+
+std::string TeacherNamePart(const TeacherSettings& teacher) {
+  std::string name;
+  if (teacher.delay != 0) name += "_teacher-delay-" + std::to_string(teacher.delay);
+  if (teacher.noise != 0.0) name += "_teacher-noise-" + ShortestText(teacher.noise);
+  return name;
+}
+
+void CheckTeacher(const TeacherSettings& teacher) {
+  TeacherSettings delayOnly;
+  delayOnly.delay = teacher.delay;
+  if (const std::string problem = TeacherSettingsProblem(delayOnly); !problem.empty()) {
+    throw TrainingError("--teacher-delay: " + problem);
+  }
+  if (const std::string problem = TeacherSettingsProblem(teacher); !problem.empty()) {
+    throw TrainingError("--teacher-noise: " + problem);
+  }
+}

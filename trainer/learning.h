@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/teachers.h"
 #include "network/network.h"
 
 // What a run asks for: each setting given, or not (the network's own: the defaults for a new
@@ -39,3 +40,11 @@ std::string LearningText(const LearningChoice& choice, bool differingOnly);
 std::string LearningNamePart(const LearningChoice& choice);
 // A number as these texts write it: the shortest text that reads back as the same number, ".".
 std::string ShortestText(double value);
+
+// The teacher's manner as the summaries and legends name it where it is not the perfect rule's:
+// "teacher delay 8, teacher noise 0.1" ("" for 0 and 0); in a run's file name
+// "_teacher-delay-8_teacher-noise-0.1".
+std::string TeacherText(const TeacherSettings& teacher);
+std::string TeacherNamePart(const TeacherSettings& teacher);
+// Throws TrainingError naming the option (--teacher-delay, --teacher-noise) and the range.
+void CheckTeacher(const TeacherSettings& teacher);

@@ -120,6 +120,7 @@ std::string DescribeOptions(const TrainingOptions& options, std::string_view sha
   text += options.slowdown ? ", slowdown" : ", no slowdown";
   text += options.pingpong ? ", serves from both sides" : ", the network serves";
   text += options.coach ? ", coach" : ", no coach";
+  if (const std::string teacher = TeacherText(options.teacher); !teacher.empty()) text += ", " + teacher;
   if (const std::string settings = LearningText(learning, differingOnly); !settings.empty()) text += ", " + settings;
   return text;
 }
@@ -133,6 +134,7 @@ Trainer::Trainer(TrainingOptions options)
   if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
   if (options_.block < 1 && options_.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   CheckLearningChoice(options_.learning);
+  CheckTeacher(options_.teacher);
   CheckDistinct(options_);
   if (!options_.outputFile.empty()) CheckWritable(options_.outputFile, "network file");
   if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
@@ -173,6 +175,7 @@ Trainer::Trainer(TrainingOptions options)
   start.opponent = true;
   start.coach = options_.coach;
   start.learning = true;
+  start.teacher = options_.teacher;
   StartGame(game_, network_, start);
 }
 
@@ -286,6 +289,12 @@ void Trainer::Save() const {
 
 ReturnRates Trainer::SecondHalfRates() const { return RatesBetween(halfway_, game_.Statistics); }
 
+CurveBlock Trainer::SecondHalfDrift() const {
+  CurveBlock drift = BlockBetween(halfway_, game_.Statistics);
+  drift.archiveAgreement = game_.ArchiveAgreement();
+  return drift;
+}
+
 std::string Trainer::Summary() const {
   const GameStatistics& s = game_.Statistics;
   std::string text;
@@ -331,6 +340,12 @@ std::string Trainer::Summary() const {
     row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) +
                                         (stopped_ ? "; until the interruption)" : ")"));
   }
+  // What the network learned against how it plays: close on the archive and far in play is the
+  // drift of plain imitation.
+  const CurveBlock drift = SecondHalfDrift();
+  row("agreement in play, 2nd half", PercentText(PlayAgreement(drift)) + "  (its output against the teacher's rule)");
+  row("agreement on the archive", PercentText(drift.archiveAgreement) + "  (at the end)");
+  row("mean squared error, 2nd half", MeanSquaredError(drift) ? FixedText(*MeanSquaredError(drift), 4) : "-");
   row("learning steps", IntegerText(s.LearningSteps));
   if (options_.coach) row("coach's patterns", IntegerText(s.CoachPatterns) + " (each with its mirror)");
   row("learning steps per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.LearningSteps, seconds_))));

@@ -37,6 +37,7 @@ struct RunSettings {
   std::int64_t returns = 0;           // when > 0: play until the opponent has returned this many balls
   std::int64_t block = AutomaticBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
   LearningChoice learning;            // the learning's settings asked for; unset: the network's own
+  TeacherSettings teacher;            // how late and unsteady the opponent (and the coach) teach
 
   bool operator==(const RunSettings&) const = default;
 };
@@ -100,6 +101,9 @@ public:
   // returns, with --returns) after the first half of them, once the network has learned a while.
   // A stopped run: as far as it was played; none when it stopped before its halfway point.
   ReturnRates SecondHalfRates() const;
+  // How the network played against what it learned over the second half (the counts of a curve's
+  // block from the halfway point on); and the archive's agreement at the end.
+  CurveBlock SecondHalfDrift() const;
   bool Stopped() const { return stopped_; }  // the last Run was ended by a stop request
 
   const TrainingOptions& Options() const { return options_; }

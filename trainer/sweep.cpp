@@ -108,6 +108,8 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   expand(o.gravity, [](RunSettings& settings, bool on) { settings.gravity = on; });
   expand(o.slowdown, [](RunSettings& settings, bool on) { settings.slowdown = on; });
   expand(o.pingpong, [](RunSettings& settings, bool on) { settings.pingpong = on; });
+  expand(o.teacherDelays, [](RunSettings& settings, int delay) { settings.teacher.delay = delay; });
+  expand(o.teacherNoises, [](RunSettings& settings, double noise) { settings.teacher.noise = noise; });
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     expand(o.learning[static_cast<std::size_t>(info.setting)], [&info](RunSettings& settings, std::optional<double> value) {
       if (value) settings.learning.Set(info.setting, *value);
@@ -120,6 +122,7 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
     settings.returns = o.returns;
     settings.block = o.block;
     CheckLearningChoice(settings.learning);
+    CheckTeacher(settings.teacher);
     for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, static_cast<int>(c)});
   }
   // This part's equal share: runs first .. last-1.

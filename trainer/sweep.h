@@ -22,6 +22,8 @@ struct SweepOptions {
   std::vector<std::string> shapes{DefaultShape};
   std::vector<std::string> loadFiles;  // instead of shapes
   std::vector<bool> coach{false}, gravity{false}, slowdown{false}, pingpong{false};
+  std::vector<int> teacherDelays{0};        // the teacher's reaction delay, ticks
+  std::vector<double> teacherNoises{0.0};   // its unsteadiness
   // The learning's settings; an unset one is the network's own (the defaults, or a loaded file's).
   // Per setting of network/'s table, the values to try (a choice as its index); none: the network's own.
   std::array<std::vector<std::optional<double>>, LearningSettingCount> learning = [] {

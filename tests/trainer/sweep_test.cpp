@@ -134,7 +134,7 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   // Read back from the runs' files, the whole sweep gives its own table exactly.
   ASSERT_EQ(Train({"compare", directory.Path("whole"), "--csv", directory.Path("again.csv")}).status, 0);
   EXPECT_EQ(ReadFileText(directory.Path("again.csv")), whole);
-  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,,,6000,0,4,1 5 9,3,"), std::string::npos)
+  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,,,0,0,6000,0,4,1 5 9,3,"), std::string::npos)
       << whole;
 
   // The same runs found twice are refused.
@@ -388,7 +388,27 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
   EXPECT_DOUBLE_EQ(row.learningSteps, 2000.0);
   EXPECT_DOUBLE_EQ(row.ticksPerSecond, 2000.0);
   EXPECT_EQ(ComparisonCsv(rows).substr(ComparisonCsv(rows).find("\n5-3-1,")),
-            "\n5-3-1,5-3-1,,off,off,off,off,,,,,,,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
+            "\n5-3-1,5-3-1,,off,off,off,off,,,,,,,0,0,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,,,,2000,2000\n");
+}
+
+// The teacher's manner as lists: each value a configuration, named where it is not 0, the same
+// run as the single run with it.
+TEST(Sweep, TriesEachTeachersMannerAndNamesTheLateAndUnsteady) {
+  TemporaryDirectory directory;
+  const Outcome sweep = Train({"sweep", "--shape", "5-3-1", "--coach", "--teacher-delay", "0,6", "--teacher-noise",
+                               "0.2", "--seed", "4", "--ticks", "20000", "--output-dir", directory.Path("runs"),
+                               "--csv", directory.Path("table.csv")});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const std::string late =
+      directory.Path("runs/5-3-1_coach-on_gravity-off_slowdown-off_pingpong-off_teacher-delay-6_teacher-noise-0.2_seed-4.ini");
+  ASSERT_TRUE(std::filesystem::exists(late));
+  ASSERT_EQ(Train({"--shape", "5-3-1", "--coach", "--teacher-delay", "6", "--teacher-noise", "0.2", "--seed", "4",
+                   "--ticks", "20000", "--output", directory.Path("single.ini")})
+                .status,
+            0);
+  EXPECT_EQ(ReadFileText(late), ReadFileText(directory.Path("single.ini")));
+  EXPECT_NE(sweep.out.find("\n5-3-1, coach, teacher delay 6, teacher noise 0.2  "), std::string::npos) << sweep.out;
+  EXPECT_NE(ReadFileText(directory.Path("table.csv")).find(",6,0.2,"), std::string::npos);
 }
 
 TEST(Sweep, ListsOfSettings) {
@@ -406,6 +426,8 @@ TEST(Sweep, ListsOfSettings) {
             (std::vector<double>{0, 3, 1}));
   EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::InitialWeights), "system,scaled"), (std::vector<double>{0, 1}));
   EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::Rate), "0.1,0.02"), (std::vector<double>{0.1, 0.02}));
+  EXPECT_EQ(ParseTeacherDelays("0, 4,8,12"), (std::vector<int>{0, 4, 8, 12}));
+  EXPECT_EQ(ParseTeacherNoises("0,0.1,0.5"), (std::vector<double>{0, 0.1, 0.5}));
 }
 
 TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
@@ -429,6 +451,8 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"seed not a number", {"--seed", "1,x"}, "\"x\""},
       {"switch neither off nor on", {"--coach", "yes"}, "\"yes\""},
       {"an activation that is none", {"--activation", "relu,linear"}, "--activation \"linear\": give sigmoid"},
+      {"a teacher delay out of range", {"--teacher-delay", "0,50"}, "--teacher-delay \"50\""},
+      {"a teacher noise out of range", {"--teacher-noise", "0,0.9"}, "not 0.9"},
       {"initial weights that are none", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
       {"unreadable network file", {"--load", directory.Path("none.ini")}, "none.ini"},
       {"network file refused", {"--load", refused}, "5-100000-1"},

@@ -190,6 +190,29 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
   EXPECT_TRUE(going != overridden) << "the rate given with --load was ignored";
 }
 
+// A late and unsteady teacher changes the run and is named in the summary; the drift is summed up.
+TEST(Trainer, ALateAndUnsteadyTeacherIsUsedAndNamed) {
+  TemporaryDirectory directory;
+  const auto train = [&directory](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--seed", "3", "--ticks", "30000", "--coach", "--output", directory.Path("n.ini")});
+    const Outcome outcome = Train(arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return std::pair{ReadFileText(directory.Path("n.ini")), outcome.out};
+  };
+  const auto [perfect, perfectSummary] = train({});
+  const auto [late, lateSummary] = train({"--teacher-delay", "8"});
+  const auto [unsteady, unsteadySummary] = train({"--teacher-noise", "0.1"});
+  EXPECT_NE(late, perfect);
+  EXPECT_NE(unsteady, perfect);
+  EXPECT_EQ(SummaryRow(perfectSummary, "run").find("teacher"), std::string::npos);
+  EXPECT_NE(SummaryRow(lateSummary, "run").find(", coach, teacher delay 8,"), std::string::npos) << lateSummary;
+  EXPECT_NE(SummaryRow(unsteadySummary, "run").find(", teacher noise 0.1,"), std::string::npos) << unsteadySummary;
+  for (const char* row : {"agreement in play, 2nd half", "agreement on the archive", "mean squared error, 2nd half"}) {
+    EXPECT_NE(SummaryRow(perfectSummary, row), "?") << row;
+    EXPECT_EQ(SummaryRow(perfectSummary, row).find('-'), std::string::npos) << row << ": " << SummaryRow(perfectSummary, row);
+  }
+}
+
 // A stop request (Ctrl-C, in the program) ends the run after the tick it came in; what was played
 // is saved and summarised as a whole run is, and the summary and the chart say where it stopped.
 // The second half's rates cover what was played of it, and there are none before the halfway point.
@@ -542,6 +565,11 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"negative momentum", {"--momentum", "-0.1"}, "--momentum: the momentum must be at least 0 and below 1, not -0.1"},
       {"gain not finite", {"--gain", "inf"}, "--gain: the gain must be a finite number above 0 and at most 10, not "},
       {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system or textbook"},
+      {"teacher delay beyond a second", {"--teacher-delay", "41"}, "--teacher-delay \"41\": give a whole number of ticks from 0 to 40"},
+      {"teacher delay not whole", {"--teacher-delay", "2.5"}, "--teacher-delay \"2.5\""},
+      {"teacher noise above half", {"--teacher-noise", "0.6"}, "--teacher-noise: the teacher's noise must be a share from 0 to 0.5, not 0.6"},
+      {"teacher noise with a decimal comma", {"--teacher-noise", "0,1"}, "write the decimal point as \".\", such as 0.1"},
+      {"two teacher delays for one run", {"--teacher-delay", "4,8"}, "a single run takes one value; a sweep tries each"},
       {"unknown activation", {"--activation", "linear"}, "--activation \"linear\": give sigmoid, tanh, relu or leaky-relu"},
       {"unknown initial weights", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
       {"two activations for one run", {"--activation", "tanh,relu"}, "a single run takes one; a sweep tries each"},
