@@ -41,7 +41,7 @@ std::string NetworkFileName(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   const std::string_view base = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
   std::error_code ignored;
-  if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(name, ignored)) return name;
+  if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(PathFromUtf8(name), ignored)) return name;
   if (base.rfind('.') == 0) return name + ".ini";
   return ForceIniExtension(name);
 }
