@@ -67,8 +67,8 @@ FileRead ReadWholeFile(const std::string& fileName, std::uint64_t maxSize, std::
 // for much of a user's folder name. On Windows it also sets the console's output to UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// Whether the standard error output is a terminal (a console on Windows), where a progress line
-// that redraws itself makes sense.
+// Whether the standard error output is a terminal, where a progress line that redraws itself makes
+// sense: on Windows a console that takes a terminal's control sequences (it is asked to).
 bool StandardErrorIsTerminal();
 
 // ---- Stop requests -------------------------------------------------------------------------------

@@ -121,6 +121,18 @@ DWORD WriteError(const std::wstring& name) {
   return error == ERROR_SHARING_VIOLATION ? ERROR_SUCCESS : error;
 }
 
+// The full path of a file name, so that the replace does not depend on how the system resolves a
+// bare name (Wine's ReplaceFileW fails for one in the working directory).
+std::wstring FullPath(const std::wstring& name) {
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return name;
+  full.resize(length);
+  return full;
+}
+
 // The directory part of a path with its separator ("/", "\" or the ":" of a drive); "" for a bare
 // name.
 std::size_t DirectoryLength(const std::wstring& path) {
@@ -184,7 +196,7 @@ std::string ReplaceTarget(const std::string& fileName) { return fileName; }
 // The temporary file lies in the file's own directory: a rename is atomic only within one volume.
 void ReplaceFile(const std::string& fileName, std::string_view content) {
   if (fileName.empty() || fileName.find('\0') != std::string::npos) UnableToWrite(fileName);
-  const std::wstring target = Widen(fileName);
+  const std::wstring target = FullPath(Widen(fileName));
   const PathKind kind = KindOf(target);
   if (kind == PathKind::Other) UnableToWrite(fileName);  // never replace a directory or a device
   const bool exists = kind == PathKind::RegularFile;
@@ -211,7 +223,7 @@ void ReplaceFile(const std::string& fileName, std::string_view content) {
 PathKind KindOfPath(const std::string& name) { return KindOf(Widen(name)); }
 
 std::string ReplaceProblem(const std::string& fileName) {
-  const std::wstring target = Widen(fileName);
+  const std::wstring target = FullPath(Widen(fileName));
   std::wstring temporary;
   {
     const Handle probe(CreateTemporaryBeside(target, temporary, nullptr, FILE_FLAG_DELETE_ON_CLOSE));
@@ -279,9 +291,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return arguments;
 }
 
+// The progress line erases itself with a terminal's control sequence, which a console takes once
+// asked to (Windows 10 and later); an older console gets no progress line rather than garbage.
 bool StandardErrorIsTerminal() {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  return GetConsoleMode(error, &mode) != 0 && SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 // ---- Stop requests -------------------------------------------------------------------------------
