@@ -6,12 +6,22 @@
 # MinGW's libraries (libstdc++, libgcc, winpthread) beside them.
 add_link_options(-static)
 
-# Windows x64 keeps the stack aligned to 16 bytes only, and GCC spills 32-byte AVX registers with
-# aligned moves all the same (its bug 54412), which crash the AVX2 vector path
-# (network/vector_paths.cpp) whenever a spill slot lands off a 32-byte boundary. The assembler
-# encodes every aligned vector move as an unaligned one instead: the same operation, without the
-# fault, and no slower on processors with AVX2. The vector paths' results do not change; the
-# network tests hold every path to the plain rule under Wine.
+# Windows x64 keeps the stack aligned to 16 bytes only, and GCC may spill 32-byte AVX registers
+# with aligned moves all the same (its bug 54412), which would crash the AVX2 vector path
+# (network/vector_paths.cpp) whenever a spill slot lands off a 32-byte boundary. GCC 12 emits no
+# aligned move in that file today (its spills are unaligned), but any change to the code or the
+# compiler may bring one. The assembler encodes every aligned vector move as an unaligned one: the
+# same operation, without the fault, and no slower on processors with AVX2. So the 4-lane path
+# stays, and no result changes (the network tests hold every path to the plain rule under Wine).
+# The option needs GNU binutils 2.38 or later.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -Wa,-muse-unaligned-vector-move)
+check_cxx_source_compiles("int main() { return 0; }" ZELK_HAVE_UNALIGNED_VECTOR_MOVES)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT ZELK_HAVE_UNALIGNED_VECTOR_MOVES)
+  message(FATAL_ERROR "The assembler does not take -muse-unaligned-vector-move (GNU binutils 2.38 or later), "
+                      "without which the AVX2 vector path may crash on Windows: use a newer MinGW-w64")
+endif()
 add_compile_options(-Wa,-muse-unaligned-vector-move)
 
 # Debian ships no Windows build of CLI11 and GoogleTest: cmake/windows/ finds the header-only CLI11

@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test: the unit, widget and end-to-end tests in
 # a release build, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the multi-threaded and interrupt ones under ThreadSanitizer, a bounded fuzzing run with a fixed
-# seed, one short pass over the benchmarks, the release build's install and Debian package, and
-# under root the tests that need another user.
+# seed, one short pass over the benchmarks, the release build's install and Debian package, the
+# Windows build under Wine (its tests, its files held to the release build's, its zip), and under
+# root the tests that need another user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,5 +65,7 @@ for bench in out/test/bench/*_bench; do
   "$bench" --benchmark_min_time=0.05 2>/dev/null
 done
 ctest --test-dir out/test -j "$jobs" --output-on-failure
+echo "== Windows build (MinGW-w64; its tests, and its files compared with the release build's, under Wine)"
+scripts/windows.sh out/test
 echo "== Tests that need a user other than root (release build)"
 scripts/test_as_user.sh out/test
