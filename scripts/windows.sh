@@ -22,6 +22,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "-- making the Wine prefix $WINEPREFIX"
   wineboot --init >/dev/null 2>&1
 fi
+wineserver -k 2>/dev/null || true  # the prefix's own server, from wineboot or an earlier run
+wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # The first program also starts Wine's services, which live as long as the server and keep the
