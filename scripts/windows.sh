@@ -86,7 +86,7 @@ for side in linux windows; do
     fail "the sweep's table does not end with its ticks_per_second column"
   sed 's/,[^,]*$//' "$compare/$side/table.csv" >"$compare/$side/table-without-speed.csv"
 done
-same "a sweep's table, ticks per second aside," table-without-speed.csv
+same "a sweep's table (ticks per second aside)" table-without-speed.csv
 
 echo "-- the Windows zip"
 rm -rf "$build/package"
