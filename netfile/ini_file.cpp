@@ -1,15 +1,9 @@
 // The INI layer: IniFile, which reads a file into lines and sections, changes keys in place and
-// writes the text back byte for byte; and ReplaceFile, the atomic replace behind its Save.
+// writes the text back byte for byte, through the platform layer's whole-file read and replace.
 #include "netfile/netfile.h"
 
 #include <algorithm>
-
-#include <cerrno>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,48 +51,28 @@ bool KeyAndValue(std::string_view line, std::string_view& key, std::string_view&
 
 // Reads a regular file whole. A file that exists but cannot be read, is not a regular file (a
 // FIFO would block, a device may never end) or is beyond the bounds gives "" and says so.
-IniFile::Found ReadWholeFile(const std::string& fileName, std::string& content) {
+IniFile::Found ReadIniFile(const std::string& fileName, std::string& content) {
   using Found = IniFile::Found;
-  content.clear();
-  if (fileName.find('\0') != std::string::npos) return Found::Missing;  // no such file can exist
-  const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? Found::Missing : Found::Unreadable;
+  switch (ReadWholeFile(fileName, IniFile::MaxFileSize, content)) {
+    case FileRead::Missing: return Found::Missing;
+    case FileRead::Unreadable: return Found::Unreadable;
+    case FileRead::TooLarge: return Found::TooLarge;
+    case FileRead::Read: break;
   }
-  struct stat status;
-  Found found = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) ? Found::Read : Found::Unreadable;
-  if (found == Found::Read && static_cast<std::uint64_t>(status.st_size) > IniFile::MaxFileSize) {
-    found = Found::TooLarge;
-  }
-  if (found == Found::Read && status.st_size > 0) content.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[65536];
-  while (found == Found::Read) {
-    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      found = Found::Unreadable;
-      break;
-    }
-    content.append(buffer, static_cast<std::size_t>(count));
-    if (content.size() > IniFile::MaxFileSize) found = Found::TooLarge;  // it grew while we read
-  }
-  ::close(descriptor);
   // Each line costs some 60 bytes in memory however short it is: a file of a million empty lines
   // would take far more memory than its size.
-  if (found == Found::Read &&
-      static_cast<std::uint64_t>(std::count(content.begin(), content.end(), '\n')) > IniFile::MaxLines) {
-    found = Found::TooLarge;
+  if (static_cast<std::uint64_t>(std::count(content.begin(), content.end(), '\n')) > IniFile::MaxLines) {
+    content.clear();
+    return Found::TooLarge;
   }
-  if (found != Found::Read) content.clear();
-  return found;
+  return Found::Read;
 }
 
 }  // namespace
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
   std::string content;
-  found_ = ReadWholeFile(fileName_, content);
+  found_ = ReadIniFile(fileName_, content);
   Parse(content);
 }
 

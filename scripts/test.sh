@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test: the unit, widget and end-to-end tests in
 # a release build, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the multi-threaded and interrupt ones under ThreadSanitizer, a bounded fuzzing run with a fixed
-# seed, one short pass over the benchmarks, the release build's install and Debian package, and
-# under root the tests that need another user.
+# seed, one short pass over the benchmarks, the release build's install and Debian package, the
+# Windows build under Wine (its tests, its files held to the release build's, its zip), and under
+# root the tests that need another user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Thread sanitizer build (the sweep's runs in parallel threads, the interrupt tests)"
 cmake -S . -B out/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BUILD_GUI=OFF -DZELK_BUILD_BENCH=OFF \
       -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-cmake --build out/tsan -j "$jobs" --target trainer_test network_test
+cmake --build out/tsan -j "$jobs" --target trainer_test network_test platform_test
 # Runs the tests named by the patterns under ThreadSanitizer; a pattern that names no test fails,
 # so that a renamed test is not left out unseen. Without address randomisation: GCC 12's
 # ThreadSanitizer cannot start under some kernels' wider one.
@@ -45,8 +46,9 @@ tsan_tests() {
 # the program the tests start, built with ThreadSanitizer too). Not TrainerProgram's
 # ASignalAfterASecondEndsTheProgramAtOnce: its signal comes while the program blocks writing to a
 # full pipe, and ThreadSanitizer holds a signal back until such a call returns, so it never would.
-tsan_tests out/tsan/tests/trainer/trainer_test 'Sweep*' 'InterruptsDeathTest.*' 'Trainer.AStoppedRun*' \
-  'TrainerProgram.CtrlC*' 'TrainerProgram.TwoSignals*'
+tsan_tests out/tsan/tests/trainer/trainer_test 'Sweep*' 'Trainer.AStoppedRun*' 'TrainerProgram.CtrlC*' \
+  'TrainerProgram.TwoSignals*'
+tsan_tests out/tsan/tests/platform/platform_test 'StopRequestDeathTest.*'
 tsan_tests out/tsan/tests/network_test 'RandomWeight*'
 
 echo "== Fuzzing (fixed seed, bounded)"
@@ -63,5 +65,7 @@ for bench in out/test/bench/*_bench; do
   "$bench" --benchmark_min_time=0.05 2>/dev/null
 done
 ctest --test-dir out/test -j "$jobs" --output-on-failure
+echo "== Windows build (MinGW-w64; its tests, and its files compared with the release build's, under Wine)"
+scripts/windows.sh out/test
 echo "== Tests that need a user other than root (release build)"
 scripts/test_as_user.sh out/test

@@ -39,10 +39,9 @@ CLI::Validator WholeNumberIn(std::int64_t min, std::int64_t max, bool decimalFor
 // directory's name ("runs", "runs/", "..") stays as it is, for the check to refuse: whoever gives
 // one more likely meant a file in it than a file beside it.
 std::string NetworkFileName(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string_view base = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string base = Utf8FromPath(PathFromUtf8(name).filename());  // after "/", on Windows also "\\"
   std::error_code ignored;
-  if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(name, ignored)) return name;
+  if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(PathFromUtf8(name), ignored)) return name;
   if (base.rfind('.') == 0) return name + ".ini";
   return ForceIniExtension(name);
 }

@@ -68,7 +68,7 @@ std::optional<double> RunResult::MeanSquaredError() const {
 std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   std::string network = settings.loadFile.empty()
                             ? settings.shape
-                            : "loaded-" + std::filesystem::path(settings.loadFile).stem().string();
+                            : "loaded-" + Utf8FromPath(PathFromUtf8(settings.loadFile).stem());
   for (char& c : network) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                        c == '-' || c == '+';
@@ -262,12 +262,12 @@ std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directorie
   std::map<std::string, std::string> seen;  // each run's name and lengths -> its file
   for (const std::string& directory : directories) {
     std::error_code error;
-    if (!fs::is_directory(directory, error)) throw TrainingError(Quoted(directory) + " is not a directory");
+    if (!fs::is_directory(PathFromUtf8(directory), error)) throw TrainingError(Quoted(directory) + " is not a directory");
     std::vector<std::string> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-      const std::string name = entry.path().filename().string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(directory), error)) {
+      const std::string name = Utf8FromPath(entry.path().filename());
       if (name.size() > ResultSuffix.size() && name.ends_with(ResultSuffix) && name.front() != '.') {
-        files.push_back(entry.path().string());
+        files.push_back(Utf8FromPath(entry.path()));
       }
     }
     if (error) throw TrainingError("cannot read the directory " + Quoted(directory) + ": " + error.message());

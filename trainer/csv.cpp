@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/platform.h"
 #include "trainer/chart.h"
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.
@@ -47,7 +48,7 @@ std::vector<std::string> CsvFields(std::string_view line) {
 
 // The lines of a text file without their line ends; throws TrainingError when it cannot be read.
 std::vector<std::string> FileLines(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
+  std::ifstream file(PathFromUtf8(fileName), std::ios::binary);
   if (!file) throw TrainingError("cannot read " + Quoted(fileName));
   std::vector<std::string> lines;
   std::string line;

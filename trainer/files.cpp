@@ -3,28 +3,18 @@
 // whose temporary file the check creates and removes.
 #include "trainer/run.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "netfile/replace_file.h"
+#include "platform/platform.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
 namespace {
-
-std::string Reason(int error) { return std::strerror(error); }
 
 // Refuses a name that no file can have, and something in the file's place that a rename must not
 // replace (a directory, a device, a FIFO).
 void CheckTarget(const std::string& fileName, const std::string& target, std::string_view what) {
   if (fileName.empty()) throw TrainingError(std::string(what) + ": the file name is empty");
   if (fileName.find('\0') != std::string::npos) throw TrainingError(std::string(what) + ": bad file name");
-  struct stat status;
-  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+  if (KindOfPath(target) == PathKind::Other) {
     throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) +
                         ": something other than a regular file is in its place");
   }
@@ -33,32 +23,17 @@ void CheckTarget(const std::string& fileName, const std::string& target, std::st
 }  // namespace
 
 void CheckWritable(const std::string& fileName, std::string_view what) {
-  const std::string target = ReplaceTarget(fileName);
-  CheckTarget(fileName, target, what);
-  std::string temporary;
+  CheckTarget(fileName, ReplaceTarget(fileName), what);
+  std::string problem;
   {
     const HeldInterrupts held;  // Ctrl-C now ends the program after the probe is gone
-    const int descriptor = CreateTemporaryBeside(target, temporary);
-    if (descriptor < 0) {
-      throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));
-    }
-    ::close(descriptor);
-    ::unlink(temporary.c_str());
+    problem = ReplaceProblem(fileName);
   }
-  // Replacing needs only the directory's permission; a file the user may not write is not ours.
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
-    throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + Reason(errno));
-  }
+  if (!problem.empty()) throw TrainingError("cannot write the " + std::string(what) + " " + Quoted(fileName) + ": " + problem);
 }
 
 void CheckReadable(const std::string& fileName) {
-  // Non-blocking, so that a FIFO in the file's place does not hang the check.
-  const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    throw TrainingError("cannot read the network file " + Quoted(fileName) + ": " + Reason(errno));
+  if (const std::string problem = ReadProblem(fileName); !problem.empty()) {
+    throw TrainingError("cannot read the network file " + Quoted(fileName) + ": " + problem);
   }
-  struct stat status;
-  const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-  ::close(descriptor);
-  if (!regular) throw TrainingError("cannot read the network file " + Quoted(fileName) + ": not a regular file");
 }

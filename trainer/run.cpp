@@ -97,8 +97,8 @@ void CheckDistinct(const TrainingOptions& options) {
     for (std::size_t j = i + 1; j < std::size(files); ++j) {
       if (files[i].second->empty() || files[j].second->empty()) continue;
       std::error_code ignored;
-      const auto a = std::filesystem::weakly_canonical(*files[i].second, ignored);
-      const auto b = std::filesystem::weakly_canonical(*files[j].second, ignored);
+      const auto a = std::filesystem::weakly_canonical(PathFromUtf8(*files[i].second), ignored);
+      const auto b = std::filesystem::weakly_canonical(PathFromUtf8(*files[j].second), ignored);
       if (*files[i].second == *files[j].second || (!a.empty() && a == b)) {
         throw TrainingError(std::string(files[i].first) + " and " + files[j].first + " name the same file " +
                             Quoted(*files[j].second));

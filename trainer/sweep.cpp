@@ -15,9 +15,7 @@
 #include <system_error>
 #include <thread>
 
-#include <unistd.h>
-
-#include "netfile/replace_file.h"
+#include "platform/platform.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
@@ -30,7 +28,7 @@ struct RunFiles {
 
 RunFiles FilesOf(const std::string& directory, const RunSettings& settings, std::uint32_t seed) {
   if (directory.empty()) return {};
-  const std::string base = (std::filesystem::path(directory) / RunName(settings, seed)).string();
+  const std::string base = Utf8FromPath(PathFromUtf8(directory) / RunName(settings, seed));
   return {base + ".ini", base + ".curve.csv", base + ".result.csv"};
 }
 
@@ -40,17 +38,17 @@ void CheckOutputDirectory(const std::string& directory) {
   namespace fs = std::filesystem;
   if (directory.find('\0') != std::string::npos) throw TrainingError("--output-dir: bad directory name");
   std::error_code error;
-  fs::path existing = fs::absolute(directory, error);
+  fs::path existing = fs::absolute(PathFromUtf8(directory), error);
   while (!existing.empty() && !fs::exists(existing, error)) {
     if (existing == existing.parent_path()) break;
     existing = existing.parent_path();
   }
   if (!fs::is_directory(existing, error)) {
-    throw TrainingError("--output-dir " + Quoted(directory) + ": " + Quoted(existing.string()) +
+    throw TrainingError("--output-dir " + Quoted(directory) + ": " + Quoted(Utf8FromPath(existing)) +
                         " is not a directory");
   }
-  if (::access(existing.c_str(), W_OK | X_OK) != 0) {
-    throw TrainingError("--output-dir " + Quoted(directory) + ": cannot write in " + Quoted(existing.string()));
+  if (!MayCreateFilesIn(Utf8FromPath(existing))) {
+    throw TrainingError("--output-dir " + Quoted(directory) + ": cannot write in " + Quoted(Utf8FromPath(existing)));
   }
 }
 
@@ -156,7 +154,7 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   if (!o.outputDirectory.empty()) {
     CheckOutputDirectory(o.outputDirectory);
     std::error_code error;
-    std::filesystem::create_directories(o.outputDirectory, error);
+    std::filesystem::create_directories(PathFromUtf8(o.outputDirectory), error);
     if (error) throw TrainingError("--output-dir " + Quoted(o.outputDirectory) + ": " + error.message());
     for (const PlannedRun& run : planned_) {
       const RunFiles files = FilesOf(o.outputDirectory, run.settings, run.seed);

@@ -4,9 +4,11 @@
 #include <string>
 #include <thread>
 
+#if !defined(_WIN32)
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,7 @@ TEST(IniFile, SavesAndReadsValuesOfAnyLength) {
   EXPECT_EQ(IniFile(path).ReadString("S", "long", ""), value);
 }
 
+#if !defined(_WIN32)  // permission bits, symbolic links and inotify are Linux's
 TEST(IniFile, SaveReplacesTheFileAndKeepsItsPermissionsAndLinks) {
   TemporaryDirectory directory;
   const std::string target = directory.Path("real.ini");
@@ -154,17 +157,23 @@ TEST(ReplaceFile, APrivateFileStaysPrivateWhileItIsReplaced) {
   EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
   EXPECT_EQ(ReadFileText(path).size(), content.size());
 }
+#endif
 
 TEST(IniFile, SaveFailsWithTheFileNameAndLeavesNothingBehind) {
   TemporaryDirectory directory;
   WriteFileText(directory.Path("plain"), "not a directory");
   std::filesystem::create_directory(directory.Path("folder.ini"));
-  ASSERT_EQ(::mkfifo(directory.Path("pipe.ini").c_str(), 0600), 0);
+#if defined(_WIN32)
+  const std::string device = "NUL";  // a device
+#else
+  const std::string device = directory.Path("pipe.ini");  // a FIFO, which reading must not wait for
+  ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);
+#endif
   const std::string cases[] = {
       directory.Path("plain/net.ini"),     // its directory is a regular file
       directory.Path("missing/net.ini"),   // its directory does not exist
       directory.Path("folder.ini"),        // a directory stands where the file would go
-      directory.Path("pipe.ini"),          // so does a FIFO, which reading must not wait for
+      device,                              // so does a device
       "",
   };
   for (const std::string& fileName : cases) {
@@ -180,8 +189,12 @@ TEST(IniFile, SaveFailsWithTheFileNameAndLeavesNothingBehind) {
     }
   }
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("folder.ini")));
+#if defined(_WIN32)
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"folder.ini", "plain"}));
+#else
   EXPECT_TRUE(std::filesystem::is_fifo(directory.Path("pipe.ini")));
   EXPECT_EQ(directory.Entries(), (std::set<std::string>{"folder.ini", "pipe.ini", "plain"}));
+#endif
 }
 
 // A file of a million empty lines is small on disk but would take some 60 times its size in
@@ -198,9 +211,12 @@ TEST(IniFile, AFileBeyondTheBoundsIsNeitherReadNorReplaced) {
   EXPECT_EQ(ReadFileText(path), content);
 }
 
+// On Windows a read-only file, which no user may write.
 TEST(IniFile, SaveLeavesAFileTheUserMayNotWrite) {
+#if !defined(_WIN32)
   // scripts/test_as_user.sh runs this as a user other than root, who may write any file.
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+#endif
   TemporaryDirectory directory;
   const std::string path = directory.Path("locked.ini");
   WriteFileText(path, "[S]\na=1\n");
@@ -209,6 +225,7 @@ TEST(IniFile, SaveLeavesAFileTheUserMayNotWrite) {
   file.WriteString("S", "a", "2");
   EXPECT_THROW(file.Save(), std::runtime_error);
   EXPECT_EQ(ReadFileText(path), "[S]\na=1\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);  // so that it can be removed
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The network file: its exact text, loading by the item-list rules, refusals, and round trips.
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -383,6 +386,7 @@ TEST(SaveToIni, AFailedWriteNamesTheFileAndLeavesTheOldFileAsItWas) {
     EXPECT_EQ(std::string(error.what()), "Unable to write to " + unreachable);
   }
 
+#if !defined(_WIN32)  // a file size limit is Linux's
   // A write that fails half-way, as on a full disk: the file size limit stops the new content
   // after 100 bytes (even for root; the signal it raises is ignored so that write reports it).
   const std::string path = directory.Path("net.ini");
@@ -406,6 +410,7 @@ TEST(SaveToIni, AFailedWriteNamesTheFileAndLeavesTheOldFileAsItWas) {
   EXPECT_EQ(message, "Unable to write to " + path);
   EXPECT_EQ(ReadFileText(path), before);
   EXPECT_EQ(directory.Entries(), (std::set<std::string>{"net.ini", "plain"}));  // no temporary file left
+#endif
 }
 
 // Random networks of several shapes: outputs, weights and momentum terms over many magnitudes.
@@ -471,6 +476,27 @@ TEST(NetworkFile, RoundTripKeepsTenDigitsAndASecondSaveGivesTheSameFile) {
     std::filesystem::remove(first);
     std::filesystem::remove(second);
   }
+}
+
+// A user's folder may hold Czech letters: the network is saved and loaded under the name as
+// written, which is also the name on disk (compared with the standard library's own UTF-8 path).
+TEST(NetworkFile, IsSavedAndLoadedUnderANameWithCzechLetters) {
+  TemporaryDirectory directory;
+  ASSERT_TRUE(std::filesystem::create_directory(PathFromUtf8(directory.Path("sítě"))));
+  const std::string file = directory.Path("sítě/učení.ini");
+  ZELK_NETWORK network;
+  network.Build("5-3-10-1");
+  SaveToIni(network, file, BuildNameText(true, false), "");
+
+  EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(directory.Path("")) / std::filesystem::path(u8"sítě") /
+                                               std::filesystem::path(u8"učení.ini")));
+  ZELK_NETWORK loaded;
+  std::string name, type, shape;
+  ASSERT_TRUE(LoadFromIni(loaded, file, name, type, shape));
+  EXPECT_EQ(shape, "5-3-10-1");
+  EXPECT_EQ(name, BuildNameText(true, false));
+  SaveToIni(loaded, file, name, type);  // and replaced there
+  EXPECT_EQ(CheckNetworkFile(IniFile(file)), NetworkFileProblem::None);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Build and MeasureShape on shape texts, the random weights and their seeds, and ZELK_DATA.
 #include <atomic>
 #include <cmath>
-#include <latch>
 #include <limits>
 #include <set>
 #include <string>
@@ -225,15 +224,21 @@ TEST(RandomWeight, AFixedSeedRepeatsTheBuildInEveryThread) {
   expected.Build("5-10-1");
   FixRandomWeightSeed(std::nullopt);
 
-  std::latch started(2);
+  // Both threads start together. Not std::latch: its wait never returns in MinGW-w64's GCC 12
+  // (the standard library's atomic waiting without futexes).
+  std::atomic<int> started{0};
+  const auto arriveAndWait = [&started] {
+    ++started;
+    while (started < 2) std::this_thread::yield();
+  };
   std::atomic<bool> done{false};
   std::thread other([&] {  // draws its own sequence all the while
     FixRandomWeightSeed(7);
-    started.arrive_and_wait();
+    arriveAndWait();
     while (!done) ZELK_NETWORK().Build("5-10-1");
   });
   FixRandomWeightSeed(42);
-  started.arrive_and_wait();
+  arriveAndWait();
   for (int round = 0; round < 500; ++round) {
     ZELK_NETWORK network;
     network.Build("5-10-1");

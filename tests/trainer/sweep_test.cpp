@@ -1,8 +1,10 @@
 // zelkping-train sweep and compare: runs that are exactly the single runs, parts that add up to
 // the whole sweep, bad input found before any run, and an interrupted sweep that keeps only
 // whole runs.
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -18,9 +20,12 @@
 
 #include "netfile/netfile.h"
 #include "tests/netfile/temporary_files.h"
+#include "tests/platform/stop_requests.h"
 #include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
+#if !defined(_WIN32)
 #include "tests/trainer/running_program.h"
+#endif
 #include "tests/trainer/svg_reading.h"
 #include "trainer/chart.h"
 #include "trainer/csv.h"
@@ -492,7 +497,7 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
 }
 
 // Saves a finished run's files in a thread of its own, as a sweep does, and ends the program by a
-// signal (a new request, after the first's grace period) once one of the files is seen half
+// stop request (a new one, after the first's grace period) once one of the files is seen half
 // written: by its temporary file beside it. Tried again until it is seen.
 [[noreturn]] void EndTheProgramWhileARunIsSaved(const std::string& directory) {
   TrainingOptions options;
@@ -509,7 +514,7 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
 
   const InterruptRequest interrupt;
   const auto first = std::chrono::steady_clock::now();
-  raise(SIGINT);  // the first request, which the sweep takes to stop its runs
+  DeliverStopRequest();  // the first request, which the sweep takes to stop its runs
   WaitForTheGracePeriod(first);
   const auto halfWritten = [&directory] {
     std::error_code ignored;
@@ -526,22 +531,34 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
     });
     while (!saved && !halfWritten()) {
     }
-    if (!saved) raise(SIGINT);  // in this thread, which writes nothing: the writer's end ends the program
+    if (!saved) DeliverStopRequest();  // from this thread, which writes nothing: the writer's end ends the program
     writer.join();
     for (const char* name : {"/run.ini", "/run.curve.csv", "/run.result.csv"}) std::filesystem::remove(directory + name);
   }
   std::_Exit(5);  // never seen writing
 }
 
-// A signal that ends a sweep while a run saves its files leaves that run with all three files,
+// A request that ends a sweep while a run saves its files leaves that run with all three files,
 // whole, and no temporary file: the network, the curve and the result are written under one hold.
-TEST(SweepDeathTest, ASignalThatEndsTheProgramWhileARunIsSavedLeavesTheRunWhole) {
+TEST(SweepDeathTest, ARequestThatEndsTheProgramWhileARunIsSavedLeavesTheRunWhole) {
+#if defined(_WIN32)
+  // There a death test's child is this program started again, which would make a folder of its
+  // own: it takes the parent's from the environment instead.
+  constexpr char ParentsFolder[] = "ZELK_SWEEP_DEATH_TEST_FOLDER";
+  if (const char* folder = std::getenv(ParentsFolder)) EndTheProgramWhileARunIsSaved(folder);
   TemporaryDirectory directory;
-  EXPECT_EXIT(EndTheProgramWhileARunIsSaved(directory.Path("")), testing::KilledBySignal(SIGINT), "");
+  _putenv_s(ParentsFolder, directory.Path("").c_str());
+  EXPECT_EXIT(EndTheProgramWhileARunIsSaved(directory.Path("")), EndedByStopRequest(), "");
+  _putenv_s(ParentsFolder, "");  // removes it
+#else
+  TemporaryDirectory directory;
+  EXPECT_EXIT(EndTheProgramWhileARunIsSaved(directory.Path("")), EndedByStopRequest(), "");
+#endif
   EXPECT_EQ(directory.Entries(), (std::set<std::string>{"run.curve.csv", "run.ini", "run.result.csv"}));
   EXPECT_NO_THROW(ReadRunResult(directory.Path("run.result.csv"), directory.Path("run.curve.csv")));
 }
 
+#if !defined(_WIN32)  // the program run from a test, and signals sent to it, are Linux's
 // The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,
 // whole; nothing else is written, no temporary file is left, and the status is 130. The second
 // run's network is large, so that it is still playing, many seconds later, when the signal comes.
@@ -588,5 +605,7 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
   }
   EXPECT_FALSE(std::filesystem::exists(directory.Path("table.csv")));
 }
+
+#endif
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The trainer end to end, in process through RunTrainer and Trainer, and once through the program:
 // repeatable runs, files the window can load, bad input refused with status 2 and no file left.
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -27,7 +29,9 @@
 #include "tests/netfile/temporary_files.h"
 #include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
+#if !defined(_WIN32)
 #include "tests/trainer/running_program.h"
+#endif
 #include "tests/trainer/svg_reading.h"
 #include "trainer/interrupt.h"
 #include "trainer/trainer.h"
@@ -282,73 +286,6 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
   Trainer last(options);
   EXPECT_TRUE(last.Run(nullptr, {&stop}));
   EXPECT_FALSE(last.Stopped());
-}
-
-// Signals that come together are one request; one that comes more than a second after the first
-// ends the program.
-[[noreturn]] void SignalsTogetherThenOneLater() {
-  const InterruptRequest interrupt;
-  const auto first = std::chrono::steady_clock::now();
-  raise(SIGINT);
-  raise(SIGTERM);
-  raise(SIGINT);
-  if (!interrupt.Flag()) std::_Exit(3);
-  std::fputs("still running\n", stderr);
-  WaitForTheGracePeriod(first);
-  raise(SIGTERM);
-  std::_Exit(4);  // not reached
-}
-
-// A later signal while another thread writes a file (a sweep's run saving its files) ends the
-// program only once that file is whole.
-[[noreturn]] void LaterSignalWhileAnotherThreadWrites() {
-  const InterruptRequest interrupt;
-  const auto first = std::chrono::steady_clock::now();
-  raise(SIGINT);  // the first: only the request
-  if (!interrupt.Flag()) std::_Exit(3);
-  std::atomic<bool> holding{false};
-  std::atomic<bool> signalled{false};
-  std::thread writer([&] {
-    const HeldInterrupts held;
-    holding = true;
-    while (!signalled) std::this_thread::yield();
-    std::fputs("file whole\n", stderr);
-  });
-  while (!holding) std::this_thread::yield();
-  WaitForTheGracePeriod(first);
-  raise(SIGINT);  // a new request, in this thread, which writes nothing
-  signalled = true;
-  writer.join();
-  std::_Exit(4);  // not reached: the writer's end ends the program
-}
-
-// A stop request delivered twice, the second copy arriving while the stopped run saves its
-// network, and the save taking longer than a second: still one request, and the run's files get
-// written.
-[[noreturn]] void DuplicateDuringALongSave() {
-  const InterruptRequest interrupt;
-  const auto first = std::chrono::steady_clock::now();
-  raise(SIGINT);  // the request: the run stops and saves
-  if (!interrupt.Flag()) std::_Exit(3);
-  {
-    const HeldInterrupts held;
-    raise(SIGINT);  // its duplicate, during the save
-    WaitForTheGracePeriod(first);  // a long save
-  }
-  std::fputs("every file saved\n", stderr);
-  std::_Exit(0);
-}
-
-TEST(InterruptsDeathTest, ADuplicateDuringALongSaveIsTheSameRequest) {
-  EXPECT_EXIT(DuplicateDuringALongSave(), testing::ExitedWithCode(0), "every file saved");
-}
-
-TEST(InterruptsDeathTest, SignalsWithinASecondAreOneRequestALaterOneEndsTheProgram) {
-  EXPECT_EXIT(SignalsTogetherThenOneLater(), testing::KilledBySignal(SIGTERM), "still running");
-}
-
-TEST(InterruptsDeathTest, ALaterSignalWaitsForEveryThreadsWritingToEnd) {
-  EXPECT_EXIT(LaterSignalWhileAnotherThreadWrites(), testing::KilledBySignal(SIGINT), "file whole");
 }
 
 TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
@@ -743,6 +680,10 @@ TEST(Trainer, ProgressLineIsRedrawnInPlaceAndErasedAtTheEnd) {
   EXPECT_EQ(outcome.err.find('\n'), std::string::npos);
 }
 
+// The program run from a test, and signals sent to it: Linux only (on Windows the comparison of
+// the Windows build with this one runs the program, and the platform's tests deliver the stop
+// requests).
+#if !defined(_WIN32)
 // The program itself: the summary on stdout, nothing on stderr when it is not a terminal, status 0;
 // an unknown option gives status 2 and a message.
 TEST(TrainerProgram, RunsAndExitsWithItsStatus) {
@@ -884,5 +825,7 @@ TEST(TrainerProgram, ASignalAfterASecondEndsTheProgramAtOnce) {
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   ExpectTheInterruptedRunSaved(directory, "summary.fifo");
 }
+
+#endif
 
 }  // namespace
