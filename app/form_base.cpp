@@ -542,6 +542,7 @@ void TFormBase::FormCreate() {
   Network.SetLearning(KeptLearning());  // as the user chose them in the learning view last
   GameStart start;
   start.seed = Game::CalendarSeconds();
+  start.teacher = KeptTeacher();  // as the user chose it in the learning view last
   StartGame(start);
   Timer->start();
 }
@@ -685,6 +686,12 @@ void TFormBase::CheckBoxPrubehClick() {
     // The user's choice applies to the network in place and to the networks of later starts.
     connect(View, &LearningView::learningChosen, this, [](const LearningSettings& settings) {
       if (Network.SetLearning(settings)) KeepLearning(settings);
+    });
+    // The teacher's manner applies from the next tick, and at later starts.
+    connect(View, &LearningView::teacherChosen, this, [this](const TeacherSettings& settings) {
+      if (!TeacherSettingsProblem(settings).empty()) return;
+      game.Teaching = settings;
+      KeepTeacher(settings);
     });
   }
   if (View->isVisible()) View->raise();

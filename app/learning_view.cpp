@@ -55,6 +55,30 @@ void KeepLearning(const LearningSettings& learning) {
   }
 }
 
+namespace {
+const QString TeacherDelayKey = QStringLiteral("teacher/delay");
+const QString TeacherNoiseKey = QStringLiteral("teacher/noise");
+}  // namespace
+
+TeacherSettings KeptTeacher() {
+  const std::unique_ptr<QSettings> settings = WindowSettings();
+  TeacherSettings kept;
+  // Each value on its own: one that is missing or out of range leaves the perfect rule's.
+  TeacherSettings read;
+  read.delay = settings->value(TeacherDelayKey, 0).toInt();
+  if (TeacherSettingsProblem(read).empty()) kept.delay = read.delay;
+  read = {};
+  read.noise = ReadWholeFloat(settings->value(TeacherNoiseKey).toString().toStdString()).value_or(0.0);
+  if (TeacherSettingsProblem(read).empty()) kept.noise = read.noise;
+  return kept;
+}
+
+void KeepTeacher(const TeacherSettings& teacher) {
+  const std::unique_ptr<QSettings> settings = WindowSettings();
+  settings->setValue(TeacherDelayKey, teacher.delay);
+  settings->setValue(TeacherNoiseKey, QString::fromStdString(FloatToExactText(teacher.noise)));  // with "."
+}
+
 QString AllowedValuesText(const LearningSettingInfo& info) {
   if (!info.IsNumber()) {
     QStringList names;
@@ -94,8 +118,8 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("LearningViewParts"));
   columns_ = new PartColumns(content, MostColumns, ReadableColumnWidth * fontMetrics().averageCharWidth());
-  parts_ = {BuildCurvePart(*this), BuildDecisionPart(*this), BuildNetworkPart(*this), BuildArchivePart(*this),
-            BuildLearningPart(*this)};
+  parts_ = {BuildCurvePart(*this),   BuildDriftPart(*this),   BuildDecisionPart(*this),
+            BuildNetworkPart(*this), BuildArchivePart(*this), BuildLearningPart(*this)};
   for (ViewPart* part : parts_) columns_->addWidget(part);
   scroll_->setWidget(content);
   auto* layout = new QVBoxLayout(this);
@@ -158,6 +182,8 @@ void LearningView::NetworkReplaced() {
 }
 
 void LearningView::ChooseLearning(const LearningSettings& chosen) { emit learningChosen(chosen); }
+
+void LearningView::ChooseTeacher(const TeacherSettings& chosen) { emit teacherChosen(chosen); }
 
 // ---- The window ----------------------------------------------------------------------------------
 

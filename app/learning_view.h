@@ -28,6 +28,9 @@ std::unique_ptr<QSettings> WindowSettings();
 // for each value that is not one the network allows.
 LearningSettings KeptLearning();
 void KeepLearning(const LearningSettings& settings);
+// The teacher's manner chosen in the view, kept likewise (it belongs to the teacher, not to a network).
+TeacherSettings KeptTeacher();
+void KeepTeacher(const TeacherSettings& settings);
 // A setting's allowed values in the user's words: "větší než 0 a nejvýše 10", "system nebo textbook".
 QString AllowedValuesText(const LearningSettingInfo& info);
 
@@ -58,12 +61,15 @@ public:
 
   // A part's request to learn with these settings; passed on to the window as learningChosen.
   void ChooseLearning(const LearningSettings& chosen);
+  // A part's request for a teacher of this manner; passed on to the window as teacherChosen.
+  void ChooseTeacher(const TeacherSettings& chosen);
 
 signals:
   void closed();  // the user closed the view
   // The user chose these learning settings; the window applies them to the network, which keeps
   // its own where it refuses them. The view shows the network's settings afterwards.
   void learningChosen(const LearningSettings& settings);
+  void teacherChosen(const TeacherSettings& settings);
 
 protected:
   void closeEvent(QCloseEvent* event) override;

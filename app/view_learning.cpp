@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <cmath>
 #include <vector>
 
 #include "app/decimal_field.h"
@@ -73,6 +74,19 @@ public:
       QWidget* widget = control.field != nullptr ? static_cast<QWidget*>(control.field) : control.list;
       widget->setObjectName(QString::fromLatin1(info.fileKey));
     }
+    // The teacher: how much the automatic opponent, and the coach, which labels as it would, is like
+    // a person. It is the teacher's, not the network's: kept for later starts, not in the file.
+    form->addRow(new QLabel(tr("Učitel jako člověk (automatická pálka a trenér):"), this));
+    teacherDelay_ = TeacherField("TeacherDelay",
+                                 tr("Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel "
+                                    "vidí míč, jak byl před tolika tahy")
+                                     .arg(MaxTeacherDelay));
+    form->addRow(tr("Zpoždění (tahy):"), teacherDelay_);
+    teacherNoise_ = TeacherField("TeacherNoise",
+                                 tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, "
+                                    "nic nebo dolů")
+                                     .arg(DecimalText(MaxTeacherNoise)));
+    form->addRow(tr("Nejistota (podíl tahů):"), teacherNoise_);
     Column()->addLayout(form);
     auto* recommended = new QPushButton(tr("Doporučené nastavení"), this);
     recommended->setObjectName(QStringLiteral("RecommendedLearning"));
@@ -96,8 +110,10 @@ public:
 
   void Refresh() override {}
 
-  // The network's settings into the controls.
+  // The network's settings, and the teacher's, into the controls.
   void NetworkReplaced() override {
+    teacherDelay_->SetValue(view_.ShownGame().Teaching.delay);
+    teacherNoise_->SetValue(view_.ShownGame().Teaching.noise);
     const LearningSettings& learning = view_.ShownNetwork().Learning();
     for (Control& control : controls_) {
       const double value = control.info->get(learning);
@@ -154,6 +170,38 @@ private:
     return tr("%1 zůstává %2.").arg(Words(info).name, DecimalText(info.get(view_.ShownNetwork().Learning())));
   }
 
+  // A field of the teacher's manner: a number typed in it applies where it is allowed.
+  DecimalField* TeacherField(const char* name, const QString& hint) {
+    auto* field = new DecimalField(this);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setToolTip(hint);
+    connect(field, &DecimalField::numberTyped, this, [this, field](double value) { ChooseTeacher(field, value); });
+    connect(field, &DecimalField::notANumber, this, [this](const QString& text) {
+      Say(tr("„%1“ není číslo.").arg(text));
+      NetworkReplaced();
+    });
+    return field;
+  }
+
+  void ChooseTeacher(DecimalField* field, double value) {
+    TeacherSettings chosen = view_.ShownGame().Teaching;
+    const bool delay = field == teacherDelay_;
+    if (delay) {
+      chosen.delay = value == std::trunc(value) && std::abs(value) <= 1e6 ? static_cast<int>(value) : -1;
+    } else {
+      chosen.noise = value;
+    }
+    if (!TeacherSettingsProblem(chosen).empty()) {
+      Say(delay ? tr("Zpoždění musí být celý počet tahů od 0 do %1, ne %2.").arg(MaxTeacherDelay).arg(DecimalText(value))
+                : tr("Nejistota musí být podíl od 0 do %1, ne %2.").arg(DecimalText(MaxTeacherNoise), DecimalText(value)));
+      NetworkReplaced();
+      return;
+    }
+    view_.ChooseTeacher(chosen);
+    Say(QString());
+    NetworkReplaced();
+  }
+
   // Each control changes its own setting only: the others stay exactly as the network has them.
   void ChooseNumber(const LearningSettingInfo& info, double value) {
     LearningSettings chosen = view_.ShownNetwork().Learning();
@@ -180,6 +228,8 @@ private:
   }
 
   std::vector<Control> controls_;  // in the table's order; never reallocated after the constructor
+  DecimalField* teacherDelay_;
+  DecimalField* teacherNoise_;
   QLabel* message_;
 };
 

@@ -20,6 +20,8 @@ inline const QColor DecisionDown{240, 60, 40};
 inline const QColor CoachDown{Qt::white};  // the coach's lines over the decision picture
 inline const QColor CoachUp{255, 200, 0};
 inline const QColor Warning{200, 30, 30};  // words that say why a value was refused
+inline const QColor Archive{200, 200, 200};  // the network's agreement with its archive
+inline const QColor Error{255, 170, 0};      // the learning steps' mean squared error
 
 }  // namespace ViewColours
 

@@ -39,6 +39,7 @@ private:
 // The parts, in the view's order. Each takes the view it reads from; the view parents and lays out
 // the part.
 ViewPart* BuildCurvePart(LearningView& view);     // each bat's share of returned balls per block of rallies
+ViewPart* BuildDriftPart(LearningView& view);     // what the network learned against how it plays
 ViewPart* BuildDecisionPart(LearningView& view);  // the network's output over ball and bat heights
 ViewPart* BuildNetworkPart(LearningView& view);   // the layers, their outputs and weights
 ViewPart* BuildArchivePart(LearningView& view);   // what the network learns from

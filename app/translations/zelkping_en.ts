@@ -291,6 +291,62 @@
         <source>škálované podle počtu vstupů</source>
         <translation>scaled by the number of inputs</translation>
     </message>
+    <message>
+        <source>shoda ve hře</source>
+        <translation>agreement in play</translation>
+    </message>
+    <message>
+        <source>shoda s archivem</source>
+        <translation>agreement with the archive</translation>
+    </message>
+    <message>
+        <source>chyba učení (vpravo)</source>
+        <translation>learning error (right)</translation>
+    </message>
+    <message>
+        <source>Co se síť naučila a jak hraje</source>
+        <translation>What the network learned and how it plays</translation>
+    </message>
+    <message>
+        <source>V každém bloku %1 výměn: %2 – v kolika tazích, kdy letí míč k síti, dá síť tentýž pokyn, jaký by v její situaci dal učitel; %3 – kolik vzorů archivu by síť zopakovala (na konci bloku); %4 – střední kvadratická chyba kroků učení (osa vpravo). Vysoká shoda s archivem a nízká ve hře je drift napodobování: síť umí, co viděla, ale vlastní chyby ji zavedou do situací, které nikdy neviděla. Trenér ho napravuje.</source>
+        <translation>In each block of %1 rallies: %2 – in how many of the ticks in which the ball flies to the network it gives the move the teacher would give in its situation; %3 – how many of the archive&apos;s patterns the network would repeat (at the block&apos;s end); %4 – the learning steps&apos; mean squared error (right axis). High agreement with the archive and low in play is imitation&apos;s drift: the network knows what it has seen, but its own mistakes lead it into situations it has never seen. The coach mends it.</translation>
+    </message>
+    <message>
+        <source>chyba učení</source>
+        <translation>learning error</translation>
+    </message>
+    <message>
+        <source>Poslední blok: shoda ve hře %1, s archivem %2, chyba učení %3</source>
+        <translation>Last block: agreement in play %1, with the archive %2, learning error %3</translation>
+    </message>
+    <message>
+        <source>Učitel jako člověk (automatická pálka a trenér):</source>
+        <translation>A teacher like a person (automatic bat and coach):</translation>
+    </message>
+    <message>
+        <source>Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel vidí míč, jak byl před tolika tahy</source>
+        <translation>Reaction delay in ticks, 0 to %1 (a person&apos;s 6 to 12, that is 150 to 300 ms): the teacher sees the ball as it was that many ticks ago</translation>
+    </message>
+    <message>
+        <source>Zpoždění (tahy):</source>
+        <translation>Delay (ticks):</translation>
+    </message>
+    <message>
+        <source>Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, nic nebo dolů</source>
+        <translation>Unsteadiness, a share of ticks from 0 to %1: in that many ticks the teacher presses up, nothing or down at random</translation>
+    </message>
+    <message>
+        <source>Nejistota (podíl tahů):</source>
+        <translation>Unsteadiness (share of ticks):</translation>
+    </message>
+    <message>
+        <source>Zpoždění musí být celý počet tahů od 0 do %1, ne %2.</source>
+        <translation>The delay must be a whole number of ticks from 0 to %1, not %2.</translation>
+    </message>
+    <message>
+        <source>Nejistota musí být podíl od 0 do %1, ne %2.</source>
+        <translation>The unsteadiness must be a share from 0 to %1, not %2.</translation>
+    </message>
 </context>
 <context>
     <name>QtDialogs</name>

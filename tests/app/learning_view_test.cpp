@@ -455,6 +455,48 @@ TEST_F(View, TakesTheNumberTheUserMeansAndSaysWhyItRefusesOne) {
   }
 }
 
+// The teacher's manner is chosen in the view: it applies to the game from the next tick, a value
+// out of its range is refused with the range, and the next start's game begins with it. A file
+// does not carry it.
+TEST_F(View, ChoosesALateAndUnsteadyTeacherForThisGameAndTheNextStart) {
+  {
+    TFormBase form(dialogs, keys);
+    form.Timer->stop();
+    form.CheckBoxPrubeh->setChecked(true);
+    auto* delay = form.View->findChild<DecimalField*>(QStringLiteral("TeacherDelay"));
+    auto* noise = form.View->findChild<DecimalField*>(QStringLiteral("TeacherNoise"));
+    auto* message = form.View->findChild<QLabel*>(QStringLiteral("LearningMessage"));
+    ASSERT_TRUE(delay && noise && message);
+    EXPECT_EQ(form.game.Teaching, TeacherSettings{});
+    EXPECT_EQ(delay->text(), QStringLiteral("0"));
+    Type(delay, QStringLiteral("8"));
+    Type(noise, QStringLiteral("0,1"));  // the user's decimal comma
+    EXPECT_EQ(form.game.Teaching, (TeacherSettings{8, 0.1}));
+    EXPECT_EQ(noise->text(), QStringLiteral("0,1"));
+    Type(delay, QStringLiteral("41"));
+    EXPECT_EQ(form.game.Teaching.delay, 8);
+    EXPECT_TRUE(message->isVisibleTo(form.View));
+    EXPECT_TRUE(message->text().contains(QStringLiteral("od 0 do 40"))) << message->text().toStdString();
+    Type(noise, QStringLiteral("0,75"));
+    EXPECT_EQ(form.game.Teaching.noise, 0.1);
+    // What the network learned against how it plays, drawn and said.
+    form.CheckBoxSledovat->setChecked(true);
+    form.CheckBoxUceni->setChecked(true);
+    while (form.Progress.Curve(10).Blocks().empty()) form.ButtonNaucitClick();
+    form.View->Refresh();
+    QWidget* drift = form.View->findChild<QWidget*>(QStringLiteral("DriftChart"));
+    ASSERT_NE(drift, nullptr);
+    drift->grab();
+    EXPECT_TRUE(form.View->findChild<QLabel*>(QStringLiteral("DriftWords"))->text().contains(QStringLiteral("%")));
+  }
+  TFormBase form(dialogs, keys);
+  EXPECT_EQ(form.game.Teaching, (TeacherSettings{8, 0.1}));
+  EXPECT_EQ(WindowSettings()->value(QStringLiteral("teacher/noise")).toString(), QStringLiteral("0.1"));
+  // A kept value out of range gives way to the perfect rule's.
+  WindowSettings()->setValue(QStringLiteral("teacher/delay"), 99);
+  EXPECT_EQ(KeptTeacher(), (TeacherSettings{0, 0.1}));
+}
+
 // The settings chosen in the view are the next start's, for its new networks; a loaded file's own
 // still win for its network. The button sets the recommended ones.
 TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
