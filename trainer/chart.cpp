@@ -171,10 +171,18 @@ void AppendLine(std::string& svg, double x1, double y1, double x2, double y2, st
   svg += "\"/>\n";
 }
 
-void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading) {
+Frame Frame::PanelBelow(std::string_view panelYLabel) const {
+  Frame panel = *this;
+  panel.plotTop = plotBottom + 44 + 60;  // under this plot's axis name, the panel's legend line
+  panel.plotBottom = plotBottom + PanelHeight;
+  panel.yLabel = panelYLabel;
+  return panel;
+}
+
+void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading, double height) {
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + FixedText(Width, 0) + "\" height=\"" +
-         FixedText(Height, 0) + "\" viewBox=\"0 0 " + FixedText(Width, 0) + " " + FixedText(Height, 0) +
+         FixedText(height, 0) + "\" viewBox=\"0 0 " + FixedText(Width, 0) + " " + FixedText(height, 0) +
          "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   AppendText(svg, Width / 2, 30, "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"", heading.title);
@@ -182,7 +190,10 @@ void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading) {
     AppendText(svg, Width / 2, 52 + LineHeight * static_cast<double>(i), "text-anchor=\"middle\" fill=\"#444\"",
                heading.subtitle[i]);
   }
+  AppendAxes(svg, frame);
+}
 
+void AppendAxes(std::string& svg, const Frame& frame) {
   // The rate axis: 0 to 100 %, a grid line every 10 %.
   for (int percent = 0; percent <= 100; percent += 10) {
     const double y = frame.Y(percent / 100.0);
@@ -190,22 +201,36 @@ void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading) {
     AppendLine(svg, PlotLeft - 5, y, PlotLeft, y, "black");
     AppendText(svg, PlotLeft - 8, y + 4, "text-anchor=\"end\"", std::to_string(percent) + " %");
   }
-  AppendLine(svg, PlotLeft, frame.plotTop, PlotLeft, PlotBottom, "black");
-  svg += "<text transform=\"translate(24," + FixedText((frame.plotTop + PlotBottom) / 2, 1) +
-         ") rotate(-90)\" text-anchor=\"middle\">balls returned / balls that reached the bat</text>\n";
+  AppendLine(svg, PlotLeft, frame.plotTop, PlotLeft, frame.plotBottom, "black");
+  svg += "<text transform=\"translate(24," + FixedText((frame.plotTop + frame.plotBottom) / 2, 1) +
+         ") rotate(-90)\" text-anchor=\"middle\">";
+  AppendEscaped(svg, FittedText(frame.yLabel, frame.plotBottom - frame.plotTop, FontSize));
+  svg += "</text>\n";
 
   // The horizontal axis, from 0 to maxX.
   const std::int64_t step = NiceStep(frame.maxX, 8);
   for (std::int64_t value = 0; value <= frame.maxX; value += step) {
     const double x = frame.X(static_cast<double>(value));
-    AppendLine(svg, x, PlotBottom, x, PlotBottom + 5, "black");
+    AppendLine(svg, x, frame.plotBottom, x, frame.plotBottom + 5, "black");
     std::string label;
     AppendInteger(label, value);
     // Centred under its tick, but the last of a long run's labels would stand out of the picture.
     const double half = TextWidth(label, FontSize) / 2;
-    AppendText(svg, std::min(x, Width - 2 - half), PlotBottom + 19, "text-anchor=\"middle\"", label);
+    AppendText(svg, std::min(x, Width - 2 - half), frame.plotBottom + 19, "text-anchor=\"middle\"", label);
   }
-  AppendText(svg, (PlotLeft + PlotRight) / 2, PlotBottom + 44, "text-anchor=\"middle\"", frame.xLabel);
+  AppendText(svg, (PlotLeft + PlotRight) / 2, frame.plotBottom + 44, "text-anchor=\"middle\"", frame.xLabel);
+}
+
+// The marks in a smaller font, as the room right of the plot is narrow; the legend names the axis.
+void AppendRightAxis(std::string& svg, const Frame& frame, double top) {
+  AppendLine(svg, PlotRight, frame.plotTop, PlotRight, frame.plotBottom, "black");
+  for (int step = 0; step <= 5; ++step) {
+    const double y = frame.Y(step / 5.0);
+    AppendLine(svg, PlotRight, y, PlotRight + 4, y, "black");
+    std::string value;
+    AppendFixed(value, top * step / 5.0, 2);
+    AppendText(svg, PlotRight + 5, y + 3.5, "font-size=\"9\"", value);
+  }
 }
 
 void AppendPolyline(std::string& svg, std::string_view points, std::string_view colour, std::string_view dash) {

@@ -13,11 +13,13 @@
 namespace chart {
 
 // The chart's size and the plot's edges, in SVG user units; the plot's top depends on the legend.
+// A chart with a second panel (the drift under the return rates) is PanelHeight taller.
 constexpr double Width = 900;
 constexpr double Height = 540;
 constexpr double PlotLeft = 80;
 constexpr double PlotRight = 870;
 constexpr double PlotBottom = 470;
+constexpr double PanelHeight = 320;
 
 // The font sizes of the texts, in SVG user units, and the distance between the baselines of two lines.
 constexpr double FontSize = 12;
@@ -49,11 +51,15 @@ struct Heading {
 // Where the plot lies and what its axes span: rates 0 .. 1 upwards, 0 .. maxX across.
 struct Frame {
   double plotTop = 100;
+  double plotBottom = PlotBottom;
   std::int64_t maxX = 1;  // at least 1
   std::string_view xLabel = "rallies played (a rally ends at a point)";
+  std::string_view yLabel = "balls returned / balls that reached the bat";
 
   double X(double value) const { return PlotLeft + (PlotRight - PlotLeft) * value / static_cast<double>(maxX); }
-  double Y(double rate) const { return PlotBottom - (PlotBottom - plotTop) * rate; }
+  double Y(double rate) const { return plotBottom - (plotBottom - plotTop) * rate; }
+  // The panel under this plot, over the same span across, its own rate axis from 0 to 1.
+  Frame PanelBelow(std::string_view panelYLabel) const;
 };
 
 using ::AppendFixed;  // numbers.h: "." whatever the locale
@@ -63,10 +69,14 @@ void AppendEscaped(std::string& text, std::string_view raw);
 void AppendText(std::string& svg, double x, double y, std::string_view attributes, std::string_view text);
 void AppendLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view stroke);
 
-// The XML declaration, the <svg> element, a white background, the heading, the rate axis with a
-// grid line every 10 % and the horizontal axis with its ticks and labels. The caller draws the
-// curves and the legend, then closes with "</svg>\n".
-void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading);
+// The XML declaration, the <svg> element (`height` high), a white background, the heading, the
+// rate axis with a grid line every 10 % and the horizontal axis with its ticks and labels. The
+// caller draws the curves and the legend, then closes with "</svg>\n".
+void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading, double height = Height);
+// The axes alone: for a panel under the first plot.
+void AppendAxes(std::string& svg, const Frame& frame);
+// A second axis at the plot's right: from 0 to `top` in five steps (the legend names it).
+void AppendRightAxis(std::string& svg, const Frame& frame, double top);
 
 // A curve through `points` ("x,y x,y ..."), in the series' colour and dash ("" for solid).
 void AppendPolyline(std::string& svg, std::string_view points, std::string_view colour, std::string_view dash);

@@ -504,7 +504,7 @@ std::vector<std::vector<CurveBlock>> ChartCurves(const ComparisonRow& row) {
 // n-th blocks can lie far apart in the run: a mean of those would stand for no moment of it, and
 // where only some seeds reach a block, those with the shorter rallies (the ones whose network
 // missed more) would pull it down. As far as every seed played: to the earliest last block's end.
-Band BandOf(const ComparisonRow& row) {
+Band BandOf(const ComparisonRow& row, std::optional<double> (*rateOf)(const CurveBlock&)) {
   const std::vector<std::vector<CurveBlock>> curves = ChartCurves(row);
   Band band;
   if (curves.empty()) return band;
@@ -525,7 +525,7 @@ Band BandOf(const ComparisonRow& row) {
     int count = 0;
     for (std::size_t c = 0; c < curves.size(); ++c) {
       while (curves[c][playing[c]].endTick < tick) ++playing[c];
-      const std::optional<double> rate = NetworkReturnRate(curves[c][playing[c]]);
+      const std::optional<double> rate = rateOf(curves[c][playing[c]]);
       if (!rate) continue;
       sum += *rate;
       ++count;
@@ -569,6 +569,32 @@ void AppendRow(std::string& svg, const chart::Frame& frame, const std::vector<Ba
   chart::AppendPolyline(svg, mean, colour, dash);
 }
 
+// What the networks learned against how they play, in a panel under the return rates: per
+// configuration its mean agreement in play over the seeds (its band from the lowest to the highest
+// seed) and, dashed, its mean agreement with the archive.
+void AppendDriftPanel(std::string& svg, const chart::Frame& rates, const std::vector<ComparisonRow>& rows) {
+  const chart::Frame panel = rates.PanelBelow("agreement with the teacher");
+  chart::AppendAxes(svg, panel);
+  bool any = false;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const char* colour = Colours[r % std::size(Colours)];
+    const Band play = BandOf(rows[r], PlayAgreement);
+    const Band archive = BandOf(rows[r], [](const CurveBlock& block) { return block.archiveAgreement; });
+    if (!play.points.empty()) AppendRow(svg, panel, play.points, colour, "");
+    if (archive.points.size() > 1) {
+      std::string mean;
+      for (const BandPoint& point : archive.points) AppendPoint(mean, panel, point.tick, point.mean);
+      chart::AppendPolyline(svg, mean, colour, "6,3");
+    }
+    any = any || !play.points.empty() || !archive.points.empty();
+  }
+  const std::string words = any ? "solid: agreement in play (its output against the teacher's rule); dashed: with the "
+                                  "archive; each configuration in its colour"
+                                : "agreement with the teacher: not measured by these runs";
+  chart::AppendText(svg, chart::Width / 2, panel.plotTop - 18, "text-anchor=\"middle\" fill=\"#444\"",
+                    chart::FittedText(words, chart::TextRoom, chart::FontSize));
+}
+
 }  // namespace
 
 std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
@@ -583,7 +609,7 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   chart::Frame frame;
   frame.xLabel = "game ticks played (at each tick, each seed's rate in the block of rallies it was playing)";
   for (const ComparisonRow& row : rows) {
-    bands.push_back(BandOf(row));
+    bands.push_back(BandOf(row, NetworkReturnRate));
     anyCut = anyCut || bands.back().cut;
     const RunSettings& s = row.settings;
     frame.maxX = std::max<std::int64_t>(frame.maxX, s.returns > 0 ? 1 : s.ticks);
@@ -619,7 +645,8 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   frame.plotTop = heading.LegendTop() + LegendLineHeight * (legendLines - 1) + 22;
 
   std::string svg;
-  chart::AppendFrame(svg, frame, heading);
+  chart::AppendFrame(svg, frame, heading, chart::Height + chart::PanelHeight);
+  AppendDriftPanel(svg, frame, rows);
   bool anyCurve = false;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (bands[r].points.empty()) continue;

@@ -2,6 +2,7 @@
 #include "trainer/curve.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "trainer/chart.h"
 #include "trainer/csv.h"
@@ -194,6 +195,42 @@ void AppendDots(std::string& svg, const std::vector<CurveBlock>& blocks, const S
   }
 }
 
+// What the network learned against how it plays, in a panel under the return rates: its agreement
+// in play and with the archive, and the learning steps' mean squared error on an axis of its own.
+constexpr char ArchiveColour[] = "#555555";
+constexpr char ErrorColour[] = "#e07b00";
+constexpr double ErrorAxisTop = 0.25;  // a network always half a step off makes 0.25
+
+std::optional<double> ArchiveAgreementOf(const CurveBlock& block) { return block.archiveAgreement; }
+std::optional<double> ScaledError(const CurveBlock& block) {
+  const std::optional<double> error = MeanSquaredError(block);
+  if (!error) return std::nullopt;
+  return std::min(*error / ErrorAxisTop, 1.0);
+}
+
+void AppendDriftPanel(std::string& svg, const chart::Frame& rates, const std::vector<CurveBlock>& lines,
+                      bool shortLast) {
+  const chart::Frame panel = rates.PanelBelow("agreement with the teacher");
+  chart::AppendAxes(svg, panel);
+  chart::AppendRightAxis(svg, panel, ErrorAxisTop);
+  if (!lines.empty()) {
+    AppendSeries(svg, lines, {ErrorColour, "2,3", ScaledError}, panel, false, shortLast);
+    AppendSeries(svg, lines, {ArchiveColour, "6,3", ArchiveAgreementOf}, panel, false, shortLast);
+    AppendSeries(svg, lines, {NetworkColour, "", PlayAgreement}, panel, false, shortLast);
+  }
+  const std::string play = "agreement in play", archive = "with the archive", error = "mean squared error (right)";
+  const double gap = 30;
+  const double width = chart::LegendItemWidth(play) + chart::LegendItemWidth(archive) +
+                       chart::LegendItemWidth(error) + 2 * gap;
+  double x = (chart::Width - width) / 2;
+  const double y = panel.plotTop - 22;
+  for (const auto& [colour, dash, name] : {std::tuple{NetworkColour, "", play}, std::tuple{ArchiveColour, "6,3", archive},
+                                            std::tuple{ErrorColour, "2,3", error}}) {
+    chart::AppendLegendItem(svg, x, y, colour, dash, name);
+    x += chart::LegendItemWidth(name) + gap;
+  }
+}
+
 }  // namespace
 
 std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle) {
@@ -240,13 +277,14 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
   frame.plotTop = below + 22;
   frame.maxX = drawn.empty() ? 1 : std::max<std::int64_t>(1, drawn.back().firstRally + drawn.back().rallies - 1);
   std::string svg;
-  chart::AppendFrame(svg, frame, heading);
+  chart::AppendFrame(svg, frame, heading, chart::Height + chart::PanelHeight);
 
   const Series network{NetworkColour, "", NetworkReturnRate};
   const Series opponent{OpponentColour, "5,3", PlayerReturnRate};
   if (drawn.empty()) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
                       "text-anchor=\"middle\" fill=\"#444\"", "No rally ended: the run was too short for a point.");
+    AppendDriftPanel(svg, frame, {}, false);
   } else if (running) {
     const std::vector<CurveBlock> fullBlocks(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(full));
     const std::vector<CurveBlock> runningBlocks = RunningBlocks(fullBlocks, runningCount);
@@ -256,10 +294,12 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
     if (shortLast) lines.push_back(drawn.back());
     AppendSeries(svg, lines, opponent, frame, false, shortLast);
     AppendSeries(svg, lines, network, frame, false, shortLast);
+    AppendDriftPanel(svg, frame, lines, shortLast);
   } else {
     const bool markers = drawn.size() <= 60;
     AppendSeries(svg, drawn, opponent, frame, markers, shortLast);
     AppendSeries(svg, drawn, network, frame, markers, shortLast);
+    AppendDriftPanel(svg, frame, drawn, shortLast);
   }
 
   const double gap = 40;

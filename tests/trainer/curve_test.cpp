@@ -181,7 +181,7 @@ TEST(CurveSvg, AShortLastBlockIsDrawnApartOrLeftOut) {
     } else {
       EXPECT_EQ(Count(svg, ">" + c.note + "</text>"), 1);
     }
-    EXPECT_EQ(Count(svg, ">" + c.lastLabel + "</text>"), 1);
+    EXPECT_EQ(Count(svg, ">" + c.lastLabel + "</text>"), 2);  // under the rates and under the drift
     EXPECT_EQ(Count(svg, ">" + c.beyond + "</text>"), 0);
   }
 }

@@ -160,9 +160,12 @@ TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
   const std::string svg = ReadFileText(directory.Path("chart.svg"));
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
-  // A band and a mean line each; blocks of 4 rallies, under 10, are drawn as a running rate over 3 of them.
-  EXPECT_EQ(Count(svg, "<polygon"), 2);
-  EXPECT_EQ(Count(svg, "<polyline"), 2);
+  // A band and a mean line each; blocks of 4 rallies, under 10, are drawn as a running rate over 3 of
+  // them. Under them, each configuration's agreement in play (a band and a mean) and with the
+  // archive (a dashed mean).
+  EXPECT_EQ(Count(svg, "<polygon"), 2 + 2);
+  EXPECT_EQ(Count(svg, "<polyline"), 2 + 2 + 2);
+  EXPECT_EQ(Count(svg, "stroke-dasharray=\"6,3\""), 2);
   EXPECT_NE(svg.find(">5-3-1 (seeds 1-3)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">5-4-1 (seeds 1-3)</text>"), std::string::npos);
   EXPECT_NE(svg.find("return rate over the last 12 rallies</text>"), std::string::npos);
