@@ -68,7 +68,8 @@ template <Activation Kind>
 }
 
 // Calls `body` with the activation as a compile-time constant (std::integral_constant), so that
-// a layer's loops are compiled once for each kind and choose between them once per layer.
+// a layer's loops are compiled once for each kind and choose between them once per layer. Not in
+// the vector paths: a lambda's body does not take the instruction set of the function around it.
 template <typename Body>
 [[gnu::always_inline]] inline void WithActivation(Activation kind, Body&& body) {
   switch (kind) {

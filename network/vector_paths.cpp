@@ -33,9 +33,21 @@ template <int Lanes, bool SetOutputs, typename Layers>
     double* layerOutputs = outputs + layerStart[L];
     const double* below = outputs + layerStart[L - 1];
     const int inputCount = layers[L - 1].NeuronCount;
-    WithActivation(LayerActivation(L, layers.size(), hidden), [&](auto kind) {
-      NeuronsInVectors<kind.value, Lanes>(neurons, count, below, inputCount, layerOutputs);
-    });
+    // A switch, not a lambda: a lambda's body would not take the instruction set of this function.
+    switch (LayerActivation(L, layers.size(), hidden)) {
+      case Activation::Sigmoid:
+        NeuronsInVectors<Activation::Sigmoid, Lanes>(neurons, count, below, inputCount, layerOutputs);
+        break;
+      case Activation::Tanh:
+        NeuronsInVectors<Activation::Tanh, Lanes>(neurons, count, below, inputCount, layerOutputs);
+        break;
+      case Activation::Relu:
+        NeuronsInVectors<Activation::Relu, Lanes>(neurons, count, below, inputCount, layerOutputs);
+        break;
+      case Activation::LeakyRelu:
+        NeuronsInVectors<Activation::LeakyRelu, Lanes>(neurons, count, below, inputCount, layerOutputs);
+        break;
+    }
     if constexpr (SetOutputs) {
       for (int j = 0; j < count; ++j) neurons[j].Output = layerOutputs[j];
     }
@@ -69,6 +81,12 @@ template <int Group, bool BiasTerm>
     }
   }
   for (int g = 0; g < Group; ++g) e[g] = sum[g];
+}
+
+// The deltas of a layer's neurons from their outputs and errors (activations.h).
+template <Activation Kind>
+[[gnu::always_inline]] inline void LayerDeltas(ZELK_NEURON* neurons, int count, double gain, const double* e) {
+  for (int j = 0; j < count; ++j) neurons[j].Delta = ActivationDelta<Kind>(gain, neurons[j].Output, e[j]);
 }
 
 // The errors of a hidden layer of count neurons, four at a time and then the rest.
@@ -108,9 +126,12 @@ template <int Lanes>
     const double* below = outputs + layerStart[L - 1];
 
     // Delta = gain * (the activation's derivative, from the output) * e.
-    WithActivation(LayerActivation(static_cast<std::size_t>(L), layers.size(), settings.activation), [&](auto kind) {
-      for (int j = 0; j < count; ++j) neurons[j].Delta = ActivationDelta<kind.value>(gain, neurons[j].Output, e[j]);
-    });
+    switch (LayerActivation(static_cast<std::size_t>(L), layers.size(), settings.activation)) {
+      case Activation::Sigmoid: LayerDeltas<Activation::Sigmoid>(neurons.data(), count, gain, e); break;
+      case Activation::Tanh: LayerDeltas<Activation::Tanh>(neurons.data(), count, gain, e); break;
+      case Activation::Relu: LayerDeltas<Activation::Relu>(neurons.data(), count, gain, e); break;
+      case Activation::LeakyRelu: LayerDeltas<Activation::LeakyRelu>(neurons.data(), count, gain, e); break;
+    }
 
     // The errors of the layer below, from these deltas and the weights before this step.
     if (L > 1) {
