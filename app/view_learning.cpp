@@ -90,8 +90,9 @@ public:
     Column()->addLayout(form);
     auto* recommended = new QPushButton(tr("Doporučené nastavení"), this);
     recommended->setObjectName(QStringLiteral("RecommendedLearning"));
-    recommended->setToolTip(tr("Učebnicová chyba skrytých neuronů a rychlost učení %1, ostatní výchozí: s trenérem "
-                               "se tak hluboké sítě učí nejlépe")
+    recommended->setToolTip(tr("Učebnicová chyba skrytých neuronů, rychlost učení %1 a počáteční váhy škálované podle "
+                               "počtu vstupů, ostatní výchozí: s trenérem se tak sítě všech zkoušených tvarů učí "
+                               "nejlépe")
                                 .arg(DecimalText(RecommendedLearning().rate)));
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(recommended);

@@ -151,6 +151,7 @@ LearningSettings RecommendedLearning() {
   LearningSettings recommended;
   recommended.rate = 0.01;
   recommended.hiddenError = HiddenErrorRule::Textbook;
+  recommended.initialWeights = InitialWeights::Scaled;
   return recommended;
 }
 

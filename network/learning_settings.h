@@ -106,8 +106,9 @@ bool LearningValueAllowed(LearningSetting setting, double value);
 // SettingProblem for a number of the setting.
 std::string LearningValueProblem(LearningSetting setting, double value);
 
-// The settings the README recommends for a network with a hidden layer under the last one,
-// learning with the coach: the textbook rule at rate 0.01, momentum and gain as the defaults.
+// The settings the README recommends for learning with the coach: the textbook rule at rate 0.01
+// and the first weights scaled to each neuron's inputs; momentum, gain and the logistic
+// activation as the defaults.
 LearningSettings RecommendedLearning();
 
 // The choices' texts: "system" or "textbook"; "sigmoid", "tanh", "relu", "leaky-relu"; "system" or

@@ -236,10 +236,6 @@
         <translation> Hidden layers (ReLU): the output against the largest in its layer (at least 1), negative dark.</translation>
     </message>
     <message>
-        <source>Učebnicová chyba skrytých neuronů a rychlost učení %1, ostatní výchozí: s trenérem se tak hluboké sítě učí nejlépe</source>
-        <translation>The textbook hidden-neuron error and learning rate %1, the rest at their defaults: with the coach, deep networks learn best so</translation>
-    </message>
-    <message>
         <source>Změna platí od příštího kroku učení (počáteční váhy od příštího „Vytvořit síť“ nebo „Start nového učení“); „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění se učí s naposledy zvoleným nastavením.</source>
         <translation>A change applies from the next learning step (the initial weights from the next “Build network” or “Start new learning”); “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there. Networks of later starts learn with the settings chosen last.</translation>
     </message>
@@ -346,6 +342,10 @@
     <message>
         <source>Nejistota musí být podíl od 0 do %1, ne %2.</source>
         <translation>The unsteadiness must be a share from 0 to %1, not %2.</translation>
+    </message>
+    <message>
+        <source>Učebnicová chyba skrytých neuronů, rychlost učení %1 a počáteční váhy škálované podle počtu vstupů, ostatní výchozí: s trenérem se tak sítě všech zkoušených tvarů učí nejlépe</source>
+        <translation>The textbook hidden-neuron error, learning rate %1 and the first weights scaled by the number of inputs, the rest at their defaults: with the coach, networks of every shape tried learn best so</translation>
     </message>
 </context>
 <context>

@@ -534,6 +534,7 @@ TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
   WindowSettings()->setValue(QStringLiteral("learning/hidden-error"), QStringLiteral("other"));
   LearningSettings partly;
   partly.gain = 2.5;
+  partly.initialWeights = InitialWeights::Scaled;  // the recommended ones, kept
   EXPECT_TRUE(KeptLearning() == partly);
 }
 

@@ -93,7 +93,8 @@ TEST(Learn, FollowsRateMomentumAndGain) {
 }
 
 // The ranges the window words are the check's: each end allowed exactly as the range says. The
-// recommended settings are allowed, and differ from the defaults in the rule and the rate only.
+// recommended settings are allowed, and differ from the defaults in the rule, the rate and the
+// first weights only.
 TEST(LearningSettings, RangesAreTheChecksAndTheRecommendedSettingsAreAllowed) {
   for (const LearningSetting setting : {LearningSetting::Rate, LearningSetting::Momentum, LearningSetting::Gain}) {
     SCOPED_TRACE(static_cast<int>(setting));
@@ -110,6 +111,7 @@ TEST(LearningSettings, RangesAreTheChecksAndTheRecommendedSettingsAreAllowed) {
   LearningSettings expected;
   expected.rate = 0.01;
   expected.hiddenError = HiddenErrorRule::Textbook;
+  expected.initialWeights = InitialWeights::Scaled;
   EXPECT_TRUE(recommended == expected);
 }
 
