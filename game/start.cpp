@@ -4,6 +4,9 @@
 bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start) {
   game.SeedRandom(start.seed);
   game.Teaching = start.teacher;
+  game.SuccessLearning = start.successes;
+  game.EvolutionLearning = start.evolution;
+  game.ChooseLearningWay(start.way);
   bool built = true;
   if (start.loaded) {
     game.GoOnFromLoadedNetwork(start.gravity, start.slowdown);
