@@ -192,12 +192,11 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
       break;
     case NetworkFileProblem::BadLearningSetting: {
       const FileLearningSettings learning = ReadLearningSettings(ini);
-      const QString allowed = learning.badKey == HiddenErrorKey ? TFormBase::tr("musí být system nebo textbook")
-                              : learning.badKey == MomentumKey
-                                  ? TFormBase::tr("musí být číslo aspoň 0 a menší než 1")
-                                  : TFormBase::tr("musí být konečné číslo větší než 0 a nejvýše 10");
+      const LearningSettingInfo& bad = *learning.bad;
+      const QString allowed = bad.IsNumber() ? TFormBase::tr("musí být číslo %1").arg(AllowedValuesText(bad))
+                                             : TFormBase::tr("musí být %1").arg(AllowedValuesText(bad));
       text = TFormBase::tr("Soubor „%1“ neobsahuje síť, kterou lze načíst: nastavení učení %2=%3 je chybné, %4.")
-                 .arg(file, Text(learning.badKey), ShapeForMessage(learning.badValue), allowed);
+                 .arg(file, QString::fromLatin1(bad.fileKey), ShapeForMessage(learning.badValue), allowed);
       break;
     }
     case NetworkFileProblem::ShapeTooLarge:
@@ -532,13 +531,15 @@ void TFormBase::ConnectCommands() {
 }
 
 // The window's creation: the game's random source, the tooltip delay, where the file dialogs
-// start, the default network, and the first serve. The game timer starts afterwards.
+// start, the default network with the learning settings kept from the last start, and the first
+// serve. The game timer starts afterwards.
 void TFormBase::FormCreate() {
   SetHintPause(20);
   AppDir = QCoreApplication::applicationDirPath().toStdString();
   OpenDialogDirectory = DialogStartDirectory(CurrentDialogFolders());
   SaveDialogDirectory = OpenDialogDirectory;
   game.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
+  Network.SetLearning(KeptLearning());  // as the user chose them in the learning view last
   GameStart start;
   start.seed = Game::CalendarSeconds();
   StartGame(start);
@@ -615,6 +616,7 @@ void TFormBase::BitBtnLoadClick() {
   game.GoOnFromLoadedNetwork(settings.gravity, settings.slowdown);
   CheckBoxRychle->setChecked(false);  // a load ends the fast cycle
   Progress.Restart(game.Statistics);  // the curve starts again; a score reset alone keeps it
+  if (View != nullptr) View->NetworkReplaced();  // the file's learning settings
   ShowGame();
 }
 
@@ -673,9 +675,17 @@ void TFormBase::CheckBoxPrubehClick() {
     return;
   }
   if (View == nullptr) {
-    View = new LearningView(game, Network, Progress, this);
-    connect(View, &LearningView::closed, this, [this] { CheckBoxPrubeh->setChecked(false); });
-    View->OnLearningChosen = [](const LearningSettings& settings) { return Network.SetLearning(settings); };
+    // The view never covers the controls above the playfield.
+    View = new LearningView(game, Network, Progress, this, QRect(0, 0, width(), Panel->y()));
+    // The user closing the view clears the box; the program closing it as it quits does not, so
+    // that the view opens again at the next start.
+    connect(View, &LearningView::closed, this, [this] {
+      if (!closing_) CheckBoxPrubeh->setChecked(false);
+    });
+    // The user's choice applies to the network in place and to the networks of later starts.
+    connect(View, &LearningView::learningChosen, this, [](const LearningSettings& settings) {
+      if (Network.SetLearning(settings)) KeepLearning(settings);
+    });
   }
   if (View->isVisible()) View->raise();
   View->show();

@@ -94,7 +94,7 @@ void BM_ViewRefreshAndPaint(benchmark::State& state) {
     QCoreApplication::processEvents();  // the layout and the paint, as the event loop runs them
   }
   state.SetLabel(shapes[state.range(0)]);
-  state.counters["picture side"] = form->View->Picture().Side();
+  state.counters["picture side"] = DecisionPicture::SideFor(Network);
   form->CheckBoxPrubeh->setChecked(false);
   form->close();
 }

@@ -96,18 +96,17 @@ private:
   std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first section
 };
 
-// The keys of a network's learning settings in its section. A network with the default settings
-// writes none of them (its file is as it always was) unless the file already has one, which is
-// then brought up to date; a reader that does not know them ignores them.
-inline constexpr char LearningRateKey[] = "LearningRate";  // the rate, as the shortest exact number
-inline constexpr char MomentumKey[] = "Momentum";          // likewise
-inline constexpr char GainKey[] = "Gain";                  // likewise
-inline constexpr char HiddenErrorKey[] = "HiddenError";    // "system" or "textbook"
+// A network's learning settings are keys of its section, each named in the settings' table
+// (LearningSettingInfo::fileKey: LearningRate, Momentum, Gain, HiddenError, Activation,
+// InitialWeights). A network with the default settings writes none of them (its file is as it
+// always was); the first four are written together once one of them differs, the others each
+// where it differs; a key the file has already is brought up to date. A reader that does not know
+// them ignores them.
 
 // The learning settings a file holds, each missing key at its default; or why one is refused.
 struct FileLearningSettings {
   LearningSettings settings;
-  std::string badKey;    // the first key (in the order above) whose value is refused; "" when none
+  const LearningSettingInfo* bad = nullptr;  // the first refused setting, in the table's order; none when none
   std::string badValue;  // its value as written
   std::string problem;   // why, naming the key and the allowed values; "" when none
 };

@@ -52,53 +52,45 @@ void ReadItemList(std::string_view list, std::vector<double>& values, int count,
   }
 }
 
-// The numeric settings' keys, in the file's order, with the value each holds; the hidden-error
-// rule's key follows them.
-constexpr struct {
-  const char* key;
-  LearningSetting setting;
-  double LearningSettings::*value;
-} NumericSettings[] = {
-    {LearningRateKey, LearningSetting::Rate, &LearningSettings::rate},
-    {MomentumKey, LearningSetting::Momentum, &LearningSettings::momentum},
-    {GainKey, LearningSetting::Gain, &LearningSettings::gain},
-};
-
+// A network with the default settings writes none of them. The settings of the first group are
+// written together once one of them differs (or the file has one of their keys already); any
+// other setting only where it differs (or the file has its key).
 void WriteLearningSettings(IniFile& file, const LearningSettings& settings) {
-  bool written = settings != LearningSettings{} || file.HasKey(NetworkSection, HiddenErrorKey);
-  for (const auto& numeric : NumericSettings) written = written || file.HasKey(NetworkSection, numeric.key);
-  if (!written) return;
-  for (const auto& numeric : NumericSettings) {
-    file.WriteString(NetworkSection, numeric.key, FloatToExactText(settings.*numeric.value));
+  const LearningSettings defaults;
+  const auto wanted = [&](const LearningSettingInfo& info) {
+    return info.get(settings) != info.get(defaults) || file.HasKey(NetworkSection, info.fileKey);
+  };
+  bool firstGroup = false;
+  for (const LearningSettingInfo& info : LearningSettingTable()) firstGroup = firstGroup || (info.firstGroup && wanted(info));
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    if (info.firstGroup ? firstGroup : wanted(info)) file.WriteString(NetworkSection, info.fileKey, SettingText(info, settings));
   }
-  file.WriteString(NetworkSection, HiddenErrorKey, HiddenErrorRuleText(settings.hiddenError));
 }
 
 }  // namespace
 
 FileLearningSettings ReadLearningSettings(const IniFile& file) {
   FileLearningSettings read;
-  const auto refuse = [&read](const char* key, std::string value, std::string why) {
-    read.badKey = key;
-    read.badValue = std::move(value);
-    read.problem = std::string(key) + "=" + read.badValue + ": " + why;
-    read.settings = LearningSettings{};
-    return read;
-  };
-  for (const auto& numeric : NumericSettings) {
-    if (!file.HasKey(NetworkSection, numeric.key)) continue;
-    std::string text = file.ReadString(NetworkSection, numeric.key, "");
-    const std::optional<double> value = ReadWholeFloat(text);
-    if (!value) return refuse(numeric.key, std::move(text), "not a number");
-    std::string problem = LearningValueProblem(numeric.setting, *value);
-    if (!problem.empty()) return refuse(numeric.key, std::move(text), std::move(problem));
-    read.settings.*numeric.value = *value;
-  }
-  if (file.HasKey(NetworkSection, HiddenErrorKey)) {
-    std::string text = file.ReadString(NetworkSection, HiddenErrorKey, "");
-    const std::optional<HiddenErrorRule> rule = ReadHiddenErrorRule(text);
-    if (!rule) return refuse(HiddenErrorKey, std::move(text), "the hidden-error rule must be system or textbook");
-    read.settings.hiddenError = *rule;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    if (!file.HasKey(NetworkSection, info.fileKey)) continue;
+    std::string text = file.ReadString(NetworkSection, info.fileKey, "");
+    // The file writes numbers with "." as the shortest exact text; ReadWholeFloat takes what the
+    // INI layer's other numbers take as well.
+    std::string problem;
+    if (info.IsNumber()) {
+      const std::optional<double> value = ReadWholeFloat(text);
+      if (value) info.set(read.settings, *value);
+      problem = !value ? "not a number" : SettingProblem(info, read.settings);
+    } else if (ReadSetting(info, text, read.settings) == SettingRead::NotAValue) {
+      problem = "the " + std::string(info.name) + " must be " + info.allowed;
+    }
+    if (!problem.empty()) {
+      read.bad = &info;
+      read.badValue = std::move(text);
+      read.problem = std::string(info.fileKey) + "=" + read.badValue + ": " + problem;
+      read.settings = LearningSettings{};
+      return read;
+    }
   }
   return read;
 }

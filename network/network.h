@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "network/learning_settings.h"
+
 // A vector of doubles with a count.
 class ZELK_DATA {
 public:
@@ -67,64 +69,6 @@ public:
   int NeuronCount = 0;
   std::vector<ZELK_NEURON> Neurons;  // NeuronCount neurons, in order
 };
-
-// How a network learns. The defaults are this system's rule; every path follows the settings in
-// the rule's order (rule.cpp).
-enum class HiddenErrorRule : unsigned char {
-  System,    // a hidden neuron's error takes, from each neuron above, Delta * (the connecting
-             // weight) and then Delta * (that neuron's bias weight)
-  Textbook,  // only Delta * (the connecting weight)
-};
-
-// The hidden layers' activation. The output layer's is always the logistic function: the game
-// reads its output as 0 to 1 (below 0.5 up, above down).
-enum class Activation : unsigned char {
-  Sigmoid,    // the logistic function 1 / (e^-s + 1), this system's
-  Tanh,       // tanh s, from the network's own exponential
-  Relu,       // s above 0, else 0
-  LeakyRelu,  // s above 0, else 0.01 * s
-};
-
-// How Build and a new learning draw the first weights of layers 1 and up.
-enum class InitialWeights : unsigned char {
-  System,  // RandomWeight's values as they are, this system's
-  Scaled,  // the same values times 1/sqrt(n) (sigmoid, tanh and the output layer) or sqrt(2/n) (the
-           // ReLU kinds) for a neuron of n inputs; bias weights as they are
-};
-
-struct LearningSettings {
-  double rate = 0.1;      // factor of each weight change: finite, above 0, at most 10
-  double momentum = 0.5;  // share of the previous change added to the new one: in [0, 1)
-  double gain = 1.0;      // factor of the logistic function's derivative: finite, above 0, at most 10
-  HiddenErrorRule hiddenError = HiddenErrorRule::System;
-  Activation activation = Activation::Sigmoid;  // of the hidden layers
-  InitialWeights initialWeights = InitialWeights::System;
-  bool operator==(const LearningSettings&) const = default;
-};
-
-enum class LearningSetting : unsigned char { Rate, Momentum, Gain };
-
-// Whether the value is allowed for the setting: a rate or gain that is a finite number above 0
-// and at most 10, a momentum in [0, 1). NaN is never allowed.
-bool LearningValueAllowed(LearningSetting setting, double value);
-
-// Why the value is refused, naming the setting and its range ("the learning rate must be a finite
-// number above 0 and at most 10, not 12"); "" when it is allowed. The one check that every
-// source of settings (the trainer's options, the network file, the window) goes through.
-std::string LearningValueProblem(LearningSetting setting, double value);
-
-// The first refused value of the settings as LearningValueProblem words it; "" when all are allowed.
-std::string CheckLearningSettings(const LearningSettings& settings);
-
-// "system" or "textbook", as the trainer's options and the network file write the rule; reading
-// takes either without regard to ASCII case and gives nothing for any other text.
-const char* HiddenErrorRuleText(HiddenErrorRule rule);
-std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text);
-// "sigmoid", "tanh", "relu", "leaky-relu"; and "system", "scaled": read as the rule is.
-const char* ActivationText(Activation activation);
-std::optional<Activation> ReadActivation(std::string_view text);
-const char* InitialWeightsText(InitialWeights weights);
-std::optional<InitialWeights> ReadInitialWeights(std::string_view text);
 
 // Working room for ZELK_NETWORK::Evaluate, reused from call to call.
 struct EvaluationScratch {

@@ -47,8 +47,79 @@ std::int64_t NiceStep(std::int64_t range, int count) {
   return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::llround(factor * magnitude)));
 }
 
+// A character's width in DejaVu Sans, in ems: the widest of its kind, so that a text is never
+// wider than its estimate. The bold face's are at most this much wider.
+constexpr double BoldFactor = 1.12;
+double CharacterWidth(char c) {
+  static constexpr std::string_view Narrow = " !'(),-./:;IJ[\\]fijlrt|";  // DejaVu Sans: at most 0.42 em
+  static constexpr std::string_view Widest = "mwMW%@#+<=>^~&";             // up to 1 em
+  if (Narrow.find(c) != std::string_view::npos) return 0.45;
+  if (Widest.find(c) != std::string_view::npos) return 1.0;
+  if (c >= 'A' && c <= 'Z') return 0.79;  // up to 0.787 em
+  return 0.64;                            // lower-case letters, digits and the rest: up to 0.636 em
+}
+
 }  // namespace
 
+double TextWidth(std::string_view text, double fontSize, bool bold) {
+  double ems = 0.0;
+  while (!text.empty()) {
+    const std::size_t length = std::max<std::size_t>(Utf8Length(text), 1);
+    ems += length == 1 && static_cast<unsigned char>(text.front()) < 0x80 ? CharacterWidth(text.front()) : 1.0;
+    text.remove_prefix(length);
+  }
+  return ems * fontSize * (bold ? BoldFactor : 1.0);
+}
+
+std::string FittedText(std::string_view text, double width, double fontSize) {
+  if (TextWidth(text, fontSize) <= width) return std::string(text);
+  const double room = width - TextWidth("…", fontSize);
+  std::size_t end = 0;  // the characters that fit before the ellipsis
+  while (end < text.size()) {
+    const std::size_t next = end + std::max<std::size_t>(Utf8Length(text.substr(end)), 1);
+    if (TextWidth(text.substr(0, next), fontSize) > room) break;
+    end = next;
+  }
+  std::string_view kept = text.substr(0, end);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  return std::string(kept) + "…";
+}
+
+std::vector<std::string> WrappedText(std::string_view text, double width, double fontSize) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (!text.empty()) {
+    // The next part: up to and including the next ", " or "; ".
+    std::size_t end = text.size();
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if ((text[i] == ',' || text[i] == ';') && text[i + 1] == ' ') {
+        end = i + 2;
+        break;
+      }
+    }
+    const std::string_view part = text.substr(0, end);
+    text.remove_prefix(end);
+    std::string longer = line + std::string(part);
+    while (!longer.empty() && longer.back() == ' ') longer.pop_back();
+    if (line.empty() || TextWidth(longer, fontSize) <= width) {
+      line += part;
+      continue;
+    }
+    lines.push_back(line);
+    line = std::string(part);
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  for (std::string& each : lines) {
+    while (!each.empty() && each.back() == ' ') each.pop_back();
+    each = FittedText(each, width, fontSize);
+  }
+  return lines;
+}
+
+// The title is bold: cut by the plain face's width, within a room as much narrower.
+Heading::Heading(std::string_view title, std::string_view subtitle)
+    : title(FittedText(title, TextRoom / BoldFactor, TitleSize)),
+      subtitle(WrappedText(subtitle, TextRoom, FontSize)) {}
 
 void AppendEscaped(std::string& text, std::string_view raw) {
   while (!raw.empty()) {
@@ -100,14 +171,17 @@ void AppendLine(std::string& svg, double x1, double y1, double x2, double y2, st
   svg += "\"/>\n";
 }
 
-void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, std::string_view subtitle) {
+void AppendFrame(std::string& svg, const Frame& frame, const Heading& heading) {
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + FixedText(Width, 0) + "\" height=\"" +
          FixedText(Height, 0) + "\" viewBox=\"0 0 " + FixedText(Width, 0) + " " + FixedText(Height, 0) +
          "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  AppendText(svg, Width / 2, 30, "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"", title);
-  AppendText(svg, Width / 2, 52, "text-anchor=\"middle\" fill=\"#444\"", subtitle);
+  AppendText(svg, Width / 2, 30, "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"", heading.title);
+  for (std::size_t i = 0; i < heading.subtitle.size(); ++i) {
+    AppendText(svg, Width / 2, 52 + LineHeight * static_cast<double>(i), "text-anchor=\"middle\" fill=\"#444\"",
+               heading.subtitle[i]);
+  }
 
   // The rate axis: 0 to 100 %, a grid line every 10 %.
   for (int percent = 0; percent <= 100; percent += 10) {
@@ -127,7 +201,9 @@ void AppendFrame(std::string& svg, const Frame& frame, std::string_view title, s
     AppendLine(svg, x, PlotBottom, x, PlotBottom + 5, "black");
     std::string label;
     AppendInteger(label, value);
-    AppendText(svg, x, PlotBottom + 19, "text-anchor=\"middle\"", label);
+    // Centred under its tick, but the last of a long run's labels would stand out of the picture.
+    const double half = TextWidth(label, FontSize) / 2;
+    AppendText(svg, std::min(x, Width - 2 - half), PlotBottom + 19, "text-anchor=\"middle\"", label);
   }
   AppendText(svg, (PlotLeft + PlotRight) / 2, PlotBottom + 44, "text-anchor=\"middle\"", frame.xLabel);
 }
@@ -139,6 +215,21 @@ void AppendPolyline(std::string& svg, std::string_view points, std::string_view 
   svg += points;
   svg += "\"/>\n";
 }
+
+void AppendMarker(std::string& svg, double x, double y, std::string_view colour, Marker marker) {
+  svg += marker == Marker::Hollow  ? "<circle r=\"3.5\" fill=\"white\" stroke-width=\"1.4\" stroke=\""
+         : marker == Marker::Faint ? "<circle r=\"2\" fill-opacity=\"0.35\" fill=\""
+         : marker == Marker::Large ? "<circle r=\"4.5\" fill=\""
+                                   : "<circle r=\"2.5\" fill=\"";
+  svg += colour;
+  svg += "\" cx=\"";
+  AppendFixed(svg, x, 1);
+  svg += "\" cy=\"";
+  AppendFixed(svg, y, 1);
+  svg += "\"/>\n";
+}
+
+double LegendItemWidth(std::string_view text) { return 34 + TextWidth(text, FontSize); }
 
 void AppendLegendItem(std::string& svg, double x, double y, std::string_view colour, std::string_view dash,
                       std::string_view text) {

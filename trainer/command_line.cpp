@@ -2,6 +2,7 @@
 #include "trainer/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <thread>
@@ -161,9 +162,31 @@ std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
   return seeds;
 }
 
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "0,01" is a decimal comma, as the Czech locale writes a number, not the list 0 and 01: a list of
+// numbers with a zero or a leading zero is what nobody means. The message says to write a point.
+[[noreturn]] void RefuseDecimalComma(std::string_view option, std::string_view text, const std::string& whole,
+                                     const std::string& fraction) {
+  throw TrainingError(std::string(option) + " " + Quoted(text) + ": write the decimal point as \".\", such as " + whole +
+                      "." + fraction);
+}
+
+}  // namespace
+
 std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std::string_view text) {
+  const std::vector<std::string> items = ParseTextList(option, text);
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    if (AllDigits(items[i]) && AllDigits(items[i + 1]) && (items[i] == "0" || items[i + 1].front() == '0')) {
+      RefuseDecimalComma(option, text, items[i], items[i + 1]);
+    }
+  }
   std::vector<std::optional<double>> values;
-  for (const std::string& item : ParseTextList(option, text)) {
+  for (const std::string& item : items) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
     if (error != std::errc() || end != item.data() + item.size()) {
@@ -174,14 +197,49 @@ std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std
   return values;
 }
 
-std::vector<std::optional<HiddenErrorRule>> ParseHiddenErrorList(std::string_view option, std::string_view text) {
-  std::vector<std::optional<HiddenErrorRule>> values;
+double ParseDecimal(std::string_view option, std::string_view text) {
+  // Two runs of digits around a comma can only be a decimal comma where a list is not taken.
+  const std::vector<std::string> items = ParseTextList(option, text);
+  if (items.size() == 2 && AllDigits(items[0]) && AllDigits(items[1])) RefuseDecimalComma(option, text, items[0], items[1]);
+  const std::vector<std::optional<double>> values = ParseDecimalList(option, text);
+  if (values.size() != 1) {
+    throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes one value; a sweep tries each");
+  }
+  return *values.front();
+}
+
+bool ParseSwitch(std::string_view option, std::string_view text) {
+  const std::vector<bool> values = ParseSwitchList(option, text);
+  if (values.size() != 1) {
+    throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes on or off; a sweep tries each");
+  }
+  return values.front();
+}
+
+std::vector<double> ParseSettingList(const LearningSettingInfo& info, std::string_view text) {
+  const std::string option = "--" + std::string(info.option);
+  std::vector<double> values;
+  if (info.IsNumber()) {
+    for (const std::optional<double> value : ParseDecimalList(option, text)) values.push_back(*value);
+    return values;
+  }
   for (const std::string& item : ParseTextList(option, text)) {
-    const std::optional<HiddenErrorRule> rule = ReadHiddenErrorRule(item);
-    if (!rule) throw TrainingError(std::string(option) + " " + Quoted(item) + ": give system, textbook or system,textbook");
-    values.push_back(rule);
+    LearningSettings read;
+    if (ReadSetting(info, item, read) == SettingRead::NotAValue) {
+      throw TrainingError(option + " " + Quoted(item) + ": give " + info.allowed);
+    }
+    values.push_back(info.get(read));
   }
   return values;
+}
+
+double ParseSetting(const LearningSettingInfo& info, std::string_view text) {
+  if (info.IsNumber()) return ParseDecimal("--" + std::string(info.option), text);
+  const std::vector<double> values = ParseSettingList(info, text);
+  if (values.size() != 1) {
+    throw TrainingError("--" + std::string(info.option) + " " + Quoted(text) + ": a single run takes one; a sweep tries each");
+  }
+  return values.front();
 }
 
 std::pair<int, int> ParsePart(std::string_view text) {
@@ -201,67 +259,66 @@ constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-
 
 // ---- A single run -------------------------------------------------------------------------------------
 
+// The learning's settings as the command line gives them, one text per setting of network/'s
+// table (a list in a sweep, one value in a single run); empty: the network's own.
+using LearningTexts = std::array<std::string, LearningSettingCount>;
+
+// The switches of the game, as the command line gives them.
+struct SwitchTexts {
+  std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
+};
+
 struct SingleRunCommand {
   TrainingOptions options;
   std::uint32_t seed = 0;
   CLI::Option* seedOption = nullptr;  // given or not: without it the clock seeds the run
-  // The learning's settings as given; none given: the network's own.
-  std::string rate, momentum, gain, hiddenError;
+  SwitchTexts switches;
+  LearningTexts learning;
 };
 
-// The learning's settings of the command line, each a list of values (one for a single run).
-struct LearningOptionTexts {
-  std::string* rate;
-  std::string* momentum;
-  std::string* gain;
-  std::string* hiddenError;
-};
-
-void AddLearningOptions(CLI::App& app, const LearningOptionTexts& texts, bool lists) {
-  const auto values = [lists](const char* example) {
-    return lists ? std::string("; a list such as ") + example + " tries each" : std::string();
+// --coach, --gravity, --slowdown and --pingpong: each alone means on, or takes on or off, and in
+// a sweep a list of them ("off,on") to try each.
+void AddSwitchOptions(CLI::App& app, SwitchTexts& texts, bool lists) {
+  const auto add = [&app, lists](const char* name, std::string& text, const std::string& what) {
+    app.add_option(name, text,
+                   what + (lists ? " (given alone: on; off,on tries both; default off)"
+                                 : " (given alone: on; also takes on or off; default off)"))
+        ->expected(0, 1)
+        ->default_str("on")  // the value when the option comes alone
+        ->option_text(lists ? "[off|on|off,on]" : "[on|off]");
   };
-  app.add_option("--rate", *texts.rate,
-                 "Learning rate, written with \".\": above 0, at most 10 (default 0.1; with --load the file's)" +
-                     values("0.1,0.05,0.02"))
-      ->type_name(lists ? "LIST" : "X");
-  app.add_option("--momentum", *texts.momentum,
-                 "Momentum: from 0 up to but not including 1 (default 0.5; with --load the file's)" +
-                     values("0.5,0.9"))
-      ->type_name(lists ? "LIST" : "X");
-  app.add_option("--gain", *texts.gain,
-                 "Gain, the factor of the logistic function's derivative in the learning step: above 0, at most 10 "
-                 "(default 1; with --load the file's)" +
-                     values("1,2"))
-      ->type_name(lists ? "LIST" : "X");
-  app.add_option("--hidden-error", *texts.hiddenError,
-                 std::string("The hidden neurons' error: system (this system's rule, the default: each upper "
-                             "neuron's delta times the connecting weight, plus that delta times the upper "
-                             "neuron's own bias weight) or textbook (the delta times the connecting weight only); "
-                             "with --load the file's") +
-                     (lists ? "; system,textbook tries both" : ""))
-      ->type_name(lists ? "LIST" : "RULE");
+  add("--gravity", texts.gravity, "Gravity: the ball falls");
+  add("--slowdown", texts.slowdown, "Slowdown: the ball loses speed as it flies");
+  add("--pingpong", texts.pingpong, "Serves from both sides in turn (otherwise the network serves)");
+  add("--coach", texts.coach,
+      "The coach (\"Trenér\"): the automatic opponent also labels the situations of the network's own bat, so "
+      "that the network learns from its own play");
+}
+
+// One option per learning setting, in the table's order, with its words: what it does, the values
+// it takes, its default, and what a list does in a sweep.
+void AddLearningOptions(CLI::App& app, LearningTexts& texts, bool lists) {
+  const LearningSettings defaults;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    std::string help = info.help;  // a choice's words name its values
+    if (info.IsNumber()) help += std::string(": ") + info.allowed + ", written with \".\"";
+    help += " (default " + SettingText(info, defaults) + "; with --load the file's)";
+    if (lists) {
+      help += info.IsNumber() ? "; a list such as " + SettingText(info, defaults) + "," +
+                                    SettingText(info, RecommendedLearning()) + " tries each"
+                              : "; a list of them tries each";
+    }
+    app.add_option("--" + std::string(info.option), texts[static_cast<std::size_t>(info.setting)], help)
+        ->type_name(lists ? "LIST" : info.IsNumber() ? "X" : "NAME");
+  }
 }
 
 // The learning's settings given on the command line, read; a single value each.
 LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
   LearningChoice choice;
-  const auto one = [](const char* option, const std::string& text) -> std::optional<double> {
-    if (text.empty()) return std::nullopt;
-    const std::vector<std::optional<double>> values = ParseDecimalList(option, text);
-    if (values.size() != 1) throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes one value");
-    return values.front();
-  };
-  choice.rate = one("--rate", command.rate);
-  choice.momentum = one("--momentum", command.momentum);
-  choice.gain = one("--gain", command.gain);
-  if (!command.hiddenError.empty()) {
-    const std::vector<std::optional<HiddenErrorRule>> rules =
-        ParseHiddenErrorList("--hidden-error", command.hiddenError);
-    if (rules.size() != 1) {
-      throw TrainingError("--hidden-error " + Quoted(command.hiddenError) + ": a single run takes one rule");
-    }
-    choice.hiddenError = rules.front();
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];
+    if (!text.empty()) choice.Set(info.setting, ParseSetting(info, text));
   }
   CheckLearningChoice(choice);
   return choice;
@@ -291,12 +348,7 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
                  "a new one; its gravity and slowdown settings apply")
       ->type_name("FILE")
       ->excludes(shape);
-  app.add_flag("--gravity", options.gravity, "Gravity on: the ball falls");
-  app.add_flag("--slowdown", options.slowdown, "Slowdown on: the ball loses speed as it flies");
-  app.add_flag("--pingpong", options.pingpong, "Serves from both sides in turn (otherwise the network serves)");
-  app.add_flag("--coach", options.coach,
-               "The coach (\"Trenér\") on: the automatic opponent also labels the situations of the network's own "
-               "bat, so that the network learns from its own play");
+  AddSwitchOptions(app, command.switches, false);
   command.seedOption =
       app.add_option("--seed", seed,
                      "Seed of the game's and the initial weights' random sources: the same seed and options give "
@@ -327,6 +379,10 @@ int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, b
   if (!options.outputFile.empty()) options.outputFile = NetworkFileName(options.outputFile);
 
   try {
+    options.coach = ParseSwitch("--coach", command.switches.coach);
+    options.gravity = ParseSwitch("--gravity", command.switches.gravity);
+    options.slowdown = ParseSwitch("--slowdown", command.switches.slowdown);
+    options.pingpong = ParseSwitch("--pingpong", command.switches.pingpong);
     options.learning = ReadLearningOptions(command);
     Trainer trainer(std::move(options));
     // One more signal, a second after the first or later, ends the program at once, leaving
@@ -362,9 +418,9 @@ struct SweepCommand {
   SweepOptions options;
   std::string shapes = DefaultShape;
   std::string seeds = "1";
-  std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
+  SwitchTexts switches;
   std::string part = "1/1";
-  std::string rates, momenta, gains, hiddenErrors;  // none given: the networks' own
+  LearningTexts learning;  // none given: the networks' own
 };
 
 void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
@@ -383,14 +439,7 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
   sweep.add_option("--seed", command.seeds, "Seeds: numbers and ranges, such as 1-4 or 1,5,9")
       ->type_name("LIST")
       ->capture_default_str();
-  for (auto [name, list, what] :
-       {std::tuple{"--coach", &command.coach, "the coach (\"Trenér\")"}, std::tuple{"--gravity", &command.gravity, "gravity"},
-        std::tuple{"--slowdown", &command.slowdown, "the ball's slowdown"},
-        std::tuple{"--pingpong", &command.pingpong, "serves from both sides"}}) {
-    sweep.add_option(name, *list, std::string("Without or with ") + what + ": off, on or off,on")
-        ->type_name("LIST")
-        ->capture_default_str();
-  }
+  AddSwitchOptions(sweep, command.switches, true);
   CLI::Option* sweepTicks = sweep.add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
                                ->type_name("N")
                                ->capture_default_str()
@@ -401,9 +450,10 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
       ->type_name("N")
       ->transform(count)
       ->excludes(sweepTicks);
-  sweep.add_option("--block", sweepOptions.block, "Rallies per point of the learning curves")
+  sweep.add_option("--block", sweepOptions.block,
+                   "Rallies per point of the learning curves. Without it each run chooses its block as a single "
+                   "run does, and the chart merges the seeds' blocks into the largest of them")
       ->type_name("N")
-      ->capture_default_str()
       ->transform(count);
   sweep.add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
       ->type_name("N")
@@ -431,15 +481,18 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
   try {
     options.shapes = ParseTextList("--shape", command.shapes);
     options.seeds = ParseSeedList(command.seeds);
-    options.coach = ParseSwitchList("--coach", command.coach);
-    options.gravity = ParseSwitchList("--gravity", command.gravity);
-    options.slowdown = ParseSwitchList("--slowdown", command.slowdown);
-    options.pingpong = ParseSwitchList("--pingpong", command.pingpong);
+    options.coach = ParseSwitchList("--coach", command.switches.coach);
+    options.gravity = ParseSwitchList("--gravity", command.switches.gravity);
+    options.slowdown = ParseSwitchList("--slowdown", command.switches.slowdown);
+    options.pingpong = ParseSwitchList("--pingpong", command.switches.pingpong);
     std::tie(options.part, options.parts) = ParsePart(command.part);
-    if (!command.rates.empty()) options.rates = ParseDecimalList("--rate", command.rates);
-    if (!command.momenta.empty()) options.momenta = ParseDecimalList("--momentum", command.momenta);
-    if (!command.gains.empty()) options.gains = ParseDecimalList("--gain", command.gains);
-    if (!command.hiddenErrors.empty()) options.hiddenErrors = ParseHiddenErrorList("--hidden-error", command.hiddenErrors);
+    for (const LearningSettingInfo& info : LearningSettingTable()) {
+      const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];
+      if (text.empty()) continue;
+      std::vector<std::optional<double>>& values = options.learning[static_cast<std::size_t>(info.setting)];
+      values.clear();
+      for (const double value : ParseSettingList(info, text)) values.push_back(value);
+    }
     Sweep run(std::move(options));
     const InterruptRequest interrupt;
     const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
@@ -495,7 +548,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.set_version_flag("--version", "zelkping-train " ZELK_VERSION, "Print the version and exit");
   SingleRunCommand single;
   AddSingleRunOptions(app, single);
-  AddLearningOptions(app, {&single.rate, &single.momentum, &single.gain, &single.hiddenError}, false);
+  AddLearningOptions(app, single.learning, false);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
@@ -513,8 +566,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "single run with the same settings and seed.");
   SweepCommand sweepCommand;
   AddSweepOptions(*sweep, sweepCommand);
-  AddLearningOptions(*sweep, {&sweepCommand.rates, &sweepCommand.momenta, &sweepCommand.gains,
-                              &sweepCommand.hiddenErrors}, true);
+  AddLearningOptions(*sweep, sweepCommand.learning, true);
 
   // zelkping-train compare DIR...: the comparison of runs already made.
   CLI::App* compare = app.add_subcommand(

@@ -19,9 +19,18 @@ std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text
 std::vector<std::uint32_t> ParseSeedList(std::string_view text);                         // "1-4,9"
 std::pair<int, int> ParsePart(std::string_view text);                                    // "K/N"
 // The learning's settings: decimal numbers with "." whatever the locale ("0.1,0.05"), and the
-// hidden-error rule ("system,textbook"); the values' ranges are checked where the runs are planned.
+// choices by their names ("system,textbook"); the values' ranges are checked where the runs are
+// planned. A decimal comma ("0,01", as the Czech locale writes a number) is refused with a message
+// that says to write a point: in a list where the comma would make a zero or a number with a
+// leading zero, and in a single run's value wherever it stands between two runs of digits.
 std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std::string_view text);
-std::vector<std::optional<HiddenErrorRule>> ParseHiddenErrorList(std::string_view option, std::string_view text);
+// A list of values of a learning setting of network/'s table (a choice as its index).
+std::vector<double> ParseSettingList(const LearningSettingInfo& info, std::string_view text);
+// A single run's value of a setting that a sweep takes a list of: one number, or on or off;
+// throws TrainingError for a list, saying that a sweep takes one.
+double ParseDecimal(std::string_view option, std::string_view text);
+double ParseSetting(const LearningSettingInfo& info, std::string_view text);
+bool ParseSwitch(std::string_view option, std::string_view text);
 
 // The largest --ticks, --returns and --block the command line takes: a million million, some
 // four months of ticks at 100,000 a second; a longer number is a typing error, not a plan.

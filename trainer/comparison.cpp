@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "netfile/replace_file.h"
@@ -15,7 +16,6 @@
 #include "trainer/csv.h"
 #include "trainer/curve.h"
 #include "trainer/interrupt.h"
-#include "trainer/sweep.h"
 #include "trainer/texts.h"
 
 using chart::AppendFixed;
@@ -35,7 +35,7 @@ std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   if (const std::string learning = LearningText(s.learning, true); !learning.empty()) label += ", " + learning;
   if (lengthsDiffer) {
     label += s.returns > 0 ? ", " + std::to_string(s.returns) + " returns" : ", " + std::to_string(s.ticks) + " ticks";
-    label += ", block " + std::to_string(s.block);
+    label += s.block == AutomaticBlock ? ", block chosen" : ", block " + std::to_string(s.block);
   }
   return label;
 }
@@ -56,6 +56,21 @@ bool LengthsDiffer(const std::vector<ComparisonRow>& rows) {
 std::optional<double> RunResult::NetworkRate() const { return ReturnRate(networkReturns, networkMissed); }
 std::optional<double> RunResult::OpponentRate() const { return ReturnRate(opponentReturns, opponentMissed); }
 
+std::string RunName(const RunSettings& settings, std::uint32_t seed) {
+  std::string network = settings.loadFile.empty()
+                            ? settings.shape
+                            : "loaded-" + std::filesystem::path(settings.loadFile).stem().string();
+  for (char& c : network) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '+';
+    if (!plain) c = '_';
+  }
+  const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
+  return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
+         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + LearningNamePart(settings.learning) +
+         "_seed-" + IntegerText(seed);
+}
+
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration) {
   const GameStatistics& start = trainer.Halfway();
   const GameStatistics& end = trainer.Statistics();
@@ -73,52 +88,119 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
   result.opponentReturns = second.opponentReturns;
   result.opponentMissed = second.opponentMissed;
   result.curve = trainer.Curve().Blocks();
+  result.curveBlock = trainer.Curve().BlockRallies();
   return result;
 }
 
 namespace {
 
 void AppendSwitch(std::string& text, bool on) { text += on ? "on" : "off"; }
-void AppendSetting(std::string& text, std::optional<double> value) {
-  if (value) text += ShortestText(*value);
-}
-void AppendHiddenError(std::string& text, std::optional<HiddenErrorRule> rule) {
-  if (rule) text += HiddenErrorRuleText(*rule);
+// A learning setting asked for, as its column writes it: empty where the run took the network's own.
+void AppendSetting(std::string& text, const LearningSettingInfo& info, const LearningChoice& choice) {
+  if (choice.Has(info.setting)) text += SettingText(info, choice.values);
 }
 
+// And read back so: empty for the network's own.
+void ReadSetting(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice) {
+  if (field.Text().empty()) return choice.Unset(info.setting);
+  LearningChoice read = choice;
+  if (ReadSetting(info, field.Text(), read.values) == SettingRead::NotAValue) {
+    throw field.Error(std::string("is not ") + (info.IsNumber() ? "a number" : info.allowed));
+  }
+  choice.Set(info.setting, info.get(read.values));
+}
+
+// One column per learning setting of the table, in its order, for rows whose choice `of` gives.
+template <typename Row, typename ChoiceOf>
+std::vector<CsvColumn<Row>> LearningColumns(ChoiceOf of, bool readBack) {
+  std::vector<CsvColumn<Row>> columns;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    CsvColumn<Row> column{info.column,
+                          [&info, of](std::string& t, const Row& row) { AppendSetting(t, info, of(row)); }};
+    if constexpr (!std::is_const_v<std::remove_reference_t<decltype(of(std::declval<Row&>()))>>) {
+      // Results written before a setting could be chosen have no column for it: the network's own.
+      if (readBack) column.read = [&info, of](const CsvField& f, Row& row) { ReadSetting(f, info, of(row)); };
+      column.optional = true;
+    }
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+// The columns before, then the learning settings', then the columns after.
+template <typename Row>
+std::vector<CsvColumn<Row>> Spliced(std::vector<CsvColumn<Row>> before, std::vector<CsvColumn<Row>> learning,
+                                    std::vector<CsvColumn<Row>> after) {
+  before.insert(before.end(), std::make_move_iterator(learning.begin()), std::make_move_iterator(learning.end()));
+  before.insert(before.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+  return before;
+}
+
+// The result file's columns, each written from a run's result and read back into one.
 using ResultColumn = CsvColumn<RunResult>;
-constexpr ResultColumn ResultColumns[] = {
-    {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); }},
-    {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); }},
-    {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); }},
-    {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); }},
-    {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); }},
-    {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); }},
-    // The learning's settings asked for; empty: the network's own.
-    {"rate", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.rate); }},
-    {"momentum", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.momentum); }},
-    {"gain", [](std::string& t, const RunResult& r) { AppendSetting(t, r.settings.learning.gain); }},
-    {"hidden_error", [](std::string& t, const RunResult& r) { AppendHiddenError(t, r.settings.learning.hiddenError); }},
-    {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); }},
-    {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); }},
-    {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); }},
-    {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); }},
-    {"configuration", [](std::string& t, const RunResult& r) { AppendInteger(t, r.configuration); }},
-    {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); }},
-    {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); }},
-    {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); }},
-    {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); }},
-    {"network_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); }},
-    {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); }},
-    {"opponent_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); }},
-    {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); }},
-};
+const std::vector<ResultColumn>& ResultColumns() {
+  static const std::vector<ResultColumn> columns = Spliced<RunResult>({
+    {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); },
+     [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
+    {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
+     [](const CsvField& f, RunResult& r) { r.settings.loadFile = f.Text(); }},
+    {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); },
+     [](const CsvField& f, RunResult& r) { r.settings.coach = f.Switch(); }},
+    {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); },
+     [](const CsvField& f, RunResult& r) { r.settings.gravity = f.Switch(); }},
+    {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); },
+     [](const CsvField& f, RunResult& r) { r.settings.slowdown = f.Switch(); }},
+    {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); },
+     [](const CsvField& f, RunResult& r) { r.settings.pingpong = f.Switch(); }},
+  }, LearningColumns<RunResult>([](auto& r) -> auto& { return r.settings.learning; }, true), {
+    {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
+     [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},
+    {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); },
+     [](const CsvField& f, RunResult& r) { r.settings.returns = f.Integer(); }},
+    {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); },
+     [](const CsvField& f, RunResult& r) { r.settings.block = f.Integer(); }},
+    // Files written before the runs of a sweep chose their blocks have no such column: the block asked for.
+    {"curve_block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.curveBlock); },
+     [](const CsvField& f, RunResult& r) {
+       r.curveBlock = f.Integer();
+       if (r.curveBlock < 1) throw f.Error("is not a block of at least 1 rally");
+     },
+     true},
+    {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); },
+     [](const CsvField& f, RunResult& r) {
+       const std::int64_t seed = f.Integer();
+       if (seed < 0 || seed > 0xFFFFFFFF) throw f.Error("is out of range");
+       r.seed = static_cast<std::uint32_t>(seed);
+     }},
+    {"configuration", [](std::string& t, const RunResult& r) { AppendInteger(t, r.configuration); },
+     [](const CsvField& f, RunResult& r) {
+       r.configuration = static_cast<int>(std::clamp<std::int64_t>(f.Integer(), 0, 1 << 30));
+     }},
+    {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); },
+     [](const CsvField& f, RunResult& r) { r.networkShape = f.Text(); }},
+    {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); },
+     [](const CsvField& f, RunResult& r) { r.ticks = f.Integer(); }},
+    {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); },
+     [](const CsvField& f, RunResult& r) { r.learningSteps = f.Integer(); }},
+    {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); },
+     [](const CsvField& f, RunResult& r) { r.seconds = f.Decimal(); }},
+    {"network_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); },
+     [](const CsvField& f, RunResult& r) { r.networkReturns = f.Integer(); }},
+    {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); },
+     [](const CsvField& f, RunResult& r) { r.networkMissed = f.Integer(); }},
+    {"opponent_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); },
+     [](const CsvField& f, RunResult& r) { r.opponentReturns = f.Integer(); }},
+    {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); },
+     [](const CsvField& f, RunResult& r) { r.opponentMissed = f.Integer(); }},
+  });
+  return columns;
+}
 
 }  // namespace
 
 std::string RunResultCsv(const RunResult& result) {
-  std::string text = CsvHeader<RunResult>(ResultColumns);
-  AppendCsvLine<RunResult>(text, ResultColumns, result);
+  std::string text = CsvHeader<RunResult>(ResultColumns());
+  AppendCsvLine<RunResult>(text, ResultColumns(), result);
   return text;
 }
 
@@ -127,41 +209,12 @@ RunResult ReadRunResult(const std::string& resultFile, const std::string& curveF
   if (lines.size() < 2) throw TrainingError(Quoted(resultFile) + " holds no result");
   CsvReader reader(resultFile, lines[0]);
   reader.StartLine(lines[1], 2);
-  RunResult r;
-  RunSettings& s = r.settings;
-  s.shape = reader.Text("shape");
-  s.loadFile = reader.Text("load");
-  s.coach = reader.Switch("coach");
-  s.gravity = reader.Switch("gravity");
-  s.slowdown = reader.Switch("slowdown");
-  s.pingpong = reader.Switch("pingpong");
-  s.ticks = reader.Integer("ticks_limit");
-  s.returns = reader.Integer("returns_limit");
-  s.block = reader.Integer("block");
-  const std::int64_t seed = reader.Integer("seed");
-  if (seed < 0 || seed > 0xFFFFFFFF) throw reader.Error("holds a seed out of range");
-  r.seed = static_cast<std::uint32_t>(seed);
-  r.configuration = static_cast<int>(std::clamp<std::int64_t>(reader.Integer("configuration"), 0, 1 << 30));
-  r.networkShape = reader.Text("network_shape");
-  r.ticks = reader.Integer("ticks");
-  r.learningSteps = reader.Integer("learning_steps");
-  r.seconds = reader.Decimal("seconds");
-  r.networkReturns = reader.Integer("network_returns_second_half");
-  r.networkMissed = reader.Integer("network_missed_second_half");
-  r.opponentReturns = reader.Integer("opponent_returns_second_half");
-  r.opponentMissed = reader.Integer("opponent_missed_second_half");
-  // Results written before the learning's settings could be chosen have none: the network's own.
-  LearningChoice& learning = s.learning;
-  for (auto [column, value] : {std::pair{"rate", &learning.rate}, std::pair{"momentum", &learning.momentum},
-                               std::pair{"gain", &learning.gain}}) {
-    if (reader.Has(column) && !reader.Text(column).empty()) *value = reader.Decimal(column);
-  }
-  if (reader.Has("hidden_error") && !reader.Text("hidden_error").empty()) {
-    learning.hiddenError = ReadHiddenErrorRule(reader.Text("hidden_error"));
-    if (!learning.hiddenError) throw reader.Error("line 2: \"hidden_error\" is not system or textbook");
-  }
-  r.curve = ReadCurveCsv(curveFile);
-  return r;
+  RunResult result;
+  ReadCsvLine<RunResult>(reader, ResultColumns(), result);
+  if (!reader.Has("curve_block")) result.curveBlock = result.settings.block;
+  if (result.curveBlock < 1) throw reader.FieldError("block", "is not a block of at least 1 rally");
+  result.curve = ReadCurveCsv(curveFile);
+  return result;
 }
 
 std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directories) {
@@ -238,6 +291,7 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
         opponentSum += *rate;
         ++opponentCount;
       }
+      row.block = std::max(row.block, run->curveBlock);
       steps += static_cast<double>(run->learningSteps);
       speed += run->seconds > 0.0 ? static_cast<double>(run->ticks) / run->seconds : 0.0;
     }
@@ -274,7 +328,8 @@ struct ComparisonLine {
 };
 
 using ComparisonColumn = CsvColumn<ComparisonLine>;
-constexpr ComparisonColumn ComparisonColumns[] = {
+const std::vector<ComparisonColumn>& ComparisonColumns() {
+  static const std::vector<ComparisonColumn> columns = Spliced<ComparisonLine>({
     {"configuration", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.label); }},
     {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
     {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
@@ -282,14 +337,10 @@ constexpr ComparisonColumn ComparisonColumns[] = {
     {"gravity", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.gravity); }},
     {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
     {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
-    // The learning's settings asked for; empty: the networks' own.
-    {"rate", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.rate); }},
-    {"momentum", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.momentum); }},
-    {"gain", [](std::string& t, const ComparisonLine& l) { AppendSetting(t, l.row.settings.learning.gain); }},
-    {"hidden_error", [](std::string& t, const ComparisonLine& l) { AppendHiddenError(t, l.row.settings.learning.hiddenError); }},
+  }, LearningColumns<ComparisonLine>([](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false), {
     {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
     {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
-    {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.block); }},
+    {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.block); }},
     {"seeds", [](std::string& t, const ComparisonLine& l) { t += SeedsText(l.row.seeds); }},
     {"runs", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, static_cast<std::int64_t>(l.row.runs.size())); }},
     {"network_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMean); }},
@@ -298,15 +349,17 @@ constexpr ComparisonColumn ComparisonColumns[] = {
     {"opponent_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.opponentMean); }},
     {"learning_steps", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.learningSteps)); }},
     {"ticks_per_second", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.ticksPerSecond)); }},
-};
+  });
+  return columns;
+}
 
 }  // namespace
 
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
-  std::string text = CsvHeader<ComparisonLine>(ComparisonColumns);
+  std::string text = CsvHeader<ComparisonLine>(ComparisonColumns());
   const bool lengthsDiffer = LengthsDiffer(rows);
   for (const ComparisonRow& row : rows) {
-    AppendCsvLine<ComparisonLine>(text, ComparisonColumns, {row, RowLabel(row, lengthsDiffer)});
+    AppendCsvLine<ComparisonLine>(text, ComparisonColumns(), {row, RowLabel(row, lengthsDiffer)});
   }
   return text;
 }
@@ -357,137 +410,174 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
 
 namespace {
 
-constexpr char FewerSeedsDash[] = "1.5,3";  // the mean where only some seeds played the block
 constexpr const char* Colours[] = {"#c0208f", "#1f6fb4", "#2e8b3a", "#e07b00", "#7b4fb0", "#0f9aa8", "#8c564b", "#555555"};
 
-// Per block of rallies, over the seeds that played it whole: when it ended (the mean of their
-// ticks), the mean, lowest and highest of the network's return rate, and how many seeds those are.
+// Per point of a configuration's curve: its tick, and the mean, lowest and highest of the
+// network's return rate over the seeds at that tick.
 struct BandPoint {
   double tick;
   double mean, low, high;
-  std::size_t seeds;
 };
 
-// As far as any seed went: a block that only some seeds reached is drawn from those seeds, so the
-// band narrows to them instead of the curve ending where the shortest seed's curve ends.
-std::vector<BandPoint> Band(const ComparisonRow& row) {
+// A configuration's points, and whether a seed played further than the band goes.
+struct Band {
   std::vector<BandPoint> points;
-  for (std::size_t b = 0;; ++b) {
-    double sum = 0.0, low = 2.0, high = -1.0, ticks = 0.0;
-    std::size_t reached = 0;
+  bool cut = false;
+};
+
+// Each run's curve as the chart draws it: its full blocks merged to the row's block, and where
+// that block holds few rallies, the running rate over them. A run whose block does not divide
+// the row's is left out: only a file edited by hand can hold one.
+std::vector<std::vector<CurveBlock>> ChartCurves(const ComparisonRow& row) {
+  std::vector<std::vector<CurveBlock>> curves;
+  for (const RunResult* run : row.runs) {
+    if (run->curveBlock < 1 || row.block % run->curveBlock != 0) continue;
+    const std::vector<CurveBlock> merged = MergedBlocks(run->curve, run->curveBlock, row.block / run->curveBlock);
+    curves.push_back(RunningBlocks(merged, RunningBlockCount(row.block)));
+  }
+  return curves;
+}
+
+// The seeds compared tick by tick: at each tick where a seed's block ends, each seed's rate in the
+// block it was playing then. Its seeds' rallies may differ many times over in length, so their
+// n-th blocks can lie far apart in the run: a mean of those would stand for no moment of it, and
+// where only some seeds reach a block, those with the shorter rallies (the ones whose network
+// missed more) would pull it down. As far as every seed played: to the earliest last block's end.
+Band BandOf(const ComparisonRow& row) {
+  const std::vector<std::vector<CurveBlock>> curves = ChartCurves(row);
+  Band band;
+  if (curves.empty()) return band;
+  std::int64_t end = std::numeric_limits<std::int64_t>::max();
+  for (const std::vector<CurveBlock>& curve : curves) end = std::min(end, curve.empty() ? -1 : curve.back().endTick);
+  std::vector<std::int64_t> ticks;
+  for (const std::vector<CurveBlock>& curve : curves) {
+    for (const CurveBlock& block : curve) {
+      if (block.endTick <= end) ticks.push_back(block.endTick);
+      band.cut = band.cut || block.endTick > end;
+    }
+  }
+  std::sort(ticks.begin(), ticks.end());
+  ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+  std::vector<std::size_t> playing(curves.size(), 0);  // each seed's block at the tick
+  for (const std::int64_t tick : ticks) {
+    double sum = 0.0, low = 2.0, high = -1.0;
     int count = 0;
-    for (const RunResult* run : row.runs) {
-      if (b >= run->curve.size() || run->curve[b].rallies != row.settings.block) continue;  // not played whole
-      ++reached;
-      ticks += static_cast<double>(run->curve[b].endTick);
-      const std::optional<double> rate = NetworkReturnRate(run->curve[b]);
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+      while (curves[c][playing[c]].endTick < tick) ++playing[c];
+      const std::optional<double> rate = NetworkReturnRate(curves[c][playing[c]]);
       if (!rate) continue;
       sum += *rate;
       ++count;
       low = std::min(low, *rate);
       high = std::max(high, *rate);
     }
-    if (reached == 0) break;
-    if (count == 0) continue;
-    points.push_back({ticks / static_cast<double>(reached), sum / count, low, high, reached});
+    if (count > 0) band.points.push_back({static_cast<double>(tick), sum / count, low, high});
   }
-  return points;
+  return band;
+}
+
+// "x,y" of a point, for a polyline's or a polygon's points.
+void AppendPoint(std::string& points, const chart::Frame& frame, double tick, double rate) {
+  points += points.empty() ? "" : " ";
+  AppendFixed(points, frame.X(tick), 1);
+  points += ',';
+  AppendFixed(points, frame.Y(rate), 1);
+}
+
+// One configuration: the band and the mean in the row's dash ("" for solid); a single point as a
+// dot with a bar from the lowest to the highest seed.
+void AppendRow(std::string& svg, const chart::Frame& frame, const std::vector<BandPoint>& band,
+               std::string_view colour, std::string_view dash) {
+  if (band.size() == 1) {
+    const BandPoint& point = band.front();
+    const double x = frame.X(point.tick);
+    chart::AppendLine(svg, x, frame.Y(point.low), x, frame.Y(point.high), colour);
+    chart::AppendLine(svg, x - 4, frame.Y(point.low), x + 4, frame.Y(point.low), colour);
+    chart::AppendLine(svg, x - 4, frame.Y(point.high), x + 4, frame.Y(point.high), colour);
+    chart::AppendMarker(svg, x, frame.Y(point.mean), colour, chart::Marker::Large);
+    return;
+  }
+  std::string outline;
+  for (const BandPoint& point : band) AppendPoint(outline, frame, point.tick, point.high);
+  for (auto point = band.rbegin(); point != band.rend(); ++point) AppendPoint(outline, frame, point->tick, point->low);
+  svg += "<polygon fill=\"";
+  svg += colour;
+  svg += "\" fill-opacity=\"0.15\" stroke=\"none\" points=\"" + outline + "\"/>\n";
+  std::string mean;
+  for (const BandPoint& point : band) AppendPoint(mean, frame, point.tick, point.mean);
+  chart::AppendPolyline(svg, mean, colour, dash);
 }
 
 }  // namespace
 
 std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
-  std::vector<std::vector<BandPoint>> bands;
+  // What a point is, in the title when it is the same for every row, else in each legend entry.
+  bool samePoints = true;
+  for (const ComparisonRow& row : rows) samePoints = samePoints && PointText(row.block) == PointText(rows.front().block);
+  std::vector<Band> bands;
+  bool anyCut = false;
   // Against the ticks played, not the rallies: a network that returns every ball plays far
   // longer rallies, and against rallies its whole curve would sit in a corner.
   chart::Frame frame;
-  frame.xLabel = "game ticks played (each block of rallies where it ended, the mean over the seeds)";
+  frame.xLabel = "game ticks played (at each tick, each seed's rate in the block of rallies it was playing)";
   for (const ComparisonRow& row : rows) {
-    bands.push_back(Band(row));
+    bands.push_back(BandOf(row));
+    anyCut = anyCut || bands.back().cut;
     const RunSettings& s = row.settings;
     frame.maxX = std::max<std::int64_t>(frame.maxX, s.returns > 0 ? 1 : s.ticks);
-    if (!bands.back().empty()) frame.maxX = std::max<std::int64_t>(frame.maxX, std::llround(bands.back().back().tick));
+    const std::vector<BandPoint>& points = bands.back().points;
+    if (!points.empty()) frame.maxX = std::max<std::int64_t>(frame.maxX, std::llround(points.back().tick));
   }
-  // The legend, between the subtitle and the plot: up to three entries a line, fewer when they are
-  // long (at some 6.5 units a character), so that none runs into the next.
   std::vector<std::string> labels;
-  std::size_t longest = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const bool partial = std::any_of(bands[r].begin(), bands[r].end(),
-                                     [&](const BandPoint& point) { return point.seeds < rows[r].runs.size(); });
-    labels.push_back(RowLabel(rows[r], lengthsDiffer) + " (seeds " + SeedsText(rows[r].seeds) +
-                     (partial ? "; dotted: fewer seeds)" : ")"));
-    longest = std::max(longest, labels.back().size());
+  for (const ComparisonRow& row : rows) {
+    labels.push_back(RowLabel(row, lengthsDiffer) + " (seeds " + SeedsText(row.seeds) +
+                     (samePoints ? "" : ", " + PointText(row.block)) + ")");
   }
-  const int perLine = longest <= 36 ? 3 : longest <= 58 ? 2 : 1;
-  const double entryWidth = 840.0 / perLine;
-  const int legendLines = std::max<int>(1, (static_cast<int>(rows.size()) + perLine - 1) / perLine);
-  frame.plotTop = 78 + 18.0 * (legendLines - 1) + 22;
 
-  std::string title = "ZelkPing comparison: the network's return rate per block of ";
-  if (!rows.empty() && !lengthsDiffer) {
-    AppendInteger(title, rows.front().settings.block);
-    title += rows.front().settings.block == 1 ? " rally" : " rallies";
-  } else {
-    title += "rallies";
-  }
+  std::string title = "ZelkPing comparison: the network's return rate";
+  if (!rows.empty() && samePoints) title += " " + PointText(rows.front().block);
   std::string subtitle = "mean over the seeds, band from the lowest to the highest seed";
+  if (anyCut) subtitle += ", each as far as all its seeds played";
   if (!rows.empty() && !lengthsDiffer) {
     const RunSettings& s = rows.front().settings;
     subtitle += s.returns > 0 ? "; " + std::to_string(s.returns) + " returns of the opponent"
                               : "; " + std::to_string(s.ticks) + " ticks";
   }
-  std::string svg;
-  chart::AppendFrame(svg, frame, title, subtitle);
+  const chart::Heading heading(title, subtitle);
 
+  // The legend, between the subtitle and the plot: up to three entries a line, fewer when they
+  // are long, so that none runs into the next; one too long for a line of its own is cut.
+  constexpr double LegendLeft = 40, LegendRoom = chart::Width - 2 * LegendLeft, Gap = 24;
+  double widest = 0.0;
+  for (const std::string& label : labels) widest = std::max(widest, chart::LegendItemWidth(label) + Gap);
+  const int perLine = widest <= LegendRoom / 3 ? 3 : widest <= LegendRoom / 2 ? 2 : 1;
+  const double entryWidth = LegendRoom / perLine;
+  const int legendLines = std::max<int>(1, (static_cast<int>(rows.size()) + perLine - 1) / perLine);
+  constexpr double LegendLineHeight = 18;
+  frame.plotTop = heading.LegendTop() + LegendLineHeight * (legendLines - 1) + 22;
+
+  std::string svg;
+  chart::AppendFrame(svg, frame, heading);
   bool anyCurve = false;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<BandPoint>& band = bands[r];
-    if (band.empty()) continue;
+    if (bands[r].points.empty()) continue;
     anyCurve = true;
-    const std::string colour = Colours[r % std::size(Colours)];
-    const std::string dash = r < std::size(Colours) ? "" : "6,3";
-    svg += "<polygon fill=\"" + colour + "\" fill-opacity=\"0.15\" stroke=\"none\" points=\"";
-    for (std::size_t i = 0; i < band.size(); ++i) {
-      svg += i == 0 ? "" : " ";
-      AppendFixed(svg, frame.X(band[i].tick), 1);
-      svg += ',';
-      AppendFixed(svg, frame.Y(band[i].high), 1);
-    }
-    for (std::size_t i = band.size(); i-- > 0;) {
-      svg += ' ';
-      AppendFixed(svg, frame.X(band[i].tick), 1);
-      svg += ',';
-      AppendFixed(svg, frame.Y(band[i].low), 1);
-    }
-    svg += "\"/>\n";
-    // The mean: solid (or the row's dash) while every seed counts, dotted where only some do.
-    std::string points;
-    std::size_t i = 0;
-    const auto appendPoint = [&](std::size_t at) {
-      points += points.empty() ? "" : " ";
-      AppendFixed(points, frame.X(band[at].tick), 1);
-      points += ',';
-      AppendFixed(points, frame.Y(band[at].mean), 1);
-    };
-    for (; i < band.size() && band[i].seeds == rows[r].runs.size(); ++i) appendPoint(i);
-    if (!points.empty()) chart::AppendPolyline(svg, points, colour, dash);
-    if (i < band.size()) {
-      points.clear();
-      if (i > 0) appendPoint(i - 1);
-      for (; i < band.size(); ++i) appendPoint(i);
-      chart::AppendPolyline(svg, points, colour, FewerSeedsDash);
-    }
+    AppendRow(svg, frame, bands[r].points, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3");
   }
   if (!anyCurve) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
                       "text-anchor=\"middle\" fill=\"#444\"", "No full block of rallies: the runs were too short.");
   }
+  const auto perLineCount = static_cast<std::size_t>(perLine);
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const double x = 40 + entryWidth * static_cast<double>(r % static_cast<std::size_t>(perLine));
-    const double y = 78 + 18.0 * static_cast<double>(r / static_cast<std::size_t>(perLine));
-    chart::AppendLegendItem(svg, x, y, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3", labels[r]);
+    const double x = LegendLeft + entryWidth * static_cast<double>(r % perLineCount);
+    const double y = heading.LegendTop() + LegendLineHeight * static_cast<double>(r / perLineCount);
+    const char* colour = Colours[r % std::size(Colours)];
+    const double room = entryWidth - Gap - chart::LegendItemWidth("");
+    chart::AppendLegendItem(svg, x, y, colour, r < std::size(Colours) ? "" : "6,3",
+                            chart::FittedText(labels[r], room, chart::FontSize));
+    if (bands[r].points.size() == 1) chart::AppendMarker(svg, x + 14, y - 4, colour, chart::Marker::Large);
   }
   svg += "</svg>\n";
   return svg;

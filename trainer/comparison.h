@@ -1,4 +1,4 @@
-// The comparison of runs: each run's result (the counts behind its rates) and its file, the runs
+// The comparison of runs: each run's result (the counts behind its rates) and its files, the runs
 // grouped by configuration over their seeds, and the comparison as CSV, an aligned table and an
 // SVG chart. A sweep compares the runs it just made; `compare` reads them back from their files.
 #pragma once
@@ -28,10 +28,15 @@ struct RunResult {
   std::int64_t opponentReturns = 0;
   std::int64_t opponentMissed = 0;
   std::vector<CurveBlock> curve;
+  std::int64_t curveBlock = 0;  // rallies per block of `curve`: the block asked for, or the one the run chose
 
   std::optional<double> NetworkRate() const;
   std::optional<double> OpponentRate() const;
 };
+
+// How a run's files are named in an output directory: every setting and the seed, readable, with
+// characters other than letters, digits, ".", "-" and "+" of a network file's name as "_".
+std::string RunName(const RunSettings& settings, std::uint32_t seed);
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration);
 // A run's result as a CSV file (a header and one line), and read back from one; the curve comes
@@ -48,6 +53,9 @@ struct ComparisonRow {
   std::string networkShape;
   std::vector<std::uint32_t> seeds;   // ascending
   std::vector<const RunResult*> runs;  // in the seeds' order
+  // Rallies per block of the chart's curves: the largest of the runs' blocks. A run that chose its
+  // own block chose a power of 2, so that each smaller block merges into it exactly.
+  std::int64_t block = 1;
   std::optional<double> networkMean, networkMin, networkMax;  // second-half return rates
   std::optional<double> opponentMean;
   double learningSteps = 0.0;   // mean over the seeds
@@ -60,8 +68,10 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs);
 // "1-4", "1 5 9", "1-3 7": the seeds, ranges joined.
 std::string SeedsText(const std::vector<std::uint32_t>& seeds);
 // The comparison as CSV (one line per configuration), as an aligned table for a terminal, and
-// as an SVG chart: per configuration the mean curve over its seeds with a band from the lowest
-// to the highest seed.
+// as an SVG chart: per configuration the mean curve over its seeds, each run's curve merged to the
+// configuration's block and the seeds compared tick by tick, with a band from the lowest to the
+// highest seed, as far as every seed played, and a configuration of one point as a marked point.
+// Blocks of a few rallies are drawn as a running rate, as a single run's chart draws them.
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
 std::string ComparisonTable(const std::vector<ComparisonRow>& rows);
 std::string ComparisonSvg(const std::vector<ComparisonRow>& rows);

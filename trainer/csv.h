@@ -1,18 +1,20 @@
 // The trainer's CSV files: fields quoted where they need it, a file's lines, fields read by the
-// names of the header line, and one table of columns per kind of file, from which both its header
-// and its lines are written. Internal to trainer/.
+// names of the header line, and one table of columns per kind of file, from which its header and
+// its lines are written and, for a file that is read back, its lines read. Internal to trainer/.
 #pragma once
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "trainer/run.h"
+#include "trainer/error.h"
 #include "trainer/texts.h"
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.
@@ -27,11 +29,78 @@ std::vector<std::string> FileLines(const std::string& fileName);
 // A return rate with "." and 4 decimals; nothing for none.
 void AppendRate(std::string& text, std::optional<double> rate);
 
-// One column of a CSV file: its name in the header line and how a row writes its field.
+// Reads the fields of a file's lines by the names of its header line.
+class CsvReader {
+public:
+  CsvReader(std::string fileName, const std::string& header) : fileName_(std::move(fileName)) {
+    const std::vector<std::string> names = CsvFields(header);
+    for (std::size_t i = 0; i < names.size(); ++i) columns_[names[i]] = i;
+  }
+
+  void StartLine(const std::string& line, std::size_t number) {
+    fields_ = CsvFields(line);
+    line_ = number;
+  }
+  bool Has(std::string_view column) const { return columns_.count(std::string(column)) > 0; }
+  const std::string& Text(std::string_view column) const {
+    const auto found = columns_.find(std::string(column));
+    if (found == columns_.end()) throw Error("has no column " + Quoted(column));
+    if (found->second >= fields_.size()) throw Error("line " + std::to_string(line_) + " lacks " + Quoted(column));
+    return fields_[found->second];
+  }
+  std::int64_t Integer(std::string_view column) const { return Number<std::int64_t>(column, "a whole number"); }
+  double Decimal(std::string_view column) const { return Number<double>(column, "a number"); }
+  bool Switch(std::string_view column) const {
+    const std::string& text = Text(column);
+    if (text != "on" && text != "off") throw FieldError(column, "is not on or off");
+    return text == "on";
+  }
+  TrainingError Error(const std::string& what) const { return TrainingError(Quoted(fileName_) + " " + what); }
+  // "line 2: "seed" is not a whole number": the present line's field and what is wrong with it.
+  TrainingError FieldError(std::string_view column, const std::string& what) const {
+    return Error("line " + std::to_string(line_) + ": " + Quoted(column) + " " + what);
+  }
+
+private:
+  // The whole field as a number (from_chars: "." whatever the locale).
+  template <typename Value>
+  Value Number(std::string_view column, const char* what) const {
+    const std::string& text = Text(column);
+    Value value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+      throw FieldError(column, std::string("is not ") + what);
+    }
+    return value;
+  }
+
+  std::string fileName_;
+  std::map<std::string, std::size_t> columns_;
+  std::vector<std::string> fields_;
+  std::size_t line_ = 0;
+};
+
+// One field of the line a CsvReader is on: its column's, read as the column's kind.
+struct CsvField {
+  const CsvReader& reader;
+  std::string_view column;
+
+  const std::string& Text() const { return reader.Text(column); }
+  std::int64_t Integer() const { return reader.Integer(column); }
+  double Decimal() const { return reader.Decimal(column); }
+  bool Switch() const { return reader.Switch(column); }
+  TrainingError Error(const std::string& what) const { return reader.FieldError(column, what); }
+};
+
+// One column of a CSV file: its name in the header line, how a row writes its field and, for a
+// file that is read back, how the field is read into a row. An optional column may be missing
+// from a file written before it existed; the row then keeps what it had.
 template <typename Row>
 struct CsvColumn {
   std::string_view name;
-  void (*append)(std::string& text, const Row& row);
+  std::function<void(std::string& text, const Row& row)> append;
+  std::function<void(const CsvField& field, Row& row)> read;  // none for a column that is not read back
+  bool optional = false;
 };
 
 // The header line: the columns' names, comma-separated.
@@ -57,49 +126,12 @@ void AppendCsvLine(std::string& text, std::span<const CsvColumn<Row>> columns, c
   text += '\n';
 }
 
-// Reads the fields of a file's lines by the names of its header line.
-class CsvReader {
-public:
-  CsvReader(std::string fileName, const std::string& header) : fileName_(std::move(fileName)) {
-    const std::vector<std::string> names = CsvFields(header);
-    for (std::size_t i = 0; i < names.size(); ++i) columns_[names[i]] = i;
+// The line `reader` is on, read into `row` column by column, in the table's order; throws
+// TrainingError for a missing column that is not optional or a field that cannot be read.
+template <typename Row>
+void ReadCsvLine(const CsvReader& reader, std::span<const CsvColumn<Row>> columns, Row& row) {
+  for (const CsvColumn<Row>& column : columns) {
+    if (column.read == nullptr || (column.optional && !reader.Has(column.name))) continue;
+    column.read(CsvField{reader, column.name}, row);
   }
-
-  void StartLine(const std::string& line, std::size_t number) {
-    fields_ = CsvFields(line);
-    line_ = number;
-  }
-  bool Has(const std::string& column) const { return columns_.count(column) > 0; }
-  const std::string& Text(const std::string& column) const {
-    const auto found = columns_.find(column);
-    if (found == columns_.end()) throw Error("has no column " + Quoted(column));
-    if (found->second >= fields_.size()) throw Error("line " + std::to_string(line_) + " lacks " + Quoted(column));
-    return fields_[found->second];
-  }
-  std::int64_t Integer(const std::string& column) const { return Number<std::int64_t>(column, "a whole number"); }
-  double Decimal(const std::string& column) const { return Number<double>(column, "a number"); }
-  bool Switch(const std::string& column) const {
-    const std::string& text = Text(column);
-    if (text != "on" && text != "off") throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not on or off");
-    return text == "on";
-  }
-  TrainingError Error(const std::string& what) const { return TrainingError(Quoted(fileName_) + " " + what); }
-
-private:
-  // The whole field as a number (from_chars: "." whatever the locale).
-  template <typename Value>
-  Value Number(const std::string& column, const char* what) const {
-    const std::string& text = Text(column);
-    Value value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-      throw Error("line " + std::to_string(line_) + ": " + Quoted(column) + " is not " + what);
-    }
-    return value;
-  }
-
-  std::string fileName_;
-  std::map<std::string, std::size_t> columns_;
-  std::vector<std::string> fields_;
-  std::size_t line_ = 0;
-};
+}

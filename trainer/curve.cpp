@@ -5,6 +5,8 @@
 
 #include "trainer/chart.h"
 #include "trainer/csv.h"
+#include "trainer/error.h"
+#include "trainer/texts.h"
 
 using chart::AppendFixed;
 using chart::AppendInteger;
@@ -21,7 +23,7 @@ struct CurveLine {
   bool coach;
 };
 
-constexpr CsvColumn<CurveLine> CurveColumns[] = {
+const CsvColumn<CurveLine> CurveColumns[] = {
     {"block", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.index); }},
     {"first_rally", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.firstRally); }},
     {"last_rally",
@@ -67,6 +69,57 @@ std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
   return blocks;
 }
 
+// ---- The blocks as charts sum them up ---------------------------------------------------------------
+
+namespace {
+
+// `next` added to `sum`: the rallies of both, as far as `next` goes.
+void AddBlock(CurveBlock& sum, const CurveBlock& next) {
+  sum.rallies += next.rallies;
+  sum.endTick = next.endTick;
+  sum.networkReturns += next.networkReturns;
+  sum.playerPoints += next.playerPoints;
+  sum.playerReturns += next.playerReturns;
+  sum.networkPoints += next.networkPoints;
+}
+
+}  // namespace
+
+std::int64_t RunningBlockCount(std::int64_t blockRallies) {
+  blockRallies = std::max<std::int64_t>(1, blockRallies);
+  return (RunningRallies + blockRallies - 1) / blockRallies;
+}
+
+std::string PointText(std::int64_t blockRallies) {
+  const std::int64_t count = RunningBlockCount(blockRallies);
+  return count > 1 ? "over the last " + RalliesText(count * blockRallies) : "per block of " + RalliesText(blockRallies);
+}
+
+std::vector<CurveBlock> RunningBlocks(const std::vector<CurveBlock>& blocks, std::int64_t count) {
+  std::vector<CurveBlock> running;
+  running.reserve(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const std::size_t first = i + 1 >= static_cast<std::size_t>(count) ? i + 1 - static_cast<std::size_t>(count) : 0;
+    CurveBlock sum = blocks[first];
+    for (std::size_t j = first + 1; j <= i; ++j) AddBlock(sum, blocks[j]);
+    running.push_back(sum);
+  }
+  return running;
+}
+
+std::vector<CurveBlock> MergedBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies,
+                                     std::int64_t factor) {
+  const std::size_t full = FullBlocks(blocks, blockRallies);
+  const std::size_t group = static_cast<std::size_t>(std::max<std::int64_t>(1, factor));
+  std::vector<CurveBlock> merged;
+  for (std::size_t first = 0; first + group <= full; first += group) {
+    CurveBlock sum = blocks[first];
+    for (std::size_t i = first + 1; i < first + group; ++i) AddBlock(sum, blocks[i]);
+    merged.push_back(sum);
+  }
+  return merged;
+}
+
 // ---- SVG ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -83,14 +136,9 @@ struct Series {
 // A short last block: a dotted line to a hollow marker.
 constexpr char ShortDash[] = "1.5,3";
 
-void AppendMarker(std::string& svg, double x, double y, std::string_view colour, bool hollow) {
-  svg += hollow ? "<circle r=\"3.5\" fill=\"white\" stroke-width=\"1.4\" stroke=\"" : "<circle r=\"2.5\" fill=\"";
-  svg += colour;
-  svg += "\" cx=\"";
-  chart::AppendFixed(svg, x, 1);
-  svg += "\" cy=\"";
-  chart::AppendFixed(svg, y, 1);
-  svg += "\"/>\n";
+// Where a block's point lies: at its last rally.
+double BlockX(const chart::Frame& frame, const CurveBlock& block) {
+  return frame.X(static_cast<double>(block.firstRally + block.rallies - 1));
 }
 
 // One polyline per run of blocks that have a rate; a block without one breaks the line. With
@@ -99,7 +147,7 @@ void AppendSeries(std::string& svg, const std::vector<CurveBlock>& blocks, const
                   const chart::Frame& frame, bool markers, bool shortLast) {
   const auto point = [&](const CurveBlock& block, std::string& points) {
     if (!points.empty()) points += ' ';
-    chart::AppendFixed(points, frame.X(static_cast<double>(block.firstRally + block.rallies - 1)), 1);
+    chart::AppendFixed(points, BlockX(frame, block), 1);
     points += ',';
     chart::AppendFixed(points, frame.Y(*series.rate(block)), 1);
   };
@@ -113,8 +161,8 @@ void AppendSeries(std::string& svg, const std::vector<CurveBlock>& blocks, const
     }
     point(blocks[i], points);
     if (markers) {
-      AppendMarker(svg, frame.X(static_cast<double>(blocks[i].firstRally + blocks[i].rallies - 1)),
-                   frame.Y(*series.rate(blocks[i])), series.colour, false);
+      chart::AppendMarker(svg, BlockX(frame, blocks[i]), frame.Y(*series.rate(blocks[i])), series.colour,
+                          chart::Marker::Filled);
     }
   }
   if (!points.empty()) AppendPolyline(svg, points, series.colour, series.dash);
@@ -127,8 +175,17 @@ void AppendSeries(std::string& svg, const std::vector<CurveBlock>& blocks, const
     point(last, dotted);
     AppendPolyline(svg, dotted, series.colour, ShortDash);
   }
-  AppendMarker(svg, frame.X(static_cast<double>(last.firstRally + last.rallies - 1)), frame.Y(*series.rate(last)),
-               series.colour, true);
+  chart::AppendMarker(svg, BlockX(frame, last), frame.Y(*series.rate(last)), series.colour, chart::Marker::Hollow);
+}
+
+// Each block's rate as a faint dot, under the running rate's line.
+void AppendDots(std::string& svg, const std::vector<CurveBlock>& blocks, const Series& series,
+                const chart::Frame& frame) {
+  for (const CurveBlock& block : blocks) {
+    if (const std::optional<double> rate = series.rate(block)) {
+      chart::AppendMarker(svg, BlockX(frame, block), frame.Y(*rate), series.colour, chart::Marker::Faint);
+    }
+  }
 }
 
 }  // namespace
@@ -144,45 +201,87 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
     const std::int64_t rallies = blocks.back().rallies;
     if (full > 0 && 2 * rallies < blockRallies) {
       drawn.pop_back();
-      note = "not drawn: the last " + std::to_string(rallies) + (rallies == 1 ? " rally" : " rallies") +
-             ", under half a block of " + std::to_string(blockRallies);
+      note = "not drawn: the last " + RalliesText(rallies) + ", under half a block of " + std::to_string(blockRallies);
     } else {
       note = std::string(full > 0 ? "short last block: " : "short block: ") + std::to_string(rallies) + " of " +
              std::to_string(blockRallies) + " rallies";
     }
   }
   const bool shortLast = drawn.size() > full;
+  // Blocks of a few rallies: the lines are the running rate over the full blocks, each block a dot.
+  const std::int64_t runningCount = RunningBlockCount(blockRallies);
+  const bool running = runningCount > 1 && full > 0;
+
+  // Without a full block there is no running rate: the title names the block.
+  const std::string points = running ? PointText(blockRallies) : "per block of " + RalliesText(blockRallies);
+  const chart::Heading heading("ZelkPing learning curve: return rate " + points, subtitle);
+
+  // The legend, between the subtitle and the plot, where no curve can cover it: the two series in
+  // a line, centred, then what the dots are, then the short block's note.
+  const double legendTop = heading.LegendTop();
+  const std::string networkName = "network (left bat), learning";
+  const std::string opponentName = "opponent (right bat)";
+  std::string dotsText;
+  if (running) {
+    dotsText = "dots: each " + (blockRallies == 1 ? std::string("rally") : "block of " + RalliesText(blockRallies)) +
+               "; lines: the rate " + points + ", fewer at the start";
+  }
+  double below = legendTop;  // the baseline of the legend's last line
+  if (!dotsText.empty()) below += chart::LineHeight;
+  if (!note.empty()) below += chart::LineHeight;
 
   chart::Frame frame;
-  frame.plotTop = note.empty() ? 100 : 114;
+  frame.plotTop = below + 22;
   frame.maxX = drawn.empty() ? 1 : std::max<std::int64_t>(1, drawn.back().firstRally + drawn.back().rallies - 1);
-
-  std::string title = "ZelkPing learning curve: return rate per block of ";
-  chart::AppendInteger(title, blockRallies);
-  title += blockRallies == 1 ? " rally" : " rallies";
   std::string svg;
-  chart::AppendFrame(svg, frame, title, subtitle);
+  chart::AppendFrame(svg, frame, heading);
 
+  const Series network{NetworkColour, "", NetworkReturnRate};
+  const Series opponent{OpponentColour, "5,3", PlayerReturnRate};
   if (drawn.empty()) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
                       "text-anchor=\"middle\" fill=\"#444\"", "No rally ended: the run was too short for a point.");
+  } else if (running) {
+    const std::vector<CurveBlock> fullBlocks(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(full));
+    const std::vector<CurveBlock> runningBlocks = RunningBlocks(fullBlocks, runningCount);
+    AppendDots(svg, fullBlocks, opponent, frame);
+    AppendDots(svg, fullBlocks, network, frame);
+    std::vector<CurveBlock> lines = runningBlocks;
+    if (shortLast) lines.push_back(drawn.back());
+    AppendSeries(svg, lines, opponent, frame, false, shortLast);
+    AppendSeries(svg, lines, network, frame, false, shortLast);
   } else {
     const bool markers = drawn.size() <= 60;
-    AppendSeries(svg, drawn, {OpponentColour, "5,3", PlayerReturnRate}, frame, markers, shortLast);
-    AppendSeries(svg, drawn, {NetworkColour, "", NetworkReturnRate}, frame, markers, shortLast);
+    AppendSeries(svg, drawn, opponent, frame, markers, shortLast);
+    AppendSeries(svg, drawn, network, frame, markers, shortLast);
   }
 
-  // The legend, between the subtitle and the plot, where no curve can cover it.
-  chart::AppendLegendItem(svg, chart::Width / 2 - 250, 78, NetworkColour, "", "network (left bat), learning");
-  chart::AppendLegendItem(svg, chart::Width / 2 + 30, 78, OpponentColour, "5,3", "opponent (right bat)");
-  if (shortLast) {
-    const double x = chart::Width / 2 - 250;
-    AppendPolyline(svg, FixedText(x, 1) + ",92.0 " + FixedText(x + 20, 1) + ",92.0", "#444", ShortDash);
-    AppendMarker(svg, x + 24, 92, "#444", true);
-    chart::AppendText(svg, x + 34, 96, "", note);
-  } else if (!note.empty()) {
-    chart::AppendText(svg, chart::Width / 2 - 250, 96, "fill=\"#444\"", note);
-  }
+  const double gap = 40;
+  const double seriesWidth = chart::LegendItemWidth(networkName) + gap + chart::LegendItemWidth(opponentName);
+  const double left = (chart::Width - seriesWidth) / 2;
+  chart::AppendLegendItem(svg, left, legendTop, NetworkColour, "", networkName);
+  chart::AppendLegendItem(svg, left + chart::LegendItemWidth(networkName) + gap, legendTop, OpponentColour, "5,3",
+                          opponentName);
+  double y = legendTop;
+  const auto noteLine = [&](std::string_view text, bool withShortMarker, bool withDots) {
+    y += chart::LineHeight;
+    const double textX = 34;  // as a legend entry's name lies after its line
+    const double room = chart::TextRoom - textX;
+    const std::string fitted = chart::FittedText(text, room, chart::FontSize);
+    const double x = (chart::Width - (textX + chart::TextWidth(fitted, chart::FontSize))) / 2;
+    if (withShortMarker) {
+      AppendPolyline(svg, FixedText(x, 1) + "," + FixedText(y - 4, 1) + " " + FixedText(x + 20, 1) + "," +
+                              FixedText(y - 4, 1),
+                     "#444", ShortDash);
+      chart::AppendMarker(svg, x + 24, y - 4, "#444", chart::Marker::Hollow);
+    } else if (withDots) {
+      chart::AppendMarker(svg, x + 8, y - 4, NetworkColour, chart::Marker::Faint);
+      chart::AppendMarker(svg, x + 20, y - 4, OpponentColour, chart::Marker::Faint);
+    }
+    chart::AppendText(svg, x + textX, y, withShortMarker || withDots ? "" : "fill=\"#444\"", fitted);
+  };
+  if (!dotsText.empty()) noteLine(dotsText, false, true);
+  if (!note.empty()) noteLine(note, shortLast, false);
 
   svg += "</svg>\n";
   return svg;

@@ -1,21 +1,49 @@
-// The learning settings a run asks for: checked, given to the network, and named.
+// The learning settings a run asks for: checked, given to the network, and named, each as network/'s
+// table describes it.
 #include "trainer/learning.h"
 
 #include <charconv>
-#include <tuple>
 
-#include "trainer/run.h"
+#include "trainer/error.h"
+
+namespace {
+
+std::uint32_t Bit(LearningSetting setting) { return std::uint32_t{1} << static_cast<unsigned>(setting); }
+
+// The given settings, in the table's order, and whether each differs from its default.
+template <typename Visit>
+void ForEachGiven(const LearningChoice& choice, Visit visit) {
+  const LearningSettings defaults;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    if (choice.Has(info.setting)) visit(info, info.get(choice.values) != info.get(defaults));
+  }
+}
+
+}  // namespace
+
+std::optional<double> LearningChoice::Value(LearningSetting setting) const {
+  if (!Has(setting)) return std::nullopt;
+  return InfoOf(setting).get(values);
+}
+
+void LearningChoice::Set(LearningSetting setting, double value) {
+  InfoOf(setting).set(values, value);
+  given |= Bit(setting);
+}
+
+void LearningChoice::Unset(LearningSetting setting) {
+  InfoOf(setting).set(values, InfoOf(setting).get(LearningSettings{}));
+  given &= ~Bit(setting);
+}
+
+LearningChoice DefaultLearning() { return {LearningSettings{}, (std::uint32_t{1} << LearningSettingTable().size()) - 1}; }
 
 void CheckLearningChoice(const LearningChoice& choice) {
-  for (const auto& [option, setting, value] :
-       {std::tuple{"--rate", LearningSetting::Rate, choice.rate},
-        std::tuple{"--momentum", LearningSetting::Momentum, choice.momentum},
-        std::tuple{"--gain", LearningSetting::Gain, choice.gain}}) {
-    if (!value) continue;
-    if (const std::string problem = LearningValueProblem(setting, *value); !problem.empty()) {
-      throw TrainingError(std::string(option) + ": " + problem);
+  ForEachGiven(choice, [&choice](const LearningSettingInfo& info, bool) {
+    if (const std::string problem = SettingProblem(info, choice.values); !problem.empty()) {
+      throw TrainingError("--" + std::string(info.option) + ": " + problem);
     }
-  }
+  });
 }
 
 std::string ShortestText(double value) {
@@ -25,49 +53,31 @@ std::string ShortestText(double value) {
 }
 
 std::string LearningText(const LearningChoice& choice, bool differingOnly) {
-  const LearningChoice defaults = DefaultLearning();
   std::string text;
-  const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
-  const auto differs = [differingOnly](const auto& value, const auto& standard) {
-    return value && (!differingOnly || *value != *standard);
-  };
-  if (differs(choice.rate, defaults.rate)) add("rate " + ShortestText(*choice.rate));
-  if (differs(choice.momentum, defaults.momentum)) add("momentum " + ShortestText(*choice.momentum));
-  if (differs(choice.gain, defaults.gain)) add("gain " + ShortestText(*choice.gain));
-  if (differs(choice.hiddenError, defaults.hiddenError)) {
-    add(*choice.hiddenError == HiddenErrorRule::Textbook ? "textbook hidden error" : "this system's hidden error");
-  }
+  ForEachGiven(choice, [&](const LearningSettingInfo& info, bool differs) {
+    if (differingOnly && !differs) return;
+    text += (text.empty() ? "" : ", ") + SettingPhrase(info, choice.values);
+  });
   return text;
 }
 
 std::string LearningNamePart(const LearningChoice& choice) {
-  const LearningChoice defaults = DefaultLearning();
   std::string name;
-  if (choice.rate && *choice.rate != *defaults.rate) name += "_rate-" + ShortestText(*choice.rate);
-  if (choice.momentum && *choice.momentum != *defaults.momentum) name += "_momentum-" + ShortestText(*choice.momentum);
-  if (choice.gain && *choice.gain != *defaults.gain) name += "_gain-" + ShortestText(*choice.gain);
-  if (choice.hiddenError && *choice.hiddenError != *defaults.hiddenError) {
-    name += std::string("_hidden-error-") + HiddenErrorRuleText(*choice.hiddenError);
-  }
+  ForEachGiven(choice, [&](const LearningSettingInfo& info, bool differs) {
+    if (differs) name += "_" + std::string(info.option) + "-" + SettingText(info, choice.values);
+  });
   return name;
-}
-
-LearningChoice DefaultLearning() {
-  const LearningSettings defaults;
-  return {defaults.rate, defaults.momentum, defaults.gain, defaults.hiddenError};
 }
 
 void ApplyLearningChoice(const LearningChoice& choice, ZELK_NETWORK& network) {
   CheckLearningChoice(choice);
   LearningSettings settings = network.Learning();
-  if (choice.rate) settings.rate = *choice.rate;
-  if (choice.momentum) settings.momentum = *choice.momentum;
-  if (choice.gain) settings.gain = *choice.gain;
-  if (choice.hiddenError) settings.hiddenError = *choice.hiddenError;
+  ForEachGiven(choice, [&](const LearningSettingInfo& info, bool) { info.set(settings, info.get(choice.values)); });
   if (!network.SetLearning(settings)) throw TrainingError(CheckLearningSettings(settings));
 }
 
 LearningChoice LearningOf(const ZELK_NETWORK& network) {
-  const LearningSettings& settings = network.Learning();
-  return {settings.rate, settings.momentum, settings.gain, settings.hiddenError};
+  LearningChoice choice = DefaultLearning();
+  choice.values = network.Learning();
+  return choice;
 }

@@ -1,36 +1,38 @@
-// The learning's own settings that a run asks for (learning rate, momentum, gain, hidden-error
-// rule), their checks and their texts in names, tables and summaries. The settings themselves and
-// their defaults are the network's (network/).
+// The learning settings a run asks for (every setting of network/'s table: rate, momentum, gain,
+// hidden-error rule, activation, initial weights), their checks, and their texts in names, tables
+// and summaries. The settings themselves, their defaults and ranges are the network's (network/).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "network/network.h"
 
-// What a run asks for; an unset setting is the network's own: the defaults for a new network, the
-// file's for a loaded one.
+// What a run asks for: each setting given, or not (the network's own: the defaults for a new
+// network, the file's for a loaded one). A setting not given keeps its default in `values`.
 struct LearningChoice {
-  std::optional<double> rate;      // the learning rate: a finite number above 0, at most 10
-  std::optional<double> momentum;  // in [0, 1)
-  std::optional<double> gain;      // the logistic derivative's factor: above 0, at most 10
-  std::optional<HiddenErrorRule> hiddenError;
+  LearningSettings values;
+  std::uint32_t given = 0;  // a bit per LearningSetting
 
+  bool Has(LearningSetting setting) const { return (given >> static_cast<unsigned>(setting) & 1u) != 0; }
+  std::optional<double> Value(LearningSetting setting) const;  // none when not given
+  void Set(LearningSetting setting, double value);             // given from now on
+  void Unset(LearningSetting setting);                         // the network's own again
   bool operator==(const LearningChoice&) const = default;
 };
 
-// The network's defaults, every setting set.
+// The network's defaults, every setting given.
 LearningChoice DefaultLearning();
 
-// Throws TrainingError naming the option and, as the network words it, the setting and its range.
+// Throws TrainingError naming the option ("--rate: the learning rate must be ...").
 void CheckLearningChoice(const LearningChoice& choice);
-// The network's settings with the choice's set ones in place; throws TrainingError for a bad value.
+// The network's settings with the choice's given ones in place; throws TrainingError for a bad value.
 void ApplyLearningChoice(const LearningChoice& choice, ZELK_NETWORK& network);
-// The network's settings as a choice with every setting set.
+// The network's settings as a choice with every setting given.
 LearningChoice LearningOf(const ZELK_NETWORK& network);
 
-// "rate 0.02, momentum 0.9, gain 1, textbook hidden error": every set setting, or with
+// "rate 0.02, momentum 0.9, gain 1, textbook hidden error, ...": every given setting, or with
 // `differingOnly` only those that differ from the defaults ("" when none).
 std::string LearningText(const LearningChoice& choice, bool differingOnly);
 // For a run's file name: "_rate-0.02_hidden-error-textbook", the settings that differ from the defaults.

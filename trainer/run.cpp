@@ -266,9 +266,18 @@ void Trainer::Save() const {
       std::string subtitle = DescribeOptions(options_, shape_, LearningOf(network_), true);
       if (stopped_) subtitle += ", interrupted at tick " + IntegerText(game_.Statistics.Ticks);
       // What a point is: with the coach a rally may last thousands of ticks, so it is worth saying.
+      // A run of fewer rallies than the chosen block's points need has a point per rally, and says
+      // so; one without a rally has no point, as the chart says.
       const std::int64_t block = curve_.BlockRallies();
-      subtitle += "; a point per " + IntegerText(block) + (block == 1 ? " rally" : " rallies");
-      if (options_.block == AutomaticBlock) subtitle += " (chosen for 100 to 200 points)";
+      const std::int64_t rallies = curve_.Rallies();
+      if (options_.block == AutomaticBlock && FullBlocks(curve_.Blocks(), block) < AutomaticPoints) {
+        if (rallies > 0) {
+          subtitle += "; only " + RalliesText(rallies) + ", a point per rally";
+        }
+      } else {
+        subtitle += "; a point per " + RalliesText(block);
+        if (options_.block == AutomaticBlock) subtitle += " (chosen for 100 to 200 points)";
+      }
       ReplaceFile(options_.svgFile, CurveSvg(curve_.Blocks(), curve_.BlockRallies(), subtitle));
     });
   }

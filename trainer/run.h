@@ -10,18 +10,18 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "game/game.h"
 #include "network/network.h"
+#include "trainer/error.h"
 #include "trainer/learning.h"
 
 inline constexpr std::int64_t DefaultTicks = 1000000;  // ticks of a run, unless it counts returns
-inline constexpr std::int64_t DefaultBlock = 50;       // rallies per point of a sweep's learning curves
-// A single run without a block of its own: the block starts at 1 rally and doubles whenever the
-// curve reaches twice this many points, so that it ends with this many to twice as many.
+// A run without a block of its own, a single run's or a sweep's: the block starts at 1 rally and
+// doubles whenever the curve reaches twice this many points, so that it ends with this many to
+// twice as many (or with a point per rally, when the run has fewer rallies than that).
 inline constexpr std::int64_t AutomaticBlock = 0;
 inline constexpr std::size_t AutomaticPoints = 100;
 
@@ -35,26 +35,18 @@ struct RunSettings {
   bool pingpong = false;              // serves from both sides
   std::int64_t ticks = DefaultTicks;  // ticks to play, unless returns is set
   std::int64_t returns = 0;           // when > 0: play until the opponent has returned this many balls
-  std::int64_t block = DefaultBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
+  std::int64_t block = AutomaticBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
   LearningChoice learning;            // the learning's settings asked for; unset: the network's own
 
   bool operator==(const RunSettings&) const = default;
 };
 
-// What a training run does: its settings, its seed and its files. The defaults are the command
-// line's: its curve's block is chosen as the run goes.
+// What a training run does: its settings, its seed and its files.
 struct TrainingOptions : RunSettings {
-  TrainingOptions() { block = AutomaticBlock; }
   std::optional<std::uint32_t> seed;       // fixes the game's and the weights' random sources; none: the clock
   std::string outputFile = "trained.ini";  // the trained network; empty: not saved
   std::string csvFile;                     // the learning curve as CSV; empty: none
   std::string svgFile;                     // the learning curve as an SVG chart; empty: none
-};
-
-// Bad input, or a file that cannot be written: exit status 2. The message names the option or file and the reason.
-class TrainingError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
 };
 
 // The options in one line: `shape` and `learning` are the network's, as built or loaded. The

@@ -56,7 +56,7 @@ void CheckOutputDirectory(const std::string& directory) {
 
 }  // namespace
 
-// ---- Settings and names ---------------------------------------------------------------------------
+// ---- A run's options ---------------------------------------------------------------------------------
 
 TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed) {
   TrainingOptions options;
@@ -64,21 +64,6 @@ TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed) {
   options.seed = seed;
   options.outputFile.clear();
   return options;
-}
-
-std::string RunName(const RunSettings& settings, std::uint32_t seed) {
-  std::string network = settings.loadFile.empty()
-                            ? settings.shape
-                            : "loaded-" + std::filesystem::path(settings.loadFile).stem().string();
-  for (char& c : network) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '+';
-    if (!plain) c = '_';
-  }
-  const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
-  return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
-         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + LearningNamePart(settings.learning) +
-         "_seed-" + IntegerText(seed);
 }
 
 // ---- The sweep ----------------------------------------------------------------------------------------
@@ -95,7 +80,7 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   const SweepOptions& o = options_;
   if (o.jobs < 1) throw TrainingError("--jobs must be at least 1");
   if (o.returns < 0 || (o.returns == 0 && o.ticks < 1)) throw TrainingError("--ticks and --returns must be at least 1");
-  if (o.block < 1) throw TrainingError("--block must be at least 1");
+  if (o.block < 1 && o.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   if (o.parts < 1 || o.part < 1 || o.part > o.parts) throw TrainingError("--part must be K/N with 1 <= K <= N");
 
   // Every configuration, then every seed: the order of the lists as given, the network outermost.
@@ -123,10 +108,11 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   expand(o.gravity, [](RunSettings& settings, bool on) { settings.gravity = on; });
   expand(o.slowdown, [](RunSettings& settings, bool on) { settings.slowdown = on; });
   expand(o.pingpong, [](RunSettings& settings, bool on) { settings.pingpong = on; });
-  expand(o.rates, [](RunSettings& settings, std::optional<double> rate) { settings.learning.rate = rate; });
-  expand(o.momenta, [](RunSettings& settings, std::optional<double> momentum) { settings.learning.momentum = momentum; });
-  expand(o.gains, [](RunSettings& settings, std::optional<double> gain) { settings.learning.gain = gain; });
-  expand(o.hiddenErrors, [](RunSettings& settings, std::optional<HiddenErrorRule> rule) { settings.learning.hiddenError = rule; });
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    expand(o.learning[static_cast<std::size_t>(info.setting)], [&info](RunSettings& settings, std::optional<double> value) {
+      if (value) settings.learning.Set(info.setting, *value);
+    });
+  }
   std::vector<PlannedRun> all;
   for (std::size_t c = 0; c < configurations.size(); ++c) {
     RunSettings& settings = configurations[c];

@@ -3,6 +3,7 @@
 // output directory, and their comparison.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -15,9 +16,6 @@
 
 // The single run's options for these settings and seed, with no files to write.
 TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed);
-// How a run's files are named in an output directory: every setting and the seed, readable, with
-// characters other than letters, digits, ".", "-" and "+" of a network file's name as "_".
-std::string RunName(const RunSettings& settings, std::uint32_t seed);
 
 // What `zelkping-train sweep` runs. Lists hold every value to try; every combination runs with every seed.
 struct SweepOptions {
@@ -25,12 +23,17 @@ struct SweepOptions {
   std::vector<std::string> loadFiles;  // instead of shapes
   std::vector<bool> coach{false}, gravity{false}, slowdown{false}, pingpong{false};
   // The learning's settings; an unset one is the network's own (the defaults, or a loaded file's).
-  std::vector<std::optional<double>> rates{std::nullopt}, momenta{std::nullopt}, gains{std::nullopt};
-  std::vector<std::optional<HiddenErrorRule>> hiddenErrors{std::nullopt};
+  // Per setting of network/'s table, the values to try (a choice as its index); none: the network's own.
+  std::array<std::vector<std::optional<double>>, LearningSettingCount> learning = [] {
+    std::array<std::vector<std::optional<double>>, LearningSettingCount> own;
+    own.fill({std::nullopt});
+    return own;
+  }();
   std::vector<std::uint32_t> seeds{1};
   std::int64_t ticks = DefaultTicks;
   std::int64_t returns = 0;
-  std::int64_t block = DefaultBlock;
+  // Rallies per point of the curves; AutomaticBlock: each run chooses its own, as a single run does.
+  std::int64_t block = AutomaticBlock;
   int jobs = 1;      // runs at once
   int part = 1;      // this part of `parts` equal shares of the runs
   int parts = 1;

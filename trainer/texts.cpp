@@ -13,3 +13,5 @@ std::string DurationText(double seconds) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string RalliesText(std::int64_t rallies) { return IntegerText(rallies) + (rallies == 1 ? " rally" : " rallies"); }

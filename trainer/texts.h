@@ -12,3 +12,4 @@
 std::string PercentText(std::optional<double> rate);  // "97.3 %", "-" for none
 std::string DurationText(double seconds);             // "1:02:05", "?" beyond some 30 years
 std::string Quoted(std::string_view text);            // in double quotes, for messages
+std::string RalliesText(std::int64_t rallies);        // "1 rally", "84 rallies"

@@ -7,5 +7,6 @@
 #include "trainer/command_line.h"
 #include "trainer/comparison.h"
 #include "trainer/curve.h"
+#include "trainer/error.h"
 #include "trainer/run.h"
 #include "trainer/sweep.h"

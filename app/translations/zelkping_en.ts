@@ -48,28 +48,12 @@
         <translation>On the playfield: the left big number is &lt;b&gt;the neural network&apos;s score&lt;/b&gt; (magenta bat on the left), the right one &lt;b&gt;the player&apos;s score&lt;/b&gt; (cyan bat on the right). &lt;b&gt;dYbat&lt;/b&gt; is the network bat&apos;s step in the last tick, &lt;b&gt;vXball&lt;/b&gt; and &lt;b&gt;vYball&lt;/b&gt; the ball&apos;s speed in pixels per tick.</translation>
     </message>
     <message>
-        <source>%1 spojení, každé jako čára: &lt;span style=&apos;color:#eb5f3c&apos;&gt;kladná váha&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;záporná&lt;/span&gt;, tloušťka podle velikosti. Kruh vyplněn výstupem neuronu (0 tmavý, 1 světlý), obrys podle váhy prahu.</source>
-        <translation>%1 connections, each a line: &lt;span style=&apos;color:#eb5f3c&apos;&gt;positive weight&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;negative&lt;/span&gt;, as thick as its size. Each circle is filled by the neuron&apos;s output (0 dark, 1 bright), its ring by the bias weight.</translation>
-    </message>
-    <message>
-        <source>%1 spojení je příliš mnoho na čáry: mezi každými dvěma vrstvami matice vah jako barvy (řádek na neuron vyšší vrstvy, sloupec na neuron nižší a poslední sloupec váhy prahů; &lt;span style=&apos;color:#eb5f3c&apos;&gt;kladné&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;záporné&lt;/span&gt;), vrstvy jako proužky výstupů neuronů.</source>
-        <translation>%1 connections are too many for lines: between each two layers the weight matrix as colours (a row per neuron of the upper layer, a column per neuron below and a last column of bias weights; &lt;span style=&apos;color:#eb5f3c&apos;&gt;positive&lt;/span&gt;, &lt;span style=&apos;color:#468cff&apos;&gt;negative&lt;/span&gt;), the layers as strips of their neurons&apos; outputs.</translation>
-    </message>
-    <message>
-        <source>Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): &lt;span style=&apos;color:#2864ff&apos;&gt;modrá nahoru (0)&lt;/span&gt;, šedá stát (0.5), &lt;span style=&apos;color:#f03c28&apos;&gt;červená dolů (1)&lt;/span&gt;. Bílé čáry: pravidlo trenéra, nad plnou čarou dolů, pod čárkovanou nahoru. Kříž: současná situace. %5</source>
-        <translation>The network&apos;s output for the ball at x = %1, vx = %2, vy = %3 (%4×%4 points): &lt;span style=&apos;color:#2864ff&apos;&gt;blue up (0)&lt;/span&gt;, grey stay (0.5), &lt;span style=&apos;color:#f03c28&apos;&gt;red down (1)&lt;/span&gt;. White lines: the coach&apos;s rule, down above the solid line, up below the dashed one. Cross: the current situation. %5</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Podrženo&lt;/b&gt; – klepnutím uvolníte.</source>
         <translation>&lt;b&gt;Held&lt;/b&gt; – a click releases it.</translation>
     </message>
     <message>
         <source>Klepnutím situaci podržíte.</source>
         <translation>A click holds the situation.</translation>
-    </message>
-    <message>
-        <source>Výměn: %1 &amp;nbsp; Tahů: %2 &amp;nbsp; Rozehraný blok: %3 z %4 výměn&lt;br&gt;&lt;span style=&apos;color:#ff00ff&apos;&gt;Síť&lt;/span&gt;: poslední blok %5, posledních %6 výměn %7&lt;br&gt;&lt;span style=&apos;color:#00b0b0&apos;&gt;Soupeř&lt;/span&gt;: poslední blok %8, posledních %6 výměn %9</source>
-        <translation>Rallies: %1 &amp;nbsp; Ticks: %2 &amp;nbsp; Running block: %3 of %4 rallies&lt;br&gt;&lt;span style=&apos;color:#ff00ff&apos;&gt;Network&lt;/span&gt;: last block %5, last %6 rallies %7&lt;br&gt;&lt;span style=&apos;color:#00b0b0&apos;&gt;Opponent&lt;/span&gt;: last block %8, last %6 rallies %9</translation>
     </message>
     <message>
         <source>Archiv: &lt;b&gt;%1&lt;/b&gt; vzorů z nejvýše %2; cíle „0.0“ (nahoru) %3, „0.5“ (stát) %4, „1.0“ (dolů) %5&lt;br&gt;Čekající vzory hráče: %6 &amp;nbsp; Čekající vzory trenéra: %7&lt;br&gt;Průchodů učení od začátku učení: %8</source>
@@ -100,10 +84,6 @@
         <translation>Bats&apos; success</translation>
     </message>
     <message>
-        <source>Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: &lt;span style=&apos;color:#ff00ff&apos;&gt;■ neuronová síť (levá pálka)&lt;/span&gt;, &lt;span style=&apos;color:#00b0b0&apos;&gt;■ soupeř – hráč nebo automatická pálka (pravá)&lt;/span&gt;; prázdný kroužek je rozehraný blok.</source>
-        <translation>The share of the balls that reached the bat that it returned, per block of rallies: &lt;span style=&apos;color:#ff00ff&apos;&gt;■ neural network (left bat)&lt;/span&gt;, &lt;span style=&apos;color:#00b0b0&apos;&gt;■ opponent – the player or the automatic bat (right)&lt;/span&gt;; a hollow ring is the block being played.</translation>
-    </message>
-    <message>
         <source>Jak se síť učí</source>
         <translation>How the network learns</translation>
     </message>
@@ -116,40 +96,148 @@
         <translation>textbook (connection weight only)</translation>
     </message>
     <message>
-        <source>Násobek každé změny váhy; větší než 0, nejvýše 10 (výchozí 0.1)</source>
-        <translation>The factor of every weight change; above 0, at most 10 (default 0.1)</translation>
-    </message>
-    <message>
-        <source>Podíl minulé změny váhy přidaný k nové; od 0 do méně než 1 (výchozí 0.5)</source>
-        <translation>The share of the previous weight change added to the new one; from 0 to under 1 (default 0.5)</translation>
-    </message>
-    <message>
-        <source>Násobek derivace logistické funkce; větší než 0, nejvýše 10 (výchozí 1)</source>
-        <translation>The factor of the logistic function&apos;s derivative; above 0, at most 10 (default 1)</translation>
-    </message>
-    <message>
         <source>Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje</source>
         <translation>A hidden neuron&apos;s error: this system&apos;s takes from each neuron above its delta times the connecting weight and again times its bias weight, the textbook&apos;s times the connecting weight only</translation>
-    </message>
-    <message>
-        <source>Rychlost učení:</source>
-        <translation>Learning rate:</translation>
-    </message>
-    <message>
-        <source>Setrvačnost:</source>
-        <translation>Momentum:</translation>
-    </message>
-    <message>
-        <source>Zesílení:</source>
-        <translation>Gain:</translation>
     </message>
     <message>
         <source>Chyba skrytých neuronů:</source>
         <translation>Hidden neurons&apos; error:</translation>
     </message>
     <message>
-        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme.</source>
-        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there.</translation>
+        <source>Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; prázdný kroužek je rozehraný blok.</source>
+        <translation>The share of the balls that reached the bat that it returned, per block of rallies: %1, %2; a hollow ring is the block being played.</translation>
+    </message>
+    <message>
+        <source>Výměn: %1 &amp;nbsp; Tahů: %2 &amp;nbsp; Rozehraný blok: %3 z %4 výměn&lt;br&gt;%5: poslední blok %6, posledních %7 výměn %8&lt;br&gt;%9: poslední blok %10, posledních %7 výměn %11</source>
+        <translation>Rallies: %1 &amp;nbsp; Ticks: %2 &amp;nbsp; Running block: %3 of %4 rallies&lt;br&gt;%5: last block %6, last %7 rallies %8&lt;br&gt;%9: last block %10, last %7 rallies %11</translation>
+    </message>
+    <message>
+        <source>Soupeř</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>kladná váha</source>
+        <translation>positive weight</translation>
+    </message>
+    <message>
+        <source>záporná</source>
+        <translation>negative</translation>
+    </message>
+    <message>
+        <source>%1 spojení, každé jako čára: %2, %3, tloušťka podle velikosti. Kruh vyplněn výstupem neuronu (0 tmavý, 1 světlý), obrys podle váhy prahu.</source>
+        <translation>%1 connections, each a line: %2, %3, as thick as its size. Each circle is filled by the neuron&apos;s output (0 dark, 1 bright), its ring by the bias weight.</translation>
+    </message>
+    <message>
+        <source>%1 spojení je příliš mnoho na čáry: mezi každými dvěma vrstvami matice vah jako barvy (řádek na neuron vyšší vrstvy, sloupec na neuron nižší a poslední sloupec váhy prahů; %2, %3), vrstvy jako proužky výstupů neuronů.</source>
+        <translation>%1 connections are too many for lines: between each two layers the weight matrix as colours (a row per neuron of the upper layer, a column per neuron below and a last column of bias weights; %2, %3), the layers as strips of their neurons&apos; outputs.</translation>
+    </message>
+    <message>
+        <source>kladné</source>
+        <translation>positive</translation>
+    </message>
+    <message>
+        <source>záporné</source>
+        <translation>negative</translation>
+    </message>
+    <message>
+        <source>modrá nahoru (0)</source>
+        <translation>blue up (0)</translation>
+    </message>
+    <message>
+        <source>červená dolů (1)</source>
+        <translation>red down (1)</translation>
+    </message>
+    <message>
+        <source>neuronová síť (levá pálka)</source>
+        <translation>neural network (left bat)</translation>
+    </message>
+    <message>
+        <source>soupeř – hráč nebo automatická pálka (pravá)</source>
+        <translation>opponent – the player or the automatic bat (right)</translation>
+    </message>
+    <message>
+        <source>trenér: nad čarou dolů</source>
+        <translation>coach: down above the line</translation>
+    </message>
+    <message>
+        <source>trenér: pod čarou nahoru</source>
+        <translation>coach: up below the line</translation>
+    </message>
+    <message>
+        <source>Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): %5, šedá stát (0.5), %6. Čáry: pravidlo trenéra pro tentýž míč. Kříž: současná situace. %7</source>
+        <translation>The network&apos;s output for the ball at x = %1, vx = %2, vy = %3 (%4×%4 points): %5, grey stay (0.5), %6. Lines: the coach&apos;s rule for the same ball. Cross: the current situation. %7</translation>
+    </message>
+    <message>
+        <source>Rychlost učení</source>
+        <translation>Learning rate</translation>
+    </message>
+    <message>
+        <source>Násobek každé změny váhy</source>
+        <translation>The factor of every weight change</translation>
+    </message>
+    <message>
+        <source>Setrvačnost</source>
+        <translation>Momentum</translation>
+    </message>
+    <message>
+        <source>Podíl minulé změny váhy přidaný k nové</source>
+        <translation>The share of the last weight change added to the new one</translation>
+    </message>
+    <message>
+        <source>Zesílení</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Násobek derivace logistické funkce</source>
+        <translation>The factor of the logistic function&apos;s derivative</translation>
+    </message>
+    <message>
+        <source>%1; %2 (výchozí %3)</source>
+        <translation>%1; %2 (default %3)</translation>
+    </message>
+    <message>
+        <source>„%1“ není číslo.</source>
+        <translation>“%1” is not a number.</translation>
+    </message>
+    <message>
+        <source>Doporučené nastavení</source>
+        <translation>Recommended settings</translation>
+    </message>
+    <message>
+        <source>Učebnicová chyba skrytých neuronů a rychlost učení %1, setrvačnost a zesílení výchozí: s trenérem se tak hluboké sítě učí nejlépe</source>
+        <translation>The textbook hidden neurons&apos; error and learning rate %1, momentum and gain at their defaults: the deep networks learn best so with the coach</translation>
+    </message>
+    <message>
+        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění se učí s naposledy zvoleným nastavením.</source>
+        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there. The networks of later starts learn with the settings chosen last.</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>aspoň %1</source>
+        <translation>at least %1</translation>
+    </message>
+    <message>
+        <source>větší než %1</source>
+        <translation>above %1</translation>
+    </message>
+    <message>
+        <source>nejvýše %1</source>
+        <translation>at most %1</translation>
+    </message>
+    <message>
+        <source>menší než %1</source>
+        <translation>below %1</translation>
+    </message>
+    <message>
+        <source>%1 zůstává %2.</source>
+        <translation>%1 stays %2.</translation>
+    </message>
+    <message>
+        <source>%1 musí být %2, ne %3.</source>
+        <translation>%1 must be %2, not %3.</translation>
     </message>
 </context>
 <context>

@@ -3,11 +3,13 @@
 // back. Every step waits for what it needs to see, however busy the machine, up to a deadline
 // that only a broken program reaches.
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <array>
 #include <functional>
 #include <optional>
@@ -56,7 +58,7 @@ protected:
     }
     // Xvfb takes a display number that no other X server holds and writes it once it accepts
     // connections.
-    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", Screen(), "-nolisten", "tcp"});
     ASSERT_TRUE(xvfb_.waitForStarted()) << "Xvfb did not start";
     const QDeadlineTimer deadline(PatienceMs);
     QByteArray number;
@@ -72,11 +74,15 @@ protected:
     environment.remove("LANGUAGE");
     environment.insert("LC_ALL", GetParam());
     environment.insert("XDG_CONFIG_HOME", settings_.path());  // the program's settings are the test's
+    environment.insert("ZELK_LAYOUT_REPORT", LayoutReport());  // the learning view's own report of its layout
     environment_ = environment;
     program_.setProcessEnvironment(environment);
     program_.start(ZELKPING_PATH, {});
     ASSERT_TRUE(program_.waitForStarted());
   }
+
+  virtual QString Screen() const { return QStringLiteral("1280x1024x24"); }
+  QString LayoutReport() const { return settings_.filePath(QStringLiteral("layout.txt")); }
 
   void TearDown() override {
     for (QProcess* process : {&program_, &xvfb_}) {
@@ -97,6 +103,37 @@ protected:
       return std::nullopt;
     }
     return process.readAllStandardOutput();
+  }
+
+  // Finds the main window by its title, focuses it and ticks "Průběh": the learning view that opens,
+  // titled "ZelkPing – průběh učení", or "ZelkPing – learning progress" in English.
+  void OpenLearningView(QString& window, QString& view) {
+    const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
+    ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
+    window = QString::fromLatin1(*found).split('\n').first().trimmed();
+    ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
+    ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ProgressBox.x()),
+                                QString::number(ProgressBox.y()), "click", "1"}));
+    const auto viewFound = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing .+"});
+    ASSERT_TRUE(viewFound) << "no learning view appeared";
+    view = QString::fromLatin1(*viewFound).split('\n').first().trimmed();
+    ASSERT_NE(view, window);
+  }
+
+  // A window's place and size, as X has them (there is no window manager to add a frame).
+  QRect Geometry(const QString& window) {
+    const auto shell = Run("xdotool", {"getwindowgeometry", "--shell", window});
+    QRect geometry;
+    for (const QByteArray& line : shell.value_or(QByteArray()).split('\n')) {
+      const QList<QByteArray> pair = line.split('=');
+      if (pair.size() != 2) continue;
+      const int value = pair[1].toInt();
+      if (pair[0] == "X") geometry.moveLeft(value);
+      if (pair[0] == "Y") geometry.moveTop(value);
+      if (pair[0] == "WIDTH") geometry.setWidth(value);
+      if (pair[0] == "HEIGHT") geometry.setHeight(value);
+    }
+    return geometry;
   }
 
   QImage Screenshot(const QString& window) {
@@ -189,17 +226,8 @@ TEST_P(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
 // "Průběh" opens the learning view, a window of its own that draws its charts; ticking it again
 // closes it.
 TEST_P(Desktop, ProgressOpensTheLearningViewThatDraws) {
-  const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
-  ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
-  const QString window = QString::fromLatin1(*found).split('\n').first().trimmed();
-  ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
-  ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(ProgressBox.x()),
-                              QString::number(ProgressBox.y()), "click", "1"}));
-  // "ZelkPing – průběh učení", or "ZelkPing – learning progress" in English.
-  const auto viewFound = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing .+"});
-  ASSERT_TRUE(viewFound) << "no learning view appeared";
-  const QString view = QString::fromLatin1(*viewFound).split('\n').first().trimmed();
-  EXPECT_NE(view, window);
+  QString window, view;
+  ASSERT_NO_FATAL_FAILURE(OpenLearningView(window, view));
 
   // Drawn: the charts' black backgrounds, the weights' orange and blue lines, the decision picture.
   const auto counts = [](const QImage& shot) {
@@ -234,7 +262,50 @@ TEST_P(Desktop, ProgressOpensTheLearningViewThatDraws) {
   EXPECT_FALSE(Run("xdotool", {"search", "--onlyvisible", "--name", "^ZelkPing .+"})) << "the view stayed open";
 }
 
+// A laptop's screen of 1366 x 768, where the main window leaves no room beside it for the view.
+class Laptop : public Desktop {
+protected:
+  QString Screen() const override { return QStringLiteral("1366x768x24"); }
+};
+
+// The view opens over the playfield, below the main window's controls, within the screen; every
+// control in it has the room its content needs and no text is cut, as the view itself reports
+// (Qt's size hints against the sizes it has).
+TEST_P(Laptop, TheLearningViewOpensReadableBelowTheControls) {
+  QString window, view;
+  ASSERT_NO_FATAL_FAILURE(OpenLearningView(window, view));
+
+  // The report of the view's size as X has it, once nothing in it is cramped (or the last one).
+  const QRect screen(0, 0, 1366, 768);
+  const QRect main = Geometry(window);
+  QRect placed;
+  QStringList report;
+  const QDeadlineTimer deadline(PatienceMs);
+  do {
+    placed = Geometry(view);
+    QFile file(LayoutReport());
+    report = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                            : QStringList();
+    if (report.size() == 1 && report[0] == QStringLiteral("size %1x%2").arg(placed.width()).arg(placed.height())) {
+      break;
+    }
+    QThread::msleep(50);
+  } while (!deadline.hasExpired());
+  ASSERT_FALSE(report.isEmpty()) << "the view wrote no report of its layout";
+  EXPECT_EQ(report[0], QStringLiteral("size %1x%2").arg(placed.width()).arg(placed.height()));
+  EXPECT_EQ(report.mid(1).join('\n').toStdString(), "") << "controls smaller than their content";
+
+  EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                       << placed.height();
+  EXPECT_GE(placed.top(), main.top() + PlayfieldArea.top()) << "the view covers the main window's controls";
+  EXPECT_GE(placed.width(), 700) << "the view opened narrower than two columns need";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Desktop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 2);
+                         });
+INSTANTIATE_TEST_SUITE_P(Languages, Laptop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 2);
                          });

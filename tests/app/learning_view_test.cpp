@@ -4,20 +4,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest/QTest>
+#include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/decimal_field.h"
+#include "app/layout_check.h"
 #include "app/learning_view.h"
+#include "app/view_chart.h"
 #include "trainer/trainer.h"
 
 namespace {
@@ -114,16 +121,20 @@ TEST_F(View, OpensAndClosesWithTheCheckBoxBesideTheWindow) {
 
   // A click on the decision picture holds its situation while the game goes on; another releases it.
   QWidget* decisions = form.View->findChild<QWidget*>(QStringLiteral("DecisionChart"));
-  ASSERT_NE(decisions, nullptr);
+  QLabel* decisionWords = form.View->findChild<QLabel*>(QStringLiteral("DecisionWords"));
+  ASSERT_TRUE(decisions && decisionWords);
+  const auto ballXShown = [&] { return decisionWords->text().section(QStringLiteral(","), 0, 0); };  // "… x = 144"
   QTest::mouseClick(decisions, Qt::LeftButton);
-  ASSERT_TRUE(form.View->Holding());
-  const double heldX = form.View->Picture().Situation().ballX;
-  while (form.game.State.BallX == heldX) form.TimerTimer();
+  const QString heldX = ballXShown();
+  EXPECT_TRUE(heldX.endsWith(QStringLiteral("x = %1").arg(form.game.State.BallX, 0, 'f', 0))) << heldX.toStdString();
+  EXPECT_TRUE(decisionWords->text().contains(QStringLiteral("Podrženo")));
+  const double ballX = form.game.State.BallX;
+  while (std::abs(form.game.State.BallX - ballX) < 2.0) form.TimerTimer();
   form.View->Refresh();
-  EXPECT_EQ(form.View->Picture().Situation().ballX, heldX);
+  EXPECT_EQ(ballXShown(), heldX);
   QTest::mouseClick(decisions, Qt::LeftButton);
-  EXPECT_FALSE(form.View->Holding());
-  EXPECT_EQ(form.View->Picture().Situation().ballX, form.game.State.BallX);
+  EXPECT_FALSE(decisionWords->text().contains(QStringLiteral("Podrženo")));
+  EXPECT_TRUE(ballXShown().endsWith(QStringLiteral("x = %1").arg(form.game.State.BallX, 0, 'f', 0)));
 
   // Minimised, it stops refreshing too.
   box->setChecked(true);
@@ -141,7 +152,12 @@ TEST_F(View, RemembersItsPlaceSizeAndWhetherItWasOpen) {
     form.CheckBoxPrubeh->setChecked(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
     form.View->setGeometry(chosen);
-  }  // the program ends with the view open
+    // The user closes the main window with the view open; the program then quits, which closes
+    // every window left.
+    ASSERT_TRUE(form.close());
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+  }
   {
     TFormBase form(dialogs, keys);
     EXPECT_FALSE(form.CheckBoxPrubeh->isChecked());  // cleared as the layout has it, until shown
@@ -213,7 +229,7 @@ TEST_F(View, LeavesTheGameBitForBitAsItIsWithoutIt) {
       }
       if (withView) {
         form->View->grab();  // every part painted
-        form->View->Hold(burst % 2 == 0);
+        QTest::mouseClick(form->View->findChild<QWidget*>(QStringLiteral("DecisionChart")), Qt::LeftButton);
       }
     }
     const Outcome outcome(*form);
@@ -325,31 +341,38 @@ TEST_F(View, WindowAndTrainerStartTheSameGame) {
   EXPECT_TRUE(Outcome(*form) == Outcome(game, trainer.Network()));
 }
 
+// Types into a field as a person does: its whole text replaced, then Enter.
+void Type(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
 TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   TFormBase form(dialogs, keys);
   form.Timer->stop();
   form.CheckBoxPrubeh->setChecked(true);
-  auto* rate = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("LearningRate"));
-  auto* momentum = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("Momentum"));
-  auto* gain = form.View->findChild<QDoubleSpinBox*>(QStringLiteral("Gain"));
+  auto* rate = form.View->findChild<DecimalField*>(QStringLiteral("LearningRate"));
+  auto* momentum = form.View->findChild<DecimalField*>(QStringLiteral("Momentum"));
+  auto* gain = form.View->findChild<DecimalField*>(QStringLiteral("Gain"));
   auto* rule = form.View->findChild<QComboBox*>(QStringLiteral("HiddenError"));
   ASSERT_TRUE(rate && momentum && gain && rule);
-  // The network's defaults, with "." under a Czech locale.
-  EXPECT_EQ(rate->value(), 0.1);
-  EXPECT_EQ(rate->text(), QStringLiteral("0.100000"));
-  EXPECT_EQ(momentum->value(), 0.5);
-  EXPECT_EQ(gain->value(), 1.0);
+  // The network's defaults, in the user's language: a decimal comma under a Czech locale.
+  EXPECT_EQ(rate->text(), QStringLiteral("0,1"));
+  EXPECT_EQ(momentum->text(), QStringLiteral("0,5"));
+  EXPECT_EQ(gain->text(), QStringLiteral("1"));
   EXPECT_EQ(rule->currentIndex(), 0);
   QTemporaryDir directory;
   dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
   form.BitBtnSaveClick();  // a file without settings: they are the defaults
 
   // Each change applies at once, the other settings staying as they were.
-  rate->setValue(0.02);
+  Type(rate, QStringLiteral("0,02"));
   EXPECT_EQ(Network.Learning().rate, 0.02);
   EXPECT_EQ(Network.Learning().momentum, 0.5);
-  momentum->setValue(0.25);
-  gain->setValue(2.5);
+  Type(momentum, QStringLiteral("0.25"));
+  Type(gain, QStringLiteral("2,5"));
   rule->setCurrentIndex(1);
   LearningSettings chosen;
   chosen.rate = 0.02;
@@ -357,6 +380,7 @@ TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   chosen.gain = 2.5;
   chosen.hiddenError = HiddenErrorRule::Textbook;
   EXPECT_TRUE(Network.Learning() == chosen);
+  EXPECT_EQ(momentum->text(), QStringLiteral("0,25"));  // shown as the locale writes it
 
   // A new network, and a new learning, learn with the chosen settings.
   form.ButtonBuildClick();
@@ -368,25 +392,191 @@ TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   // Saved with the network, and restored by loading it; the view shows what was loaded.
   dialogs.file = directory.filePath(QStringLiteral("settings.ini"));
   form.BitBtnSaveClick();
-  rate->setValue(0.1);
-  momentum->setValue(0.5);
-  gain->setValue(1.0);
+  Type(rate, QStringLiteral("0,1"));
+  Type(momentum, QStringLiteral("0,5"));
+  Type(gain, QStringLiteral("1"));
   rule->setCurrentIndex(0);
   EXPECT_TRUE(Network.Learning() == LearningSettings{});
   form.BitBtnLoadClick();
   EXPECT_TRUE(Network.Learning() == chosen);
-  form.View->Refresh();
-  EXPECT_EQ(rate->value(), 0.02);
-  EXPECT_EQ(momentum->value(), 0.25);
-  EXPECT_EQ(gain->value(), 2.5);
+  EXPECT_EQ(rate->text(), QStringLiteral("0,02"));
+  EXPECT_EQ(momentum->text(), QStringLiteral("0,25"));
+  EXPECT_EQ(gain->text(), QStringLiteral("2,5"));
   EXPECT_EQ(rule->currentIndex(), 1);
   // A file that holds no settings gives the defaults.
   dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
   form.BitBtnLoadClick();
   EXPECT_TRUE(Network.Learning() == LearningSettings{});
-  form.View->Refresh();
-  EXPECT_EQ(rate->value(), 0.1);
+  EXPECT_EQ(rate->text(), QStringLiteral("0,1"));
   EXPECT_EQ(rule->currentIndex(), 0);
+}
+
+// What is typed into a settings field under a Czech locale: the number the user means, with a
+// decimal comma or a point; a value out of its range or no number at all changes nothing and the
+// part says why, with the range, under the fields.
+TEST_F(View, TakesTheNumberTheUserMeansAndSaysWhyItRefusesOne) {
+  TFormBase form(dialogs, keys);
+  form.Timer->stop();
+  form.CheckBoxPrubeh->setChecked(true);
+  QLabel* message = form.View->findChild<QLabel*>(QStringLiteral("LearningMessage"));
+  ASSERT_NE(message, nullptr);
+  const struct {
+    const char* name;
+    const char* field;
+    const char* typed;
+    double rate, momentum;  // the network's afterwards
+    const char* shown;      // the field's text afterwards
+    const char* said;       // in the message; "" for none
+  } cases[] = {
+      {"comma", "LearningRate", "0,01", 0.01, 0.5, "0,01", ""},
+      {"point", "LearningRate", "0.02", 0.02, 0.5, "0,02", ""},
+      {"blanks and exponent", "LearningRate", " 3e-3 ", 0.003, 0.5, "0,003", ""},
+      {"zero rate", "LearningRate", "0", 0.003, 0.5, "0,003",
+       "Rychlost učení musí být větší než 0 a nejvýše 10, ne 0. Rychlost učení zůstává 0,003."},
+      {"too large", "LearningRate", "10,5", 0.003, 0.5, "0,003", "větší než 0 a nejvýše 10, ne 10,5."},
+      {"momentum of 1", "Momentum", "1", 0.003, 0.5, "0,5",
+       "Setrvačnost musí být aspoň 0 a menší než 1, ne 1. Setrvačnost zůstává 0,5."},
+      {"no number", "Momentum", "0,5,1", 0.003, 0.5, "0,5", "„0,5,1“ není číslo. Setrvačnost zůstává 0,5."},
+      {"a good one clears the message", "Momentum", "0", 0.003, 0.0, "0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* field = form.View->findChild<DecimalField*>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr);
+    Type(field, QString::fromUtf8(c.typed));
+    EXPECT_EQ(Network.Learning().rate, c.rate);
+    EXPECT_EQ(Network.Learning().momentum, c.momentum);
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+    const QString said = QString::fromUtf8(c.said);
+    EXPECT_EQ(message->isVisibleTo(form.View), !said.isEmpty());
+    if (!said.isEmpty()) {
+      EXPECT_TRUE(message->text().contains(said)) << message->text().toStdString();
+    }
+  }
+}
+
+// The settings chosen in the view are the next start's, for its new networks; a loaded file's own
+// still win for its network. The button sets the recommended ones.
+TEST_F(View, KeepsTheChosenSettingsForTheNextStartAndSetsTheRecommendedOnes) {
+  QTemporaryDir directory;
+  dialogs.file = directory.filePath(QStringLiteral("defaults.ini"));
+  LearningSettings expected = RecommendedLearning();
+  expected.gain = 2.5;
+  {
+    TFormBase form(dialogs, keys);
+    form.Timer->stop();
+    form.BitBtnSaveClick();  // a network with the defaults, for later
+    form.CheckBoxPrubeh->setChecked(true);
+    auto* recommended = form.View->findChild<QPushButton*>(QStringLiteral("RecommendedLearning"));
+    ASSERT_NE(recommended, nullptr);
+    EXPECT_EQ(recommended->text(), QStringLiteral("Doporučené nastavení"));
+    QTest::mouseClick(recommended, Qt::LeftButton);
+    EXPECT_TRUE(Network.Learning() == RecommendedLearning());
+    EXPECT_EQ(form.View->findChild<DecimalField*>(QStringLiteral("LearningRate"))->text(), QStringLiteral("0,01"));
+    EXPECT_EQ(form.View->findChild<QComboBox*>(QStringLiteral("HiddenError"))->currentIndex(), 1);
+    Type(form.View->findChild<DecimalField*>(QStringLiteral("Gain")), QStringLiteral("2,5"));
+    EXPECT_TRUE(Network.Learning() == expected);
+    EXPECT_EQ(WindowSettings()->value(QStringLiteral("learning/rate")).toString(), QStringLiteral("0.01"));
+    EXPECT_EQ(WindowSettings()->value(QStringLiteral("learning/gain")).toString(), QStringLiteral("2.5"));
+  }
+  Network.SetLearning(LearningSettings{});  // a new start's network
+  TFormBase form(dialogs, keys);
+  EXPECT_TRUE(Network.Learning() == expected);
+  form.BitBtnLoadClick();
+  EXPECT_TRUE(Network.Learning() == LearningSettings{});
+  EXPECT_TRUE(KeptLearning() == expected);
+
+  // Kept values the network does not allow give way to the defaults, each on its own.
+  WindowSettings()->setValue(QStringLiteral("learning/rate"), QStringLiteral("12"));
+  WindowSettings()->setValue(QStringLiteral("learning/momentum"), QStringLiteral("0,7"));
+  WindowSettings()->setValue(QStringLiteral("learning/hidden-error"), QStringLiteral("other"));
+  LearningSettings partly;
+  partly.gain = 2.5;
+  EXPECT_TRUE(KeptLearning() == partly);
+}
+
+// The curve's tick marks: round numbers with k and M, as many as fit beside each other; after
+// 30,000 ticks in a narrow chart they used to run together ("10000200003000040000").
+TEST(CurveMarks, AreRoundNumbersThatFitBesideEachOther) {
+  const struct {
+    double value;
+    const char* text;
+  } marks[] = {{0, "0"}, {500, "500"}, {2000, "2k"}, {2500, "2.5k"}, {40000, "40k"}, {1500000, "1.5M"}, {2e7, "20M"}};
+  for (const auto& c : marks) EXPECT_EQ(CountMark(c.value), QString::fromLatin1(c.text)) << c.value;
+
+  const QFont font = QApplication::font();
+  const QFontMetrics metrics(font);
+  const struct {
+    double ticks;
+    int length;
+  } axes[] = {{30000, 200}, {45000, 300}, {1e6, 250}, {1.2e7, 400}, {10, 500}, {1, 100}};
+  for (const auto& axis : axes) {
+    SCOPED_TRACE(QStringLiteral("%1 ticks in %2 pixels").arg(axis.ticks).arg(axis.length).toStdString());
+    const double step = FittingStep(axis.ticks, axis.length, font);
+    EXPECT_EQ(step, AxisStep(step, 1)) << "not a round step";
+    EXPECT_GE(axis.ticks / step + 1, axis.ticks >= 10 ? 2 : 1);  // more than the 0 where there is room
+    for (double tick = step; tick <= axis.ticks; tick += step) {
+      const double spacing = axis.length * step / axis.ticks;
+      const int halves = (metrics.horizontalAdvance(CountMark(tick - step)) + metrics.horizontalAdvance(CountMark(tick))) / 2;
+      EXPECT_GE(spacing, halves + metrics.averageCharWidth()) << CountMark(tick).toStdString();
+    }
+  }
+}
+
+TEST(DecimalText, ReadsACommaOrAPointAndShowsTheLocalesFewestDecimals) {
+  const QLocale czech(QLocale::Czech, QLocale::Czechia), english(QLocale::English, QLocale::UnitedStates);
+  const struct {
+    const char* text;
+    std::optional<double> read;
+  } typed[] = {{"0,01", 0.01},  {"0.01", 0.01},       {" -1,5 ", -1.5}, {"1e-3", 0.001}, {"10", 10.0},
+               {"", std::nullopt}, {"abc", std::nullopt}, {"1,000.5", std::nullopt}, {"0,5,1", std::nullopt},
+               {"1 000", std::nullopt}};
+  for (const auto& c : typed) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadDecimal(QString::fromUtf8(c.text), czech), c.read);
+    EXPECT_EQ(ReadDecimal(QString::fromUtf8(c.text), english), c.read);
+  }
+  EXPECT_EQ(DecimalText(0.01, czech), QStringLiteral("0,01"));
+  EXPECT_EQ(DecimalText(0.01, english), QStringLiteral("0.01"));
+  EXPECT_EQ(DecimalText(0.1 + 0.2, czech), QStringLiteral("0,30000000000000004"));  // exact, not rounded
+  EXPECT_EQ(DecimalText(10.0, czech), QStringLiteral("10"));
+}
+
+// At every size the view allows, from its least to a wide screen's, in both languages: every
+// control has the room its content needs and no text is cut, the rest scrolled to.
+TEST_F(View, GivesEveryControlTheRoomItsContentNeedsAtEverySize) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Czech");
+    const std::unique_ptr<QTranslator> translator =
+        english ? WindowTranslator(QLocale(QLocale::English, QLocale::UnitedStates)) : nullptr;
+    if (translator != nullptr) QCoreApplication::installTranslator(translator.get());
+    {
+      TFormBase form(dialogs, keys);
+      form.Timer->stop();
+      form.show();
+      form.ButtonNaucitClick();  // some of everything to show
+      form.CheckBoxPrubeh->setChecked(true);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
+      const QSize least = form.View->minimumSize();
+      const QSize sizes[] = {least,          {1, 1},        {480, 520},     {548, 1050}, {520, 604},
+                             {least.width(), 1000},         {960, 760},     {1200, 1000}, {1366, 604},
+                             {1900, 1000},   {2600, 1400}};
+      for (const QSize& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        form.View->resize(size);
+        form.View->Refresh();
+        // The layouts' and the scroll area's events, and those they post in turn.
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        EXPECT_GE(form.View->width(), least.width());
+        EXPECT_GE(form.View->height(), least.height());
+        EXPECT_EQ(CrampedWidgets(*form.View).join(QStringLiteral("\n")).toStdString(), "");
+      }
+      // A screen of 1366 x 768 has room for the least size below the main window's controls.
+      EXPECT_LE(least.width(), 1366);
+      EXPECT_LE(least.height(), 768 - 60 - form.Panel->y());
+    }
+    if (translator != nullptr) QCoreApplication::removeTranslator(translator.get());
+  }
 }
 
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {

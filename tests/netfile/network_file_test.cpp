@@ -158,7 +158,8 @@ TEST(NetworkFile, ABadLearningSettingIsRefusedNamingItsKey) {
     const IniFile file("net.ini", text);
     EXPECT_EQ(CheckNetworkFile(file), NetworkFileProblem::BadLearningSetting);
     const FileLearningSettings read = ReadLearningSettings(file);
-    EXPECT_EQ(read.badKey, c.key);
+    ASSERT_NE(read.bad, nullptr);
+    EXPECT_EQ(std::string(read.bad->fileKey), c.key);
     EXPECT_EQ(read.problem.rfind(std::string(c.line) + ": ", 0), 0u) << read.problem;
     EXPECT_NE(read.problem.find(c.why), std::string::npos) << read.problem;
 

@@ -92,6 +92,27 @@ TEST(Learn, FollowsRateMomentumAndGain) {
   EXPECT_EQ(output.DeltaWeights[0], 0.3 * output.Delta * changed.Layers[1].Neurons[0].Output + first * 0.25);
 }
 
+// The ranges the window words are the check's: each end allowed exactly as the range says. The
+// recommended settings are allowed, and differ from the defaults in the rule and the rate only.
+TEST(LearningSettings, RangesAreTheChecksAndTheRecommendedSettingsAreAllowed) {
+  for (const LearningSetting setting : {LearningSetting::Rate, LearningSetting::Momentum, LearningSetting::Gain}) {
+    SCOPED_TRACE(static_cast<int>(setting));
+    const LearningRange range = AllowedRange(setting);
+    EXPECT_LT(range.least, range.most);
+    EXPECT_EQ(LearningValueAllowed(setting, range.least), range.leastAllowed);
+    EXPECT_EQ(LearningValueAllowed(setting, range.most), range.mostAllowed);
+    EXPECT_FALSE(LearningValueAllowed(setting, std::nextafter(range.least, -1e9)));
+    EXPECT_FALSE(LearningValueAllowed(setting, std::nextafter(range.most, 1e9)));
+    EXPECT_TRUE(LearningValueAllowed(setting, (range.least + range.most) / 2));
+  }
+  const LearningSettings recommended = RecommendedLearning();
+  EXPECT_EQ(CheckLearningSettings(recommended), "");
+  LearningSettings expected;
+  expected.rate = 0.01;
+  expected.hiddenError = HiddenErrorRule::Textbook;
+  EXPECT_TRUE(recommended == expected);
+}
+
 // Every source of settings goes through one check, which names the setting and its range.
 TEST(LearningSettings, BadValuesAreRefusedWithTheSettingAndItsRange) {
   constexpr double Infinity = std::numeric_limits<double>::infinity();

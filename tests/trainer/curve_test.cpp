@@ -8,6 +8,8 @@
 
 #include "tests/netfile/temporary_files.h"
 #include "tests/trainer/run_trainer.h"
+#include "tests/trainer/svg_reading.h"
+#include "trainer/chart.h"
 #include "trainer/trainer.h"
 
 namespace {
@@ -167,6 +169,94 @@ TEST(CurveSvg, AShortLastBlockIsDrawnApartOrLeftOut) {
     EXPECT_EQ(Count(svg, ">" + c.lastLabel + "</text>"), 1);
     EXPECT_EQ(Count(svg, ">" + c.beyond + "</text>"), 0);
   }
+}
+
+// The charts' width of a text is never less than DejaVu Sans draws it (the widths below are the
+// font's advances added up, from DejaVuSans.ttf and DejaVuSans-Bold.ttf, without kerning), and for
+// ordinary text not much more, so that a line it says fits does fit and no room is wasted.
+TEST(ChartText, WidthIsAtLeastDejaVuSansAndForOrdinaryTextNotFarMore) {
+  struct Case {
+    const char* text;
+    double size;
+    bool bold;
+    double dejaVu;   // the font's width at that size
+    bool ordinary;   // words, not a row of the narrowest or the widest letters
+  };
+  const Case cases[] = {
+      {"shape 5-3-10-1, 300000 ticks, seed 1, coach, rate 0.01, textbook hidden error", 12, false, 468.74, true},
+      {"network (left bat), learning", 12, false, 161.84, true},
+      {"5-10-1, coach (seeds 1-4, per block of 32 rallies)", 12, false, 291.22, true},
+      {"ZelkPing comparison: the network's return rate over the last 10 rallies", 17, true, 679.43, true},
+      {"loaded from Síť č. 3 … ŽÁČŘ.ini", 12, false, 188.66, false},
+      {"mmmm WWW %%%% @@@", 12, false, 175.41, false},
+      {"iiii llll ffff rrrr tttt IIII !!!!", 12, false, 138.41, false},
+      {"MOQGDHNUCW", 17, true, 147.37, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const double width = chart::TextWidth(c.text, c.size, c.bold);
+    EXPECT_GE(width, c.dejaVu);
+    if (c.ordinary) {
+      EXPECT_LE(width, 1.2 * c.dejaVu);
+    }
+  }
+}
+
+// A subtitle too wide for the chart is broken after ", " or "; " into lines that fit and read as
+// the whole text again; a part too wide for a line of its own is cut with "…".
+TEST(ChartText, WrapsAtTheSeparatorsAndCutsWhatCannotFit) {
+  const std::string subtitle =
+      "shape 5-3-10-1 loaded from runs/a-rather-long-folder-name/trained.ini, 300000 ticks, seed 1, no gravity, "
+      "no slowdown, the network serves, coach, rate 0.01, textbook hidden error; only 84 rallies, a point per rally";
+  const std::vector<std::string> lines = chart::WrappedText(subtitle, chart::TextRoom, chart::FontSize);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].ends_with(",") || lines[0].ends_with(";")) << lines[0];
+  EXPECT_EQ(lines[0] + " " + lines[1], subtitle);
+  for (const std::string& line : lines) EXPECT_LE(chart::TextWidth(line, chart::FontSize), chart::TextRoom);
+  EXPECT_EQ(chart::WrappedText("short", chart::TextRoom, chart::FontSize), std::vector<std::string>{"short"});
+
+  const std::string path(300, 'x');
+  const std::vector<std::string> cut = chart::WrappedText("loaded from " + path + ", seed 1", 400, chart::FontSize);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_TRUE(cut[0].starts_with("loaded from xxx") && cut[0].ends_with("x…")) << cut[0];
+  EXPECT_LE(chart::TextWidth(cut[0], chart::FontSize), 400);
+  EXPECT_EQ(cut[1], "seed 1");
+  // A cut falls between characters, never inside one.
+  EXPECT_EQ(chart::FittedText("ťťťťťťťťťť", chart::TextWidth("ťťťť…", 12), 12), "ťťťť…");
+}
+
+// A run of few rallies: its blocks of one rally would jump between 0, 50 and 100 %, so they are
+// faint dots, and the lines are the rate over the last 10 rallies; the legend says so, and every
+// text, the long subtitle wrapped, stays inside the picture.
+TEST(CurveSvg, FewRalliesAreDotsUnderARunningRate) {
+  // 30 rallies of one ball each at the network's bat: missed, then returned once in two, then
+  // always; the opponent returns every ball.
+  std::vector<CurveBlock> blocks;
+  for (int i = 0; i < 30; ++i) {
+    const bool returned = i >= 20 || (i >= 10 && i % 2 == 1);
+    blocks.push_back({.firstRally = i + 1, .rallies = 1, .endTick = 1000 * (i + 1), .networkReturns = returned ? 1 : 0,
+                      .playerPoints = returned ? 0 : 1, .playerReturns = 2, .networkPoints = 0});
+  }
+  const std::string subtitle =
+      "shape 5-3-10-1, 300000 ticks, seed 1, no gravity, no slowdown, the network serves, coach, rate 0.01, "
+      "textbook hidden error; only 30 rallies, a point per rally";
+  const std::string svg = CurveSvg(blocks, 1, subtitle);
+  ExpectWellFormedSvg(svg);
+  ExpectTextsInside(svg);
+  EXPECT_NE(SvgTexts(svg).find(subtitle), std::string::npos) << SvgTexts(svg);
+  EXPECT_NE(svg.find(">ZelkPing learning curve: return rate over the last 10 rallies</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">dots: each rally; lines: the rate over the last 10 rallies, fewer at the start</text>"),
+            std::string::npos);
+  // A faint dot per rally and bat, and two in the legend; a line per bat.
+  EXPECT_EQ(Count(svg, "fill-opacity=\"0.35\""), 2 * 30 + 2);
+  EXPECT_EQ(Count(svg, "<polyline"), 2);
+  // The network's line, drawn last: over the last 10 rallies, 0 % at rally 10, 50 % at rally 20,
+  // 100 % at the end.
+  const std::vector<std::pair<double, double>> line = PolylinePoints(svg).back();
+  ASSERT_EQ(line.size(), 30u);
+  EXPECT_EQ(line[9].second, chart::PlotBottom);
+  EXPECT_NEAR(line[19].second, (chart::PlotBottom + line[29].second) / 2, 0.1);
+  EXPECT_LT(line[29].second, 150.0);  // 100 %, at the plot's top
 }
 
 TEST(CurveSvg, KeepsUtf8AndReplacesBytesThatAreNotUtf8) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,9 @@
 #include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
 #include "tests/trainer/running_program.h"
+#include "tests/trainer/svg_reading.h"
+#include "trainer/chart.h"
+#include "trainer/csv.h"
 #include "trainer/interrupt.h"
 #include "trainer/trainer.h"
 
@@ -73,12 +77,12 @@ TEST(Sweep, EveryRunIsTheSingleRunByteForByte) {
 }
 
 // The learning's settings as lists: every value is a configuration, its runs are the single runs
-// with that setting, and the names, the table and the legend name the settings that differ from
-// the defaults.
+// with that setting (the curve's block chosen as a single run chooses it), and the names, the
+// table and the legend name the settings that differ from the defaults.
 TEST(Sweep, TriesEachLearningSettingAndNamesThoseThatDiffer) {
   TemporaryDirectory directory;
   const Outcome sweep = Train({"sweep", "--shape", "5-3-1", "--rate", "0.1,0.02", "--hidden-error", "textbook",
-                               "--seed", "2", "--ticks", "8000", "--output-dir", directory.Path("runs"), "--svg",
+                               "--seed", "2", "--ticks", "60000", "--output-dir", directory.Path("runs"), "--svg",
                                directory.Path("chart.svg")});
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const std::string base = directory.Path("runs/5-3-1_coach-off_gravity-off_slowdown-off_pingpong-off");
@@ -86,10 +90,13 @@ TEST(Sweep, TriesEachLearningSettingAndNamesThoseThatDiffer) {
   EXPECT_TRUE(std::filesystem::exists(base + "_hidden-error-textbook_seed-2.ini"));
   ASSERT_TRUE(std::filesystem::exists(changed));
   ASSERT_EQ(Train({"--shape", "5-3-1", "--rate", "0.02", "--hidden-error", "textbook", "--seed", "2", "--ticks",
-                   "8000", "--block", "50", "--output", directory.Path("single.ini")})
+                   "60000", "--output", directory.Path("single.ini"), "--csv", directory.Path("single.csv")})
                 .status,
             0);
   EXPECT_EQ(ReadFileText(changed), ReadFileText(directory.Path("single.ini")));
+  const std::string curve = changed.substr(0, changed.size() - 4) + ".curve.csv";
+  EXPECT_EQ(ReadFileText(curve), ReadFileText(directory.Path("single.csv")));
+  EXPECT_GT(ReadCurveCsv(curve).front().rallies, 1) << "the block never doubled: too short a run to show the rule";
   EXPECT_NE(sweep.out.find("\n5-3-1, rate 0.02, textbook hidden error  "), std::string::npos) << sweep.out;
   EXPECT_NE(sweep.out.find("\n5-3-1, textbook hidden error  "), std::string::npos) << sweep.out;
   EXPECT_NE(ReadFileText(directory.Path("chart.svg")).find(">5-3-1, rate 0.02, textbook hidden error (seeds 2"),
@@ -127,7 +134,7 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   // Read back from the runs' files, the whole sweep gives its own table exactly.
   ASSERT_EQ(Train({"compare", directory.Path("whole"), "--csv", directory.Path("again.csv")}).status, 0);
   EXPECT_EQ(ReadFileText(directory.Path("again.csv")), whole);
-  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,6000,0,4,1 5 9,3,"), std::string::npos)
+  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,,,6000,0,4,1 5 9,3,"), std::string::npos)
       << whole;
 
   // The same runs found twice are refused.
@@ -148,47 +155,209 @@ TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
   const std::string svg = ReadFileText(directory.Path("chart.svg"));
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
-  std::size_t polygons = 0, polylines = 0;
-  for (std::size_t at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1)) ++polygons;
-  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
-  EXPECT_EQ(polygons, 2u);
-  // A mean line each, and a dotted one where a configuration goes on from fewer seeds, which its
-  // legend entry then names.
-  const int dotted = Count(svg, "stroke-dasharray=\"1.5,3\"");
-  EXPECT_EQ(static_cast<int>(polylines), 2 + dotted);
-  EXPECT_EQ(Count(svg, "; dotted: fewer seeds)</text>"), dotted);
-  EXPECT_NE(svg.find(">5-3-1 (seeds 1-3"), std::string::npos);
-  EXPECT_NE(svg.find(">5-4-1 (seeds 1-3"), std::string::npos);
-  EXPECT_NE(svg.find("per block of 4 rallies"), std::string::npos);
+  // A band and a mean line each; blocks of 4 rallies, under 10, are drawn as a running rate over 3 of them.
+  EXPECT_EQ(Count(svg, "<polygon"), 2);
+  EXPECT_EQ(Count(svg, "<polyline"), 2);
+  EXPECT_NE(svg.find(">5-3-1 (seeds 1-3)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">5-4-1 (seeds 1-3)</text>"), std::string::npos);
+  EXPECT_NE(svg.find("return rate over the last 12 rallies</text>"), std::string::npos);
 }
 
-// A configuration whose seeds played different numbers of blocks is drawn as far as the furthest
-// seed went: solid while every seed counts, dotted on from there, and its legend says so.
-TEST(Sweep, ChartDrawsEachConfigurationAsFarAsItsSeedsWent) {
-  std::vector<RunResult> runs(2);
+// Seeds that chose different blocks are compared at the largest: each run's blocks merged into it.
+// A configuration is drawn tick by tick as far as every one of its seeds played, and one of a
+// single point as a marked point with a bar over its seeds.
+TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
+  std::vector<RunResult> runs(4);
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    runs[i].settings.shape = runs[i].networkShape = "5-3-1";
-    runs[i].settings.block = 10;
-    runs[i].seed = static_cast<std::uint32_t>(i + 1);
-    for (int b = 0; b < (i == 0 ? 3 : 5); ++b) {
-      runs[i].curve.push_back({.firstRally = 10 * b + 1, .rallies = 10, .endTick = 1000 * (b + 1),
-                               .networkReturns = 5 + b, .playerPoints = 5, .playerReturns = 9, .networkPoints = 1});
+    RunResult& run = runs[i];
+    run.settings.shape = run.networkShape = i < 2 ? "5-3-1" : "5-4-1";
+    run.settings.ticks = 10000;
+    run.configuration = i < 2 ? 0 : 1;
+    run.seed = static_cast<std::uint32_t>(i % 2 + 1);
+  }
+  // 5-3-1, blocks chosen: seed 1 seven blocks of 16 rallies, returning a quarter and three
+  // quarters of the balls by turns, seed 2 five blocks of 32, returning half and from the third on
+  // all; each a short one after.
+  runs[0].curveBlock = 16;
+  for (int b = 0; b < 7; ++b) {
+    runs[0].curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
+                             .networkReturns = b % 2 == 0 ? 4 : 12, .playerPoints = b % 2 == 0 ? 12 : 4});
+  }
+  runs[0].curve.push_back({.firstRally = 113, .rallies = 5, .endTick = 7100, .networkReturns = 1, .playerPoints = 5});
+  runs[1].curveBlock = 32;
+  for (int b = 0; b < 5; ++b) {
+    runs[1].curve.push_back({.firstRally = 32 * b + 1, .rallies = 32, .endTick = 1500 * (b + 1),
+                             .networkReturns = b < 2 ? 16 : 32, .playerPoints = b < 2 ? 16 : 0});
+  }
+  runs[1].curve.push_back({.firstRally = 161, .rallies = 20, .endTick = 9000, .networkReturns = 0, .playerPoints = 20});
+  // 5-4-1, a block of 50 asked for: one full block each, returning 60 % and 80 %.
+  for (std::size_t i = 2; i < 4; ++i) {
+    runs[i].settings.block = runs[i].curveBlock = 50;
+    runs[i].curve = {{.firstRally = 1, .rallies = 50, .endTick = 4000, .networkReturns = i == 2 ? 6 : 8,
+                      .playerPoints = i == 2 ? 4 : 2},
+                     {.firstRally = 51, .rallies = 7, .endTick = 4500}};
+  }
+  const std::vector<ComparisonRow> rows = CompareRuns(runs);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].block, 32);
+  EXPECT_EQ(rows[1].block, 50);
+  EXPECT_NE(ComparisonCsv(rows).find(",10000,0,32,1-2,2,"), std::string::npos) << ComparisonCsv(rows);
+
+  const std::string svg = ComparisonSvg(rows);
+  const auto lines = PolylinePoints(svg);
+  ASSERT_EQ(lines.size(), 1u);  // 5-3-1's mean; 5-4-1 is a single point
+  // The seeds are compared tick by tick, at every tick where a block of either ends (seed 1's at
+  // 2000, 4000 and 6000: its seventh full block has no pair, its short one is left out; seed 2's
+  // every 1500), each by the block it was playing then, as far as both played: to tick 6000. Seed
+  // 1's blocks merged in pairs return half; seed 2's half until tick 3000, then all: a mean of 50 %,
+  // then 75 %.
+  const auto x = [](double tick) { return chart::PlotLeft + (chart::PlotRight - chart::PlotLeft) * tick / 10000; };
+  const auto height = [](double y) { return chart::PlotBottom - y; };  // the rate's share of the plot's height
+  const std::vector<std::pair<double, double>> expected = {{1500, 0.5}, {2000, 0.5},  {3000, 0.5},
+                                                           {4000, 0.75}, {4500, 0.75}, {6000, 0.75}};
+  ASSERT_EQ(lines[0].size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_NEAR(lines[0][i].first, x(expected[i].first), 0.051);  // written to the tenth
+    EXPECT_NEAR(height(lines[0][i].second), height(lines[0][0].second) * expected[i].second / 0.5, 0.1);
+  }
+  const std::string texts = SvgTexts(svg);
+  EXPECT_NE(texts.find("each as far as all its seeds played"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("5-3-1, 10000 ticks, block chosen (seeds 1-2, per block of 32 rallies)"), std::string::npos)
+      << texts;
+  EXPECT_NE(texts.find("5-4-1, 10000 ticks, block 50 (seeds 1-2, per block of 50 rallies)"), std::string::npos)
+      << texts;
+  // 5-4-1's single point: a large dot in the plot and on its legend line, and a bar with its ends.
+  EXPECT_EQ(Count(svg, "<circle r=\"4.5\""), 2);
+  EXPECT_EQ(Count(svg, "stroke=\"#1f6fb4\"/>"), 3);
+}
+
+// Long names of network files are cut in the legend, and the last label of a long axis moves in,
+// so that every text stays inside the chart.
+TEST(Sweep, ChartKeepsItsTextsInsideThePicture) {
+  std::vector<RunResult> runs(4);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runs[i].settings.loadFile = "runs/" + std::string(120, static_cast<char>('a' + i)) + ".ini";
+    runs[i].settings.ticks = 1000000000;  // the axis ends at "1000000000"
+    runs[i].settings.learning.Set(LearningSetting::Rate, 0.02);
+    runs[i].networkShape = "5-3-10-1";
+    runs[i].curveBlock = 16;
+    for (int b = 0; b < 3; ++b) {
+      runs[i].curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
+                               .networkReturns = 8, .playerPoints = 8});
     }
-    runs[i].curve.push_back({.firstRally = 10 * static_cast<int>(runs[i].curve.size()) + 1, .rallies = 3});  // short
   }
   const std::string svg = ComparisonSvg(CompareRuns(runs));
-  std::vector<std::string> lines, points;  // each polyline's tag, and its points
-  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
-    lines.push_back(svg.substr(at, svg.find('>', at) - at));
-    const std::size_t first = lines.back().find("points=\"") + 8;
-    points.push_back(lines.back().substr(first, lines.back().find('"', first) - first));
+  ExpectTextsInside(svg);
+  EXPECT_EQ(Count(svg, "…</text>"), 4);
+}
+
+// The CSV text without the named columns, as a file written before they existed has it.
+std::string WithoutColumns(const std::string& csv, const std::set<std::string>& names) {
+  std::vector<std::size_t> dropped;
+  std::string text;
+  std::size_t start = 0;
+  for (int line = 0; start < csv.size(); ++line) {
+    const std::size_t end = csv.find('\n', start);
+    const std::vector<std::string> fields = CsvFields(csv.substr(start, end - start));
+    std::string kept;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (line == 0 && names.count(fields[i]) > 0) dropped.push_back(i);
+      if (std::find(dropped.begin(), dropped.end(), i) != dropped.end()) continue;
+      if (!kept.empty()) kept += ',';
+      AppendCsvField(kept, fields[i]);
+    }
+    text += kept + "\n";
+    start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(Count(points[0], ","), 3);  // blocks 1-3, from both seeds
-  EXPECT_EQ(Count(points[1], ","), 3);  // from block 3 on to block 5, from the second seed alone
-  EXPECT_EQ(lines[0].find("stroke-dasharray"), std::string::npos);
-  EXPECT_NE(lines[1].find("stroke-dasharray=\"1.5,3\""), std::string::npos);
-  EXPECT_NE(svg.find(">5-3-1 (seeds 1-2; dotted: fewer seeds)</text>"), std::string::npos);
+  return text;
+}
+
+// A run's result file reads back as it was written, every field, also from a file written before
+// the learning's settings had columns; a field that cannot be read is named with its file and line.
+TEST(Sweep, ARunsResultReadsBackAsWritten) {
+  RunResult result;
+  result.settings.shape = "5-3,1";  // a comma, to be quoted
+  result.settings.loadFile = "nets/a \"b\".ini";
+  result.settings.coach = result.settings.pingpong = true;
+  result.settings.learning.Set(LearningSetting::Rate, 0.02);
+  result.settings.learning.Set(LearningSetting::Momentum, 0.9);
+  result.settings.learning.Set(LearningSetting::HiddenError, static_cast<double>(HiddenErrorRule::Textbook));
+  result.settings.learning.Set(LearningSetting::Activation, static_cast<double>(Activation::LeakyRelu));
+  result.settings.ticks = 0;
+  result.settings.returns = 700;
+  result.settings.block = 8;
+  result.curveBlock = 8;
+  result.seed = 4294967295u;
+  result.configuration = 3;
+  result.networkShape = "5-3-1";
+  result.ticks = 123456;
+  result.learningSteps = 98765;
+  result.seconds = 1.25;
+  result.networkReturns = 11;
+  result.networkMissed = 12;
+  result.opponentReturns = 13;
+  result.opponentMissed = 14;
+  TemporaryDirectory directory;
+  const std::vector<CurveBlock> curve = {{.firstRally = 1, .rallies = 8, .endTick = 900, .networkReturns = 3,
+                                          .playerPoints = 5, .playerReturns = 8, .networkPoints = 0}};
+  WriteFileText(directory.Path("run.curve.csv"), CurveCsv(curve, true));
+  const std::string written = RunResultCsv(result);
+  WriteFileText(directory.Path("run.result.csv"), written);
+
+  const RunResult read = ReadRunResult(directory.Path("run.result.csv"), directory.Path("run.curve.csv"));
+  EXPECT_EQ(read.settings, result.settings);
+  EXPECT_EQ(read.seed, result.seed);
+  EXPECT_EQ(read.configuration, 3);
+  EXPECT_EQ(read.networkShape, "5-3-1");
+  EXPECT_EQ(read.ticks, 123456);
+  EXPECT_EQ(read.learningSteps, 98765);
+  EXPECT_EQ(read.seconds, 1.25);
+  EXPECT_EQ(std::vector<std::int64_t>({read.networkReturns, read.networkMissed, read.opponentReturns,
+                                       read.opponentMissed}),
+            std::vector<std::int64_t>({11, 12, 13, 14}));
+  ASSERT_EQ(read.curve.size(), 1u);
+  EXPECT_EQ(read.curve[0].playerPoints, 5);
+  EXPECT_EQ(RunResultCsv(read), written);
+
+  // Written before the learning's settings had columns: the network's own; before the curve's
+  // block had one: the block asked for, as every run then had.
+  WriteFileText(directory.Path("old.result.csv"),
+                WithoutColumns(written, {"rate", "momentum", "gain", "hidden_error", "activation", "initial_weights",
+                                          "curve_block"}));
+  RunResult expected = result;
+  expected.settings.learning = {};
+  const RunResult old = ReadRunResult(directory.Path("old.result.csv"), directory.Path("run.curve.csv"));
+  EXPECT_EQ(old.settings, expected.settings);
+  EXPECT_EQ(old.curveBlock, 8);
+
+  struct Case {
+    const char* name;
+    std::string from, to;  // in the result's line
+    const char* message;
+  };
+  const Case cases[] = {
+      {"seed beyond 32 bits", ",4294967295,", ",4294967296,", "line 2: \"seed\" is out of range"},
+      {"a switch neither on nor off", ".ini\",on,", ".ini\",yes,", "line 2: \"coach\" is not on or off"},
+      {"an unknown hidden-error rule", ",textbook,", ",book,", "line 2: \"hidden_error\" is not system or textbook"},
+      {"an unknown activation", ",leaky-relu,", ",linear,", "line 2: \"activation\" is not sigmoid, tanh, relu or leaky-relu"},
+      {"a rate that is not a number", ",0.02,", ",0.02x,", "line 2: \"rate\" is not a number"},
+      {"a curve's block of 0", ",8,8,", ",8,0,", "line 2: \"curve_block\" is not a block of at least 1 rally"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string broken = written;
+    const std::size_t at = broken.find(c.from, broken.find('\n'));
+    ASSERT_NE(at, std::string::npos);
+    broken.replace(at, c.from.size(), c.to);
+    WriteFileText(directory.Path("broken.result.csv"), broken);
+    try {
+      ReadRunResult(directory.Path("broken.result.csv"), directory.Path("run.curve.csv"));
+      ADD_FAILURE() << "read";
+    } catch (const TrainingError& error) {
+      EXPECT_EQ(std::string(error.what()), Quoted(directory.Path("broken.result.csv")) + " " + c.message);
+    }
+  }
 }
 
 TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
@@ -205,6 +374,7 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
     runs[i].learningSteps = 1000 * (i + 1);
     runs[i].ticks = 1000;
     runs[i].seconds = 0.5;
+    runs[i].curveBlock = 50;
   }
   const std::vector<ComparisonRow> rows = CompareRuns(runs);
   ASSERT_EQ(rows.size(), 2u);
@@ -218,7 +388,7 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
   EXPECT_DOUBLE_EQ(row.learningSteps, 2000.0);
   EXPECT_DOUBLE_EQ(row.ticksPerSecond, 2000.0);
   EXPECT_EQ(ComparisonCsv(rows).substr(ComparisonCsv(rows).find("\n5-3-1,")),
-            "\n5-3-1,5-3-1,,off,off,off,off,,,,,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
+            "\n5-3-1,5-3-1,,off,off,off,off,,,,,,,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,2000,2000\n");
 }
 
 TEST(Sweep, ListsOfSettings) {
@@ -231,6 +401,11 @@ TEST(Sweep, ListsOfSettings) {
   EXPECT_EQ(ParseTextList("--shape", "5-3-10-1, 5-10-1"), (std::vector<std::string>{"5-3-10-1", "5-10-1"}));
   EXPECT_EQ(ParsePart("2/4"), (std::pair<int, int>{2, 4}));
   EXPECT_EQ(SeedsText({1, 2, 3, 4, 7, 9, 10}), "1-4 7 9-10");
+  // The learning settings, each as its table's row reads it: choices by their index.
+  EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::Activation), "sigmoid, Leaky-ReLU,tanh"),
+            (std::vector<double>{0, 3, 1}));
+  EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::InitialWeights), "system,scaled"), (std::vector<double>{0, 1}));
+  EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::Rate), "0.1,0.02"), (std::vector<double>{0.1, 0.02}));
 }
 
 TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
@@ -253,6 +428,8 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"reversed range", {"--seed", "4-1"}, "4-1"},
       {"seed not a number", {"--seed", "1,x"}, "\"x\""},
       {"switch neither off nor on", {"--coach", "yes"}, "\"yes\""},
+      {"an activation that is none", {"--activation", "relu,linear"}, "--activation \"linear\": give sigmoid"},
+      {"initial weights that are none", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
       {"unreadable network file", {"--load", directory.Path("none.ini")}, "none.ini"},
       {"network file refused", {"--load", refused}, "5-100000-1"},
       {"two files of one name", {"--load", directory.Path("a/net.ini"), directory.Path("b/net.ini")}, "share the name"},
@@ -266,7 +443,9 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"block with a fraction", {"--block", "2.5"}, "--block: \"2.5\""},
       {"a rate out of range in a list", {"--rate", "0.1,20"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 20"},
       {"a momentum that is not a number", {"--momentum", "0.5,x"}, "--momentum \"x\": not a number"},
-      {"a gain of 0", {"--gain", "1,0"}, "--gain: the gain must be a finite number above 0 and at most 10, not 0"},
+      {"a rate with a decimal comma", {"--rate", "0.1,0,05"}, "--rate \"0.1,0,05\": write the decimal point as \".\", such as 0.05"},
+      {"a momentum with a decimal comma", {"--momentum", "0,9"}, "--momentum \"0,9\": write the decimal point as \".\", such as 0.9"},
+      {"a gain of 0", {"--gain", "1,0.0"}, "--gain: the gain must be a finite number above 0 and at most 10, not 0"},
       {"an unknown hidden-error rule", {"--hidden-error", "system,other"}, "--hidden-error \"other\""},
   };
   ExpectEachRefused(cases, directory, [&directory](const BadInputCase& c) {

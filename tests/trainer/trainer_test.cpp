@@ -28,6 +28,7 @@
 #include "tests/trainer/grace_period.h"
 #include "tests/trainer/run_trainer.h"
 #include "tests/trainer/running_program.h"
+#include "tests/trainer/svg_reading.h"
 #include "trainer/interrupt.h"
 #include "trainer/trainer.h"
 
@@ -139,9 +140,10 @@ TEST(Trainer, WithoutABlockTheCurveGetsAHundredToTwoHundredPoints) {
   EXPECT_EQ(block & (block - 1), 0) << block;  // a power of 2
   EXPECT_GT(block, 1);                          // the run had more than 200 rallies
   for (std::size_t i = 0; i < full; ++i) EXPECT_EQ(curve[i].rallies, block);
-  EXPECT_NE(ReadFileText(directory.Path("c.svg")).find("; a point per " + std::to_string(block) +
-                                                     " rallies (chosen for 100 to 200 points)</text>"),
-            std::string::npos);
+  const std::string texts = SvgTexts(ReadFileText(directory.Path("c.svg")));
+  EXPECT_NE(texts.find("; a point per " + std::to_string(block) + " rallies (chosen for 100 to 200 points)"),
+            std::string::npos)
+      << texts;
 }
 
 // The learning's settings are used: with the same seed, each setting changed gives another
@@ -156,25 +158,35 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
     return std::pair{ReadFileText(directory.Path(name)), SummaryRow(outcome.out, "run")};
   };
   const auto [standard, standardRun] = train("default.ini", {});
-  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, this system's hidden error")) << standardRun;
-  const std::vector<std::string> changed[] = {
-      {"--rate", "0.02"}, {"--momentum", "0.9"}, {"--gain", "2"}, {"--hidden-error", "textbook"}};
+  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, this system's hidden error, sigmoid hidden layers, this system's initial weights")) << standardRun;
+  const std::vector<std::string> changed[] = {{"--rate", "0.02"},           {"--momentum", "0.9"},
+                                              {"--gain", "2"},              {"--hidden-error", "textbook"},
+                                              {"--activation", "tanh"},     {"--activation", "relu"},
+                                              {"--activation", "leaky-relu"}, {"--init", "scaled"}};
   std::set<std::string> networks{standard};
   for (const std::vector<std::string>& setting : changed) {
     SCOPED_TRACE(setting.front());
     networks.insert(train("changed.ini", setting).first);
   }
-  EXPECT_EQ(networks.size(), 5u) << "a setting was ignored";
+  EXPECT_EQ(networks.size(), std::size(changed) + 1) << "a setting was ignored";
+
+  // The new settings' keys only where they differ: a tanh network keeps the first four out.
+  const auto [tanh, tanhRun] = train("tanh.ini", {"--activation", "tanh", "--init", "scaled"});
+  EXPECT_NE(tanh.find("\nActivation=tanh\nInitialWeights=scaled\n"), std::string::npos) << tanh;
+  EXPECT_EQ(tanh.find("LearningRate"), std::string::npos);
+  EXPECT_TRUE(tanhRun.ends_with(", tanh hidden layers, scaled initial weights")) << tanhRun;
+  const auto [tanhAgain, tanhAgainRun] = train("tanh-again.ini", {"--load", directory.Path("tanh.ini")});
+  EXPECT_TRUE(tanhAgainRun.ends_with(", tanh hidden layers, scaled initial weights")) << tanhAgainRun;
 
   const auto [textbook, textbookRun] = train("textbook.ini", {"--rate", "0.02", "--hidden-error", "textbook"});
-  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error")) << textbookRun;
+  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << textbookRun;
 
   // --load goes on with the file's settings, unless an option changes one.
   const auto [going, goingRun] = train("going.ini", {"--load", directory.Path("textbook.ini")});
-  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error")) << goingRun;
+  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << goingRun;
   const auto [overridden, overriddenRun] =
       train("overridden.ini", {"--load", directory.Path("textbook.ini"), "--rate", "0.05"});
-  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error")) << overriddenRun;
+  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << overriddenRun;
   EXPECT_TRUE(going != overridden) << "the rate given with --load was ignored";
 }
 
@@ -207,7 +219,7 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
     EXPECT_TRUE(LoadFromIni(network, options.outputFile, name, type, shape));
     EXPECT_LT(LargestWeightDifference(network, trainer.Network()), 1e-12);  // the weights as the file writes them
     EXPECT_TRUE(ReadCurveCsv(options.csvFile).empty());
-    EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1; a point per 1 rally"), std::string::npos);
+    EXPECT_NE(ReadFileText(options.svgFile).find(", interrupted at tick 1</text>"), std::string::npos);
   }
   {
     SCOPED_TRACE("stopped past the halfway point");
@@ -520,12 +532,19 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"CSV over the network", {"--csv", out}, "same file"},
       {"rate 0", {"--rate", "0"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 0"},
       {"rate beyond 10", {"--rate", "10.5"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 10.5"},
-      {"rate with a decimal comma", {"--rate", "0,05"}, "--rate \"0,05\": a single run takes one value"},
+      {"rate with a decimal comma", {"--rate", "0,05"}, "--rate \"0,05\": write the decimal point as \".\", such as 0.05"},
+      {"gain with a decimal comma", {"--gain", "1,5"}, "--gain \"1,5\": write the decimal point as \".\", such as 1.5"},
+      {"a list of rates", {"--rate", "0.1,0.05"}, "--rate \"0.1,0.05\": a single run takes one value; a sweep tries each"},
+      {"a list of switches", {"--coach", "off,on"}, "--coach \"off,on\": a single run takes on or off; a sweep tries each"},
+      {"a switch neither on nor off", {"--gravity", "yes"}, "--gravity \"yes\": give off, on"},
       {"rate not a number", {"--rate", "fast"}, "--rate \"fast\": not a number"},
       {"momentum 1", {"--momentum", "1"}, "--momentum: the momentum must be at least 0 and below 1, not 1"},
       {"negative momentum", {"--momentum", "-0.1"}, "--momentum: the momentum must be at least 0 and below 1, not -0.1"},
       {"gain not finite", {"--gain", "inf"}, "--gain: the gain must be a finite number above 0 and at most 10, not "},
-      {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system, textbook"},
+      {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system or textbook"},
+      {"unknown activation", {"--activation", "linear"}, "--activation \"linear\": give sigmoid, tanh, relu or leaky-relu"},
+      {"unknown initial weights", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
+      {"two activations for one run", {"--activation", "tanh,relu"}, "a single run takes one; a sweep tries each"},
   };
   ExpectEachRefused(cases, directory, [&out](const BadInputCase& c) {
     // A short run into the temporary folder, unless the case is about those options.
@@ -537,6 +556,43 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
     if (!has("--output")) arguments.insert(arguments.end(), {"--output", out});
     return arguments;
   });
+}
+
+// The game's switches take the same spellings in a single run and in a sweep: the option alone
+// means on, and each takes on or off (a sweep also a list of them), wherever it stands.
+TEST(CommandLine, SwitchesAloneOrWithOnOrOffInBothCommands) {
+  TemporaryDirectory directory;
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* run;  // what the single run's summary says of the switches
+  };
+  const Case cases[] = {
+      {"none", {}, "no gravity, no slowdown, the network serves, no coach"},
+      {"alone", {"--coach", "--gravity"}, "gravity, no slowdown, the network serves, coach"},
+      {"alone, last", {"--slowdown"}, "no gravity, slowdown, the network serves, no coach"},
+      {"on and off", {"--coach", "on", "--pingpong", "off", "--slowdown", "on"},
+       "no gravity, slowdown, the network serves, coach"},
+      {"with =", {"--pingpong=on", "--coach=off"}, "no gravity, no slowdown, serves from both sides, no coach"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{"--ticks", "10", "--output", directory.Path("net.ini")};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Outcome single = Train(arguments);
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_NE(SummaryRow(single.out, "run").find(std::string(", ") + c.run + ", rate"), std::string::npos)
+        << SummaryRow(single.out, "run");
+  }
+  // A sweep: alone before another option, on, and a list.
+  const Outcome sweep = Train({"sweep", "--coach", "--ticks", "10", "--gravity", "off,on", "--pingpong", "on"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  EXPECT_NE(sweep.out.find("\n5-3-10-1, coach, pingpong  "), std::string::npos) << sweep.out;
+  EXPECT_NE(sweep.out.find("\n5-3-10-1, coach, gravity, pingpong  "), std::string::npos) << sweep.out;
+  // Alone before the sweep's name, it is still the single run's, and refused there.
+  const Outcome before = Train({"--coach", "sweep", "--ticks", "10"});
+  EXPECT_EQ(before.status, 2);
+  EXPECT_NE(before.err.find("--coach belongs to a single run"), std::string::npos) << before.err;
 }
 
 TEST(CommandLine, WholeNumbersAreTakenExactlyAndOnlyWhenTheyFit) {
@@ -723,7 +779,7 @@ TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
   ASSERT_FALSE(curve.empty());
   EXPECT_EQ(std::to_string(curve.back().firstRally + curve.back().rallies - 1), SummaryRow(summary, "rallies"));
   const std::string svg = ReadFileText(directory.Path("curve.svg"));
-  EXPECT_NE(svg.find(", interrupted at tick " + ticks + "; a point per "), std::string::npos);
+  EXPECT_NE(SvgTexts(svg).find(", interrupted at tick " + ticks + "; "), std::string::npos) << SvgTexts(svg);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 

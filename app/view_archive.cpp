@@ -1,0 +1,49 @@
+// What the network learns from: the archive's size and its shares of the three targets, the
+// patterns waiting for the next learning pass, the passes since learning started; and which big
+// number on the playfield is whose.
+#include <QCoreApplication>
+
+#include "app/learning_view.h"
+#include "app/view_parts.h"
+
+namespace {
+
+QString Share(int part, int whole) {
+  if (whole <= 0) return QStringLiteral("–");
+  return QString::number(100.0 * part / whole, 'f', 1) + QStringLiteral(" %");
+}
+
+class ArchivePart : public ViewPart {
+  Q_DECLARE_TR_FUNCTIONS(LearningView)
+
+public:
+  explicit ArchivePart(LearningView& view) : ViewPart(tr("Z čeho se síť učí"), view) {
+    words_ = AddWords("ArchiveWords");
+    AddWords()->setText(tr("Na hřišti: levé velké číslo jsou <b>body neuronové sítě</b> (magentová pálka vlevo), "
+                           "pravé <b>body hráče</b> (azurová pálka vpravo). <b>dYbat</b> je krok pálky sítě v "
+                           "posledním tahu, <b>vXball</b> a <b>vYball</b> rychlost míče v pixelech za tah."));
+    Column()->addStretch(1);
+  }
+
+  void Refresh() override {
+    const ArchiveMakeup makeup = DescribeArchive(view_.ShownGame(), view_.Progress().Start());
+    words_->setText(
+        tr("Archiv: <b>%1</b> vzorů z nejvýše %2; cíle „0.0“ (nahoru) %3, „0.5“ (stát) %4, „1.0“ (dolů) %5<br>"
+           "Čekající vzory hráče: %6 &nbsp; Čekající vzory trenéra: %7<br>"
+           "Průchodů učení od začátku učení: %8")
+            .arg(makeup.archived)
+            .arg(ArchiveLimit)
+            .arg(Share(makeup.up, makeup.archived), Share(makeup.stay, makeup.archived),
+                 Share(makeup.down, makeup.archived))
+            .arg(makeup.pending)
+            .arg(makeup.coachWaiting)
+            .arg(makeup.learningPasses));
+  }
+
+private:
+  QLabel* words_;
+};
+
+}  // namespace
+
+ViewPart* BuildArchivePart(LearningView& view) { return new ArchivePart(view); }

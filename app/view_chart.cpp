@@ -1,0 +1,119 @@
+// The charts' shared look, their marks and their legends.
+#include "app/view_chart.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+Chart::Chart(const LearningView& view, double heightPerWidth, QWidget* parent)
+    : QWidget(parent), view_(view), heightPerWidth_(heightPerWidth) {
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int Chart::heightForWidth(int width) const {
+  return std::max(minimumHeight(), static_cast<int>(std::lround(width * heightPerWidth_)));
+}
+
+QSize Chart::sizeHint() const {
+  const int width = std::max(minimumWidth(), 400);
+  return QSize(width, heightForWidth(width));
+}
+
+QFont Chart::AxisFont() const {
+  QFont small = font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  return small;
+}
+
+double AxisStep(double range, int marks) {
+  const double rough = std::max(range / marks, 1.0);
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double factor : {1.0, 2.0, 5.0}) {
+    if (factor * power >= rough) return factor * power;
+  }
+  return 10.0 * power;
+}
+
+QString CountMark(double value) {
+  const auto scaled = [value](double unit, const char* suffix) {
+    // At most one decimal, none where it is 0: "2k", "2.5k".
+    QString text = QString::number(value / unit, 'f', 1);
+    if (text.endsWith(QStringLiteral(".0"))) text.chop(2);
+    return text + QLatin1String(suffix);
+  };
+  if (std::abs(value) >= 1e6) return scaled(1e6, "M");
+  if (std::abs(value) >= 1e3) return scaled(1e3, "k");
+  return QString::number(std::llround(value));
+}
+
+double FittingStep(double range, int length, const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int gap = 2 * metrics.averageCharWidth();
+  // No finer than marks of one digit each would allow: at most a hundred or so texts to measure.
+  double step = AxisStep(range, std::max(1, length / (metrics.horizontalAdvance(QLatin1Char('0')) + gap)));
+  for (int tries = 0; tries < 60; ++tries) {
+    int widest = 0;
+    for (double value = 0.0; value <= range; value += step) {
+      widest = std::max(widest, metrics.horizontalAdvance(CountMark(value)));
+    }
+    const double spacing = length * step / std::max(range, 1.0);
+    if (spacing >= widest + gap || step >= range) return step;
+    step = AxisStep(step * 1.5, 1);  // the next round step: 1, 2, 5, 10, 20 ...
+  }
+  return step;
+}
+
+namespace {
+
+constexpr int SampleLength = 24;  // a legend's line sample, in pixels
+
+struct LegendPlace {
+  QPoint at;  // the sample's left end, on the text's middle line
+  int entry;
+};
+
+// Where each entry goes: left to right, and on a further row where the width ends.
+std::vector<LegendPlace> PlaceLegend(const std::vector<LegendEntry>& entries, int width, const QFontMetrics& metrics,
+                                     int* height) {
+  std::vector<LegendPlace> places;
+  const int gap = 2 * metrics.averageCharWidth();
+  int x = 0, row = 0;
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    const int entryWidth = SampleLength + metrics.averageCharWidth() + metrics.horizontalAdvance(entries[i].words);
+    if (x > 0 && x + entryWidth > width) {
+      x = 0;
+      ++row;
+    }
+    places.push_back({QPoint(x, row * metrics.height() + metrics.height() / 2), i});
+    x += entryWidth + gap;
+  }
+  *height = entries.empty() ? 0 : (row + 1) * metrics.height();
+  return places;
+}
+
+}  // namespace
+
+int LegendHeight(const std::vector<LegendEntry>& entries, int width, const QFont& font) {
+  int height = 0;
+  PlaceLegend(entries, width, QFontMetrics(font), &height);
+  return height;
+}
+
+void DrawLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const QRect& area, const QColor& text) {
+  const QFontMetrics metrics = painter.fontMetrics();
+  int height = 0;
+  for (const LegendPlace& place : PlaceLegend(entries, area.width(), metrics, &height)) {
+    const QPoint at = area.topLeft() + place.at;
+    const LegendEntry& entry = entries[static_cast<std::size_t>(place.entry)];
+    painter.setPen(entry.pen);
+    painter.drawLine(at, at + QPoint(SampleLength, 0));
+    painter.setPen(text);
+    const QRect words(at.x() + SampleLength + metrics.averageCharWidth(), at.y() - metrics.height() / 2,
+                      area.right() - at.x(), metrics.height());
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter, entry.words);
+  }
+}

@@ -1,0 +1,192 @@
+// The learning curve: for each block of rallies, the share of the balls that reached each bat that
+// it returned, against the game's ticks since the curve started; in words, the rallies and ticks
+// and each bat's rate over the last full block and over the last 100 rallies.
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/learning_view.h"
+#include "app/view_chart.h"
+#include "app/view_palette.h"
+#include "app/view_parts.h"
+
+namespace {
+
+// A share as the view words it: "97.3 %", with "." whatever the locale; "–" for none.
+QString Percent(std::optional<double> rate) {
+  if (!rate) return QStringLiteral("–");
+  return QString::number(*rate * 100.0, 'f', 1) + QStringLiteral(" %");
+}
+
+class CurveChart : public Chart {
+  Q_DECLARE_TR_FUNCTIONS(LearningView)
+
+public:
+  CurveChart(const LearningView& view, const QComboBox& blockSize, QWidget* parent)
+      : Chart(view, 0.45, parent), blockSize_(blockSize) {
+    // Room for the axis name under the marks, and for a plot that shows a trend.
+    const QFontMetrics metrics(AxisFont());
+    setMinimumSize(LeftMargin(metrics) + metrics.horizontalAdvance(AxisName()) + 2 * metrics.averageCharWidth(),
+                   2 * metrics.height() + 100);
+  }
+
+  const LearningCurve& Curve() const {
+    return view_.Progress().Curve(blockSize_.currentData().toLongLong());
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ViewColours::Background);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(AxisFont());
+    const QFontMetrics metrics = painter.fontMetrics();
+    const LearningCurve& curve = Curve();
+    const std::int64_t ticks =
+        std::max<std::int64_t>(1, view_.ShownGame().Statistics.Ticks - view_.Progress().Start().Ticks);
+    // Left of the plot the shares' marks, under it a row of the ticks' marks and one for the axis's
+    // name; the last mark may stand at the plot's right end.
+    const QRect area = rect().adjusted(LeftMargin(metrics), metrics.height() / 2 + 2,
+                                       -(metrics.horizontalAdvance(CountMark(static_cast<double>(ticks))) / 2 + 4),
+                                       -(2 * metrics.height() + 4));
+    const auto x = [&](double tick) { return area.left() + area.width() * tick / static_cast<double>(ticks); };
+    const auto y = [&](double rate) { return area.bottom() - area.height() * rate; };
+
+    // Axes: the share of balls returned, and the ticks since the curve started.
+    for (int percent = 0; percent <= 100; percent += 25) {
+      painter.setPen(ViewColours::Grid);
+      painter.drawLine(QPointF(area.left(), y(percent / 100.0)), QPointF(area.right(), y(percent / 100.0)));
+      painter.setPen(ViewColours::AxisText);
+      painter.drawText(QRectF(0, y(percent / 100.0) - metrics.height() / 2.0, area.left() - 4, metrics.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + QStringLiteral(" %"));
+    }
+    const double step = FittingStep(static_cast<double>(ticks), area.width(), painter.font());
+    const int marksTop = area.bottom() + 2;
+    for (double tick = 0; tick <= static_cast<double>(ticks); tick += step) {
+      const QString mark = CountMark(tick);
+      const int markWidth = metrics.horizontalAdvance(mark);
+      const int left = std::clamp(static_cast<int>(std::lround(x(tick))) - markWidth / 2, 0, width() - markWidth);
+      painter.drawText(QRect(left, marksTop, markWidth, metrics.height()), Qt::AlignCenter, mark);
+    }
+    painter.drawText(QRect(area.left(), marksTop + metrics.height(), area.width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(AxisName(), Qt::ElideRight, area.width()));
+
+    // Each bat's curve through its full blocks; the running block apart, hollow and dotted.
+    const std::optional<CurveBlock> running = curve.RunningBlock();
+    const std::vector<CurveBlock> blocks =
+        BlocksToDraw(curve.Blocks(), static_cast<std::size_t>(std::max(1, area.width())));
+    const auto drawBat = [&](const QColor& colour, std::optional<double> (*rate)(const CurveBlock&)) {
+      QPainterPath path;
+      std::optional<QPointF> last;
+      painter.setPen(QPen(colour, 1.5));
+      painter.setBrush(colour);
+      for (const CurveBlock& block : blocks) {
+        const std::optional<double> value = rate(block);
+        if (!value) continue;
+        const QPointF point(x(static_cast<double>(block.endTick)), y(*value));
+        if (last) {
+          path.lineTo(point);
+        } else {
+          path.moveTo(point);
+        }
+        last = point;
+      }
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPath(path);
+      painter.setBrush(colour);
+      if (blocks.size() <= 200) {
+        for (const CurveBlock& block : blocks) {
+          if (const std::optional<double> value = rate(block)) {
+            painter.drawEllipse(QPointF(x(static_cast<double>(block.endTick)), y(*value)), 2.0, 2.0);
+          }
+        }
+      }
+      if (!running) return;
+      const std::optional<double> value = rate(*running);
+      if (!value) return;
+      const QPointF point(x(static_cast<double>(running->endTick)), y(*value));
+      painter.setBrush(Qt::NoBrush);
+      if (last) {
+        painter.setPen(QPen(colour, 1.0, Qt::DotLine));
+        painter.drawLine(*last, point);
+      }
+      painter.setPen(QPen(colour, 1.5));
+      painter.drawEllipse(point, 3.5, 3.5);
+    };
+    drawBat(ViewColours::Opponent, &PlayerReturnRate);
+    drawBat(ViewColours::Network, &NetworkReturnRate);
+  }
+
+private:
+  static QString AxisName() { return tr("tahy hry od začátku učení"); }
+  // The shares' marks, right-aligned before the plot.
+  static int LeftMargin(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QStringLiteral("100 %")) + metrics.averageCharWidth() + 4;
+  }
+
+  const QComboBox& blockSize_;
+};
+
+class CurvePart : public ViewPart {
+  Q_DECLARE_TR_FUNCTIONS(LearningView)
+
+public:
+  explicit CurvePart(LearningView& view) : ViewPart(tr("Úspěšnost pálek"), view) {
+    auto* blockRow = new QHBoxLayout;
+    blockSize_ = new QComboBox(this);
+    blockSize_->setObjectName(QStringLiteral("BlockSize"));
+    for (const std::int64_t size : LearningProgress::BlockSizes) {
+      blockSize_->addItem(tr("%1 výměn").arg(size), QVariant::fromValue<qlonglong>(size));
+    }
+    blockSize_->setCurrentIndex(0);  // a well-playing network's rallies are long
+    blockRow->addWidget(new QLabel(tr("Blok:"), this));
+    blockRow->addWidget(blockSize_);
+    blockRow->addStretch(1);
+    Column()->addLayout(blockRow);
+    AddWords()->setText(tr("Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; "
+                           "prázdný kroužek je rozehraný blok.")
+                            .arg(LegendWords(ViewColours::Network, tr("neuronová síť (levá pálka)")),
+                                 LegendWords(ViewColours::Opponent, tr("soupeř – hráč nebo automatická pálka (pravá)"))));
+    chart_ = new CurveChart(view, *blockSize_, this);
+    AddChart(chart_, "CurveChart");
+    words_ = AddWords("CurveWords");
+    connect(blockSize_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  }
+
+  void Refresh() override {
+    const LearningCurve& curve = chart_->Curve();
+    const std::vector<CurveBlock>& blocks = curve.Blocks();
+    const std::optional<CurveBlock> last = blocks.empty() ? std::nullopt : std::optional(blocks.back());
+    const std::optional<CurveBlock> running = curve.RunningBlock();
+    words_->setText(tr("Výměn: %1 &nbsp; Tahů: %2 &nbsp; Rozehraný blok: %3 z %4 výměn<br>"
+                       "%5: poslední blok %6, posledních %7 výměn %8<br>"
+                       "%9: poslední blok %10, posledních %7 výměn %11")
+                        .arg(curve.Rallies())
+                        .arg(view_.ShownGame().Statistics.Ticks - view_.Progress().Start().Ticks)
+                        .arg(running ? running->rallies : 0)
+                        .arg(curve.BlockRallies())
+                        .arg(ColouredWords(ViewColours::Network, tr("Síť")))
+                        .arg(Percent(last ? NetworkReturnRate(*last) : std::nullopt))
+                        .arg(LearningCurve::RecentRallies)
+                        .arg(Percent(curve.RecentNetworkReturnRate()))
+                        .arg(ColouredWords(ViewColours::Opponent, tr("Soupeř")))
+                        .arg(Percent(last ? PlayerReturnRate(*last) : std::nullopt))
+                        .arg(Percent(curve.RecentPlayerReturnRate())));
+    chart_->update();
+  }
+
+private:
+  QComboBox* blockSize_;
+  CurveChart* chart_;
+  QLabel* words_;
+};
+
+}  // namespace
+
+ViewPart* BuildCurvePart(LearningView& view) { return new CurvePart(view); }
