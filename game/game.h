@@ -245,8 +245,7 @@ public:
   GameState State;
   GameStatistics Statistics;
   TeacherSettings Teaching;     // how late and unsteady the opponent and the coach are; read every tick
-  SuccessSettings SuccessLearning;      // learning from its own successes; read every tick
-  EvolutionSettings EvolutionLearning;  // learning by evolution; read when a candidate is made
+  WaySettings Ways;             // the ways' own settings: read every tick and when a candidate is made
   KeySource* Keys = nullptr;    // the arrow keys; none pressed while null
   // Called after every step of a learning pass when set: the window lets its event loop run now
   // and then in a long pass. Returning false ends the pass there (the window is closing).
@@ -305,8 +304,7 @@ struct GameStart {
   bool learning = false;             // "Učení"
   TeacherSettings teacher;           // how late and unsteady the opponent and the coach are
   LearningWay way = LearningWay::Teacher;  // how the network learns, from the first tick
-  SuccessSettings successes;
-  EvolutionSettings evolution;
+  WaySettings ways;
 };
 // A new network: built from the shape with the weights RandomWeight's source gives, and a new
 // learning (Game::StartNewNetwork). A loaded one: Game::GoOnFromLoadedNetwork with the gravity

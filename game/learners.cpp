@@ -2,6 +2,7 @@
 #include "game/learners.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "game/game.h"
@@ -32,22 +33,56 @@ std::optional<LearningWay> ReadLearningWay(std::string_view text) {
   return std::nullopt;
 }
 
-std::string SuccessSettingsProblem(const SuccessSettings& settings) {
-  if (!(settings.exploration >= 0.0 && settings.exploration <= MaxExploration)) {  // NaN too
-    return "the exploration must be a share from 0 to " + FloatToText(MaxExploration) + ", not " +
-           FloatToText(settings.exploration);
-  }
-  return "";
+namespace {
+
+const WaySettingInfo WaySettingRows[] = {
+    {WaySetting::Exploration, LearningWay::Successes, "exploration", "exploration", "exploration", "exploration #",
+     "Own successes: at most this share of the ticks explores, a random move replacing the network's; the share "
+     "explored is this times the share of the last 100 approaches the network missed",
+     "a share from 0 to 1", 0.0, 1.0, false,
+     [](const WaySettings& s) { return s.exploration; }, [](WaySettings& s, double v) { s.exploration = v; }},
+    {WaySetting::Approaches, LearningWay::Evolution, "approaches a candidate is judged on", "candidate-approaches",
+     "candidate_approaches", "# approaches a candidate",
+     "Evolution: each candidate is judged on the game's last this many approaches to the network's bat, replayed "
+     "on a copy of the game",
+     "a whole number from 1 to 1000", 1.0, 1000.0, true,
+     [](const WaySettings& s) { return static_cast<double>(s.approaches); },
+     [](WaySettings& s, double v) { s.approaches = static_cast<int>(v); }},
+    {WaySetting::Step, LearningWay::Evolution, "step size", "step-size", "step_size", "step size #",
+     "Evolution: the first step size, the spread of the change a candidate makes to each weight (it adapts from "
+     "there, between 0.001 and 10)",
+     "a number from 0.001 to 10", MinStep, MaxStep, false,
+     [](const WaySettings& s) { return s.step; }, [](WaySettings& s, double v) { s.step = v; }},
+};
+
+}  // namespace
+
+std::span<const WaySettingInfo> WaySettingTable() { return WaySettingRows; }
+
+const WaySettingInfo& InfoOf(WaySetting setting) { return WaySettingRows[static_cast<std::size_t>(setting)]; }
+
+std::string WaySettingText(const WaySettingInfo& info, const WaySettings& settings) {
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, info.get(settings)).ptr;
+  return std::string(digits, end);
 }
 
-std::string EvolutionSettingsProblem(const EvolutionSettings& settings) {
-  if (settings.approaches < 1 || settings.approaches > MaxJudgedApproaches) {
-    return "the approaches a candidate is judged on must be a whole number from 1 to " +
-           std::to_string(MaxJudgedApproaches) + ", not " + std::to_string(settings.approaches);
-  }
-  if (!(settings.step >= MinStep && settings.step <= MaxStep)) {
-    return "the step size must be a number from " + FloatToText(MinStep) + " to " + FloatToText(MaxStep) + ", not " +
-           FloatToText(settings.step);
+std::string WaySettingPhrase(const WaySettingInfo& info, const WaySettings& settings) {
+  std::string phrase = info.phrase;
+  phrase.replace(phrase.find('#'), 1, WaySettingText(info, settings));
+  return phrase;
+}
+
+std::string WaySettingProblem(const WaySettingInfo& info, double value) {
+  // NaN fails every comparison; a whole number's value must not be cut to one.
+  if (value >= info.least && value <= info.most && (!info.whole || value == std::floor(value))) return "";
+  return "the " + std::string(info.name) + " must be " + info.allowed + ", not " + FloatToText(value);
+}
+
+std::string CheckWaySettings(const WaySettings& settings) {
+  for (const WaySettingInfo& info : WaySettingTable()) {
+    std::string problem = WaySettingProblem(info, info.get(settings));
+    if (!problem.empty()) return problem;
   }
   return "";
 }
@@ -96,25 +131,38 @@ double SuccessLearner::Steer(double output) {
     exploring_ = approaches_ % OwnPlayEvery != 0;
   }
   if (!exploring_) return output;
+  output_ = std::isnan(output) ? 0.5 : std::clamp(output, 0.0, 1.0);
   return WholeStep(Unsteady(DrawnMove(output, random_), Exploration(), random_));
 }
 
-double SuccessLearner::Exploration() const {
+double SuccessLearner::MissShare() const {
   const std::int64_t approaches = std::min<std::int64_t>(ended_, RecentApproaches);
-  if (approaches == 0) return game_.SuccessLearning.exploration;
+  if (approaches == 0) return 1.0;
   const auto misses = std::count(recentMisses_.begin(), recentMisses_.begin() + approaches, true);
-  return game_.SuccessLearning.exploration * static_cast<double>(misses) / static_cast<double>(approaches);
+  return static_cast<double>(misses) / static_cast<double>(approaches);
 }
+
+double SuccessLearner::Exploration() const { return game_.Ways.exploration * MissShare(); }
 
 void SuccessLearner::Record(const NetworkTick& tick) {
   if (!approach_ || !exploring_ || !game_.CheckBoxUceni.Checked()) return;
-  const Move move = MadeMove(tick.batStart, game_.State.BatNetY);
-  game_.AppendPair(pending_.inputs, pending_.targets, tick.view, TargetOf(move));
+  moves_.push_back({tick.view, WholeStep(MadeMove(tick.batStart, game_.State.BatNetY)), output_});
 }
 
+// Without the weighting, each pattern's target the move itself, the network learns to return
+// nearly every ball and then drifts: once almost every approach is a return, a return says
+// nothing, the patterns only repeat the network's own play with its random moves, and over ten
+// million ticks its weights grow and its play falls back from 98 % to 70-87 %.
 void SuccessLearner::NetworkReturned() {
   if (!approach_) return;
-  if (exploring_ && game_.CheckBoxUceni.Checked()) game_.LearnFromArchive();
+  if (exploring_ && game_.CheckBoxUceni.Checked() && !moves_.empty()) {
+    const double weight = MissShare();
+    for (const Step& step : moves_) {
+      const double target = step.output + weight * (step.made - step.output);
+      game_.AppendPair(pending_.inputs, pending_.targets, step.view, FloatToFixedText(target));
+    }
+    game_.LearnFromArchive();
+  }
   EndApproach(false);
 }
 
@@ -125,12 +173,14 @@ void SuccessLearner::NetworkMissed() {
 void SuccessLearner::EndApproach(bool missed) {
   recentMisses_[static_cast<std::size_t>(ended_++ % RecentApproaches)] = missed;
   approach_ = false;
+  moves_.clear();
   pending_.inputs.Clear();
   pending_.targets.Clear();
 }
 
 void SuccessLearner::Forget() {
   approach_ = false;
+  moves_.clear();
   pending_.inputs.Clear();
   pending_.targets.Clear();
   approaches_ = 0;
@@ -238,7 +288,7 @@ void EvolutionLearner::EndApproach(bool returned) {
   // The approach the parent just played joins the fixture with its result; the oldest beyond the
   // fixture's size leave.
   fixture_.push_back(*ended);
-  const std::size_t size = static_cast<std::size_t>(std::max(1, game_.EvolutionLearning.approaches));
+  const std::size_t size = static_cast<std::size_t>(std::max(1, game_.Ways.approaches));
   if (fixture_.size() > size) fixture_.erase(fixture_.begin(), fixture_.end() - static_cast<std::ptrdiff_t>(size));
   Generation();
 }
@@ -251,7 +301,7 @@ void EvolutionLearner::Forget() {
 
 // One generation of the search, after an approach of the game ended.
 void EvolutionLearner::Generation() {
-  if (step_ == 0.0) step_ = game_.EvolutionLearning.step;
+  if (step_ == 0.0) step_ = game_.Ways.step;
   ++game_.Statistics.Candidates;
 
   // 1. The candidate: every weight of the parent moved by the step size times a nearly normal draw.

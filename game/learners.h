@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,30 +32,50 @@ enum class LearningWay : unsigned char {
 const char* LearningWayText(LearningWay way);
 std::optional<LearningWay> ReadLearningWay(std::string_view text);
 
-// Learning from its own successes.
-struct SuccessSettings {
-  double exploration = 0.1;  // at most this share of the ticks explores (see SuccessLearner)
-  bool operator==(const SuccessSettings&) const = default;
+// The ways' own settings: each belongs to one way and changes nothing in the others.
+struct WaySettings {
+  double exploration = 0.1;  // successes: at most this share of the ticks explores (see SuccessLearner)
+  int approaches = 30;       // evolution: a candidate is judged on the game's last this many approaches
+  double step = 0.5;         // evolution: the first step size, the spread of a candidate's change to each weight
+  bool operator==(const WaySettings&) const = default;
 };
-constexpr double MaxExploration = 1.0;
-// Every this many approaches the network plays without exploring, so that the curve shows what it
-// has learned apart from what exploring costs.
+
+enum class WaySetting : unsigned char { Exploration, Approaches, Step };
+inline constexpr std::size_t WaySettingCount = 3;
+
+// One setting of a way, as the trainer's options and files and the window name it.
+struct WaySettingInfo {
+  WaySetting setting;
+  LearningWay way;      // the way it belongs to
+  const char* name;     // in messages: "exploration"
+  const char* option;   // the trainer's option without "--", and in a run's file name
+  const char* column;   // the trainer's CSV column
+  const char* phrase;   // in summaries and legends, # standing for the value: "exploration #"
+  const char* help;     // what it does, for the trainer's --help
+  const char* allowed;  // its values in words: "a share from 0 to 1"
+  double least, most;   // its range, both ends allowed
+  bool whole;           // whole numbers only
+  double (*get)(const WaySettings&);
+  void (*set)(WaySettings&, double);
+};
+// Every way's setting, in WaySetting's order.
+std::span<const WaySettingInfo> WaySettingTable();
+const WaySettingInfo& InfoOf(WaySetting setting);
+// The value as files and options write it: the shortest text that reads back as itself, with ".".
+std::string WaySettingText(const WaySettingInfo& info, const WaySettings& settings);
+// "exploration 0.1", "30 approaches a candidate".
+std::string WaySettingPhrase(const WaySettingInfo& info, const WaySettings& settings);
+// Why the setting's value is refused ("the exploration must be a share from 0 to 1, not 1.5"); ""
+// when it is allowed. NaN is never allowed.
+std::string WaySettingProblem(const WaySettingInfo& info, double value);
+// The first refused value of the settings, so worded; "" when all are allowed.
+std::string CheckWaySettings(const WaySettings& settings);
+
+// Every OwnPlayEvery-th approach a way that explores plays without exploring, so that the curve
+// shows what the network has learned apart from what exploring costs.
 constexpr int OwnPlayEvery = 5;
-
-// Learning by evolution.
-struct EvolutionSettings {
-  int approaches = 30;  // a candidate is judged on the game's last this many approaches to the network's bat
-  double step = 0.5;    // the first step size: the spread of the change a candidate makes to each weight
-  bool operator==(const EvolutionSettings&) const = default;
-};
-constexpr int MaxJudgedApproaches = 1000;
-constexpr double MinStep = 0.001;  // the step size adapts within these bounds
+constexpr double MinStep = 0.001;  // the evolution's step size adapts within these bounds
 constexpr double MaxStep = 10.0;
-
-// Why a setting is refused, with its range ("the exploration must be a share from 0 to 1, not
-// 1.5"); "" when all are allowed.
-std::string SuccessSettingsProblem(const SuccessSettings& settings);
-std::string EvolutionSettingsProblem(const EvolutionSettings& settings);
 
 // ---- The learners --------------------------------------------------------------------------------
 
@@ -104,13 +125,15 @@ private:
 // From its own successes. While the ball comes towards the network's bat, the bat makes whole
 // steps: the move is drawn from the network's output (a step up with probability 1 - 2 * output
 // below 0.5, down with 2 * output - 1 above it, else none, so that the mean step is the one the
-// output asks for and a sure network explores little), and in a share of the ticks a move drawn
-// at random replaces it: the exploration setting times the share of the last RecentApproaches
+// output asks for and a sure network explores little), and in a share of the ticks a move drawn at
+// random replaces it: the exploration setting times the share of the last RecentApproaches
 // approaches that the network missed, so that exploring fades as it learns and comes back when it
-// plays worse. The moves with their situations wait as patterns (with their mirrors); when the
-// network returns the ball they join the archive and the learning pass runs, when it misses they
-// are dropped. Every OwnPlayEvery-th approach it plays its own output, and explores and records
-// nothing.
+// plays worse. Each tick's move waits with its situation. When the network returns the ball, they
+// join the archive as patterns (with their mirrors) and the learning pass runs; when it misses,
+// they are dropped. A pattern's target is the network's output in that tick moved towards the
+// move it made (0, 0.5 or 1) by the same share of misses: the more balls it returns, the less a
+// return tells, and the less it changes. Every OwnPlayEvery-th approach the network plays on its
+// own output, and explores and records nothing.
 class SuccessLearner : public Learner {
 public:
   SuccessLearner(Game& game, PendingPatterns pending, RandomSource& random)
@@ -122,21 +145,33 @@ public:
   void NetworkMissed() override;
   void Forget() override;
 
-  PendingPatterns Pending() const { return pending_; }  // the approach's patterns, until it ends
+  // Where a returned approach's patterns wait for the learning pass that archives them.
+  PendingPatterns Pending() const { return pending_; }
+  int WaitingMoves() const { return static_cast<int>(moves_.size()); }  // of the approach under way
+  // The share of the last RecentApproaches approaches the network missed; 1 before any ended.
+  double MissShare() const;
   double Exploration() const;  // the share of ticks explored now
 
   static constexpr int RecentApproaches = 100;
 
 private:
+  // A tick's move: the network's view, the move the bat made as a target, the network's output.
+  struct Step {
+    std::string view;
+    double made = 0.5;
+    double output = 0.5;
+  };
   void EndApproach(bool missed);
 
   Game& game_;
   PendingPatterns pending_;
   RandomSource& random_;
-  bool approach_ = false;         // the ball is on its way to the network's bat
-  bool exploring_ = false;        // and this approach explores
-  std::int64_t approaches_ = 0;   // approaches begun
-  std::int64_t ended_ = 0;        // approaches ended, returned or missed
+  bool approach_ = false;        // the ball is on its way to the network's bat
+  bool exploring_ = false;       // and this approach explores
+  double output_ = 0.5;          // the network's output in this tick
+  std::vector<Step> moves_;      // the approach's moves so far
+  std::int64_t approaches_ = 0;  // approaches begun
+  std::int64_t ended_ = 0;       // approaches ended, returned or missed
   std::array<bool, RecentApproaches> recentMisses_{};  // whether each of the last ones was missed, in a ring
 };
 

@@ -4,8 +4,7 @@
 bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start) {
   game.SeedRandom(start.seed);
   game.Teaching = start.teacher;
-  game.SuccessLearning = start.successes;
-  game.EvolutionLearning = start.evolution;
+  game.Ways = start.ways;
   game.ChooseLearningWay(start.way);
   bool built = true;
   if (start.loaded) {

@@ -13,6 +13,7 @@
 
 #include "game/game.h"
 #include "tests/game/game_fixture.h"
+#include "network/numbers.h"
 #include "tests/support/cases.h"
 
 namespace {
@@ -29,10 +30,10 @@ void StartWithWay(Game& game, LearningWay way) {
   ASSERT_EQ(game.ActiveLearningWay(), way);
 }
 
-// Plays one approach of a level ball from x 400 at height `ballY` to the network's bat, which
+// Plays one approach of a level ball from x `ballX` at height `ballY` to the network's bat, which
 // starts at `batY`; true when the bat returned it.
-bool PlayApproach(Game& game, double ballY, double batY) {
-  game.State.BallX = 400;
+bool PlayApproach(Game& game, double ballY, double batY, double ballX = 400) {
+  game.State.BallX = ballX;
   game.State.BallY = ballY;
   game.State.BallVX = -8;
   game.State.BallVY = 0;
@@ -43,13 +44,13 @@ bool PlayApproach(Game& game, double ballY, double batY) {
   return game.Statistics.NetworkReturns != returns;
 }
 
-// The network's own moves wait as patterns while the ball comes: a network sure of "down" (output
-// 1) steps down every tick, and each tick gives its view with target 1.0 and the mirror with 0.0.
-// A return archives them and learns; a miss drops them. Every fifth approach is played without
-// exploring, records nothing and is counted as the network's own play.
+// The network's own moves wait while the ball comes: a network sure of "down" (output 1) steps
+// down every tick. A return makes them patterns, each view with its target and the mirror with the
+// mirrored one, archives them and learns; a miss drops them. Every fifth approach is played
+// without exploring, records nothing and is counted as the network's own play.
 TEST_F(LearnersTest, OwnSuccessesKeepTheMovesOfReturnedApproachesOnly) {
   BuildConstantNetwork(network, -1000.0);  // output 1: a full step down, drawn every time
-  game.SuccessLearning.exploration = 0.0;
+  game.Ways.exploration = 0.0;
   StartWithWay(game, LearningWay::Successes);
   game.CheckBoxStart.SetChecked(false);  // learn on from these weights
 
@@ -61,22 +62,25 @@ TEST_F(LearnersTest, OwnSuccessesKeepTheMovesOfReturnedApproachesOnly) {
   game.State.BatNetY = 100;
   for (int tick = 0; tick < 47; ++tick) game.TimerTimer();
   ASSERT_TRUE(game.OwnSuccesses.Exploring());
-  ASSERT_EQ(game.ListBoxInputOwn.Count(), 2 * 47);
-  EXPECT_EQ(game.ListBoxOutputOwn.Entry(0), "1.0");
-  EXPECT_EQ(game.ListBoxOutputOwn.Entry(1), "0.000000000");
-  EXPECT_EQ(PatternField(game.ListBoxInputOwn.Entry(0), 4), "0.186219739");  // the bat at 100 of 537
+  EXPECT_EQ(game.OwnSuccesses.WaitingMoves(), 47);
   EXPECT_EQ(game.ListBoxInputArchiv.Count(), 0);
   game.TimerTimer();
   ASSERT_EQ(game.Statistics.NetworkReturns, 1);
-  EXPECT_EQ(game.ListBoxInputArchiv.Count(), 2 * 47);
+  ASSERT_EQ(game.ListBoxInputArchiv.Count(), 2 * 47);
+  // Before any approach ended, a return counts fully: the targets are the moves themselves.
+  EXPECT_EQ(PatternField(game.ListBoxInputArchiv.Entry(0), 4), "0.186219739");  // the bat at 100 of 537
+  EXPECT_EQ(game.ListBoxOutputArchiv.Entry(0), "1.000000000");
+  EXPECT_EQ(game.ListBoxOutputArchiv.Entry(1), "0.000000000");
+  EXPECT_EQ(PatternField(game.ListBoxInputArchiv.Entry(1), 4), "0.813780261");
   EXPECT_EQ(game.ListBoxInputOwn.Count(), 0);
+  EXPECT_EQ(game.OwnSuccesses.WaitingMoves(), 0);
   EXPECT_EQ(game.Statistics.LearningPasses, 1);
 
-  // A ball far above the bat passes it: its patterns go.
+  // A ball far above the bat passes it: its moves go.
   BuildConstantNetwork(network, -1000.0);
   EXPECT_FALSE(PlayApproach(game, 20, 300));
   EXPECT_EQ(game.ListBoxInputArchiv.Count(), 2 * 47);
-  EXPECT_EQ(game.ListBoxInputOwn.Count(), 0);
+  EXPECT_EQ(game.OwnSuccesses.WaitingMoves(), 0);
   EXPECT_EQ(game.Statistics.LearningPasses, 1);
   EXPECT_EQ(game.Statistics.OwnPlayReturns + game.Statistics.OwnPlayMisses, 0);
 
@@ -88,10 +92,42 @@ TEST_F(LearnersTest, OwnSuccessesKeepTheMovesOfReturnedApproachesOnly) {
   game.State.BallVX = -8;
   game.TimerTimer();
   EXPECT_FALSE(game.OwnSuccesses.Exploring());
-  EXPECT_EQ(game.ListBoxInputOwn.Count(), 0);
+  EXPECT_EQ(game.OwnSuccesses.WaitingMoves(), 0);
   while (game.Statistics.PlayerPoints == 3) game.TimerTimer();
   EXPECT_EQ(game.Statistics.OwnPlayMisses, 1);
   EXPECT_EQ(game.Statistics.OwnPlayReturns, 0);
+}
+
+// Once approaches have ended, a pattern's target is the network's output moved towards the move
+// it made by the share of approaches missed. A network with output Sigmoid(1) draws "down" or
+// "stay"; after a return and a miss each target is halfway from its output to the move.
+TEST_F(LearnersTest, OwnSuccessesWeighAReturnByTheShareOfMisses) {
+  game.Ways.exploration = 0.0;
+  StartWithWay(game, LearningWay::Successes);
+  game.CheckBoxStart.SetChecked(false);
+  EXPECT_TRUE(PlayApproach(game, 300, 300));  // the still bat (output 0.5)
+  EXPECT_FALSE(PlayApproach(game, 20, 300));
+  ASSERT_DOUBLE_EQ(game.OwnSuccesses.MissShare(), 0.5);
+  const int archived = game.ListBoxInputArchiv.Count();
+
+  BuildConstantNetwork(network, -1.0);
+  const double output = Sigmoid(1.0);
+  // The ball reaches the face in the 9th tick from x 92: a bat stepping down at most 8 times from
+  // 260 spans 287 then, whatever it drew.
+  EXPECT_TRUE(PlayApproach(game, 287, 260, 92));
+  ASSERT_GT(game.ListBoxInputArchiv.Count(), archived);
+  int downs = 0, stays = 0;
+  for (int i = archived; i < game.ListBoxInputArchiv.Count(); i += 2) {
+    const std::string& target = game.ListBoxOutputArchiv.Entry(i);
+    if (target == FloatToFixedText(output + 0.5 * (1.0 - output))) {
+      ++downs;
+    } else {
+      EXPECT_EQ(target, FloatToFixedText(output + 0.5 * (0.5 - output)));
+      ++stays;
+    }
+  }
+  EXPECT_GT(downs, 0);
+  EXPECT_GT(stays, 0);
 }
 
 // Exploring fades with the misses: the setting times the share of the recent approaches missed.
@@ -99,9 +135,9 @@ TEST_F(LearnersTest, OwnSuccessesKeepTheMovesOfReturnedApproachesOnly) {
 TEST_F(LearnersTest, OwnSuccessesExploreAsMuchAsTheNetworkMisses) {
   StartWithWay(game, LearningWay::Successes);
   const auto exploration = [this] {
-    game.SuccessLearning.exploration = 0.2;
+    game.Ways.exploration = 0.2;
     const double share = game.OwnSuccesses.Exploration();
-    game.SuccessLearning.exploration = 0.0;
+    game.Ways.exploration = 0.0;
     return share;
   };
   EXPECT_DOUBLE_EQ(exploration(), 0.2);  // nothing played yet
@@ -124,7 +160,7 @@ std::vector<double> ExploredPlay(std::uint32_t seed) {
   start.opponent = true;
   start.learning = true;
   start.way = LearningWay::Successes;
-  start.successes.exploration = 1.0;
+  start.ways.exploration = 1.0;
   StartGame(game, network, start);
   std::vector<double> heights;
   while (game.Statistics.Ticks < 3000) {
@@ -202,7 +238,7 @@ EvolutionRun Evolve(std::uint32_t seed, std::int64_t ticks) {
   start.opponent = true;
   start.learning = true;
   start.way = LearningWay::Evolution;
-  start.evolution.approaches = 8;
+  start.ways.approaches = 8;
   StartGame(game, network, start);
   while (game.Statistics.Ticks < ticks) game.TimerTimer();
   FixRandomWeightSeed(std::nullopt);
@@ -248,7 +284,7 @@ TEST(Learners, EvolutionNeverKeepsAWorseNetwork) {
   start.opponent = true;
   start.learning = true;
   start.way = LearningWay::Evolution;
-  start.evolution.approaches = 6;
+  start.ways.approaches = 6;
   StartGame(game, network, start);
   int changed = 0;
   while (game.Statistics.Candidates < 60) {
@@ -328,29 +364,37 @@ TEST(Learners, WaysAndSettingsReadAndRefused) {
 
   struct Case {
     const char* name;
-    SuccessSettings successes;
-    EvolutionSettings evolution;
+    WaySetting setting;
+    double value;
     const char* problem;  // "" when allowed
   };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {"the defaults", {}, {}, ""},
-      {"no exploring", {.exploration = 0}, {}, ""},
-      {"exploring every tick", {.exploration = 1}, {}, ""},
-      {"exploring over 1", {.exploration = 1.5}, {}, "the exploration must be a share from 0 to 1, not 1.5"},
-      {"negative exploring", {.exploration = -0.1}, {}, "the exploration must be a share from 0 to 1, not -0.1"},
-      {"one approach", {}, {.approaches = 1}, ""},
-      {"no approach", {}, {.approaches = 0},
+      {"no exploring", WaySetting::Exploration, 0, ""},
+      {"exploring every tick", WaySetting::Exploration, 1, ""},
+      {"exploring over 1", WaySetting::Exploration, 1.5, "the exploration must be a share from 0 to 1, not 1.5"},
+      {"negative exploring", WaySetting::Exploration, -0.1, "the exploration must be a share from 0 to 1, not -0.1"},
+      {"no share", WaySetting::Exploration, nan, "the exploration must be a share from 0 to 1, not nan"},
+      {"one approach", WaySetting::Approaches, 1, ""},
+      {"a thousand", WaySetting::Approaches, 1000, ""},
+      {"no approach", WaySetting::Approaches, 0,
        "the approaches a candidate is judged on must be a whole number from 1 to 1000, not 0"},
-      {"the smallest step", {}, {.step = 0.001}, ""},
-      {"too small a step", {}, {.step = 0.0001}, "the step size must be a number from 0.001 to 10, not 0.0001"},
-      {"too large a step", {}, {.step = 11}, "the step size must be a number from 0.001 to 10, not 11"},
+      {"a part of one", WaySetting::Approaches, 2.5,
+       "the approaches a candidate is judged on must be a whole number from 1 to 1000, not 2.5"},
+      {"the smallest step", WaySetting::Step, 0.001, ""},
+      {"too small a step", WaySetting::Step, 0.0001, "the step size must be a number from 0.001 to 10, not 0.0001"},
+      {"too large a step", WaySetting::Step, 11, "the step size must be a number from 0.001 to 10, not 11"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SuccessSettingsProblem(c.successes) + EvolutionSettingsProblem(c.evolution), c.problem);
+    EXPECT_EQ(WaySettingProblem(InfoOf(c.setting), c.value), c.problem);
   }
-  EXPECT_NE(SuccessSettingsProblem({.exploration = std::numeric_limits<double>::quiet_NaN()}), "");
-  EXPECT_NE(EvolutionSettingsProblem({.step = std::numeric_limits<double>::quiet_NaN()}), "");
+  EXPECT_EQ(CheckWaySettings({}), "");
+  EXPECT_EQ(CheckWaySettings({.step = 20}), "the step size must be a number from 0.001 to 10, not 20");
+  const WaySettings settings{.exploration = 0.25, .approaches = 12};
+  EXPECT_EQ(WaySettingPhrase(InfoOf(WaySetting::Exploration), settings), "exploration 0.25");
+  EXPECT_EQ(WaySettingPhrase(InfoOf(WaySetting::Approaches), settings), "12 approaches a candidate");
+  EXPECT_EQ(WaySettingText(InfoOf(WaySetting::Step), settings), "0.5");
 }
 
 }  // namespace
