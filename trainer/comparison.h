@@ -3,7 +3,9 @@
 // SVG chart. A sweep compares the runs it just made; `compare` reads them back from their files.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,11 +29,24 @@ struct RunResult {
   std::int64_t networkMissed = 0;
   std::int64_t opponentReturns = 0;
   std::int64_t opponentMissed = 0;
+  // Of the network's balls in the second half, those of the approaches it played on its own
+  // output, without exploring: returned and missed.
+  std::int64_t networkOwnReturns = 0;
+  std::int64_t networkOwnMissed = 0;
+  std::int64_t judgedTicks = 0;  // evolution: ticks played on copies of the game, in `ticks`
+  // Per share of Milestones: the end of the first block of MilestoneRallies rallies in which the
+  // network reached it; none when no block did.
+  struct Reached {
+    std::int64_t tick = 0;
+    std::int64_t rally = 0;
+  };
+  std::array<std::optional<Reached>, std::size(Milestones)> reached;
   std::vector<CurveBlock> curve;
   std::int64_t curveBlock = 0;  // rallies per block of `curve`: the block asked for, or the one the run chose
 
   std::optional<double> NetworkRate() const;
   std::optional<double> OpponentRate() const;
+  std::optional<double> NetworkOwnRate() const;
 };
 
 // How a run's files are named in an output directory: every setting and the seed, readable, with
@@ -58,6 +73,14 @@ struct ComparisonRow {
   std::int64_t block = 1;
   std::optional<double> networkMean, networkMin, networkMax;  // second-half return rates
   std::optional<double> opponentMean;
+  std::optional<double> ownMean, ownMin, ownMax;  // second-half rates of the network's own play
+  // Per share of Milestones: how many seeds reached it, and the mean tick and rally of those.
+  struct Reached {
+    int seeds = 0;
+    double tick = 0.0;
+    double rally = 0.0;
+  };
+  std::array<Reached, std::size(Milestones)> reached;
   double learningSteps = 0.0;   // mean over the seeds
   double ticksPerSecond = 0.0;  // mean over the seeds
 };

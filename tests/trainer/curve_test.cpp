@@ -17,19 +17,20 @@ namespace {
 
 const std::string CsvHeader =
     "block,first_rally,last_rally,end_tick,network_returns,opponent_points,network_return_rate,"
-    "opponent_returns,network_points,opponent_return_rate,coach\n";
+    "opponent_returns,network_points,opponent_return_rate,coach,network_own_returns,network_own_missed,"
+    "network_own_return_rate\n";
 
 TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   const std::vector<CurveBlock> blocks = {
       {.firstRally = 1, .rallies = 50, .endTick = 9000, .networkReturns = 1, .playerPoints = 7,
-       .playerReturns = 60, .networkPoints = 3},
+       .playerReturns = 60, .networkPoints = 3, .ownPlayReturns = 1, .ownPlayMisses = 2},
       {.firstRally = 51, .rallies = 2, .endTick = 9400, .networkReturns = 5, .playerPoints = 0,
        .playerReturns = 0, .networkPoints = 0},
   };
   EXPECT_EQ(CurveCsv(blocks, false), CsvHeader +
-                                        "1,1,50,9000,1,7,0.1250,60,3,0.9524,off\n"  // 1/8; 60/63 = 0.95238
-                                        "2,51,52,9400,5,0,1.0000,0,0,,off\n");
-  EXPECT_EQ(CurveCsv(blocks, true).substr(CsvHeader.size(), 38), "1,1,50,9000,1,7,0.1250,60,3,0.9524,on\n");
+                                        "1,1,50,9000,1,7,0.1250,60,3,0.9524,off,1,2,0.3333\n"  // 1/8; 60/63 = 0.95238
+                                        "2,51,52,9400,5,0,1.0000,0,0,,off,0,0,\n");
+  EXPECT_EQ(CurveCsv(blocks, true).substr(CsvHeader.size(), 38), "1,1,50,9000,1,7,0.1250,60,3,0.9524,on,");
   EXPECT_EQ(CurveCsv({}, true), CsvHeader);
 
   // Read back, also from a file written when the right bat's columns were named the player's.
@@ -46,9 +47,17 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].playerPoints, 7);
     EXPECT_EQ(read[0].playerReturns, 60);
+    EXPECT_EQ(read[0].ownPlayMisses, 2);
     EXPECT_EQ(read[1].networkReturns, 5);
     EXPECT_EQ(read[1].rallies, 2);
   }
+  // Written before the ways to learn: the network played every approach on its own output.
+  const std::string before = CsvHeader.substr(0, CsvHeader.find(",network_own_")) + "\n";
+  WriteFileText(directory.Path("curve.csv"), before + "1,1,50,9000,1,7,0.1250,60,3,0.9524,off\n");
+  const std::vector<CurveBlock> read = ReadCurveCsv(directory.Path("curve.csv"));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].ownPlayReturns, 1);
+  EXPECT_EQ(read[0].ownPlayMisses, 7);
 }
 
 // The values of every `name="..."` attribute, in order.
