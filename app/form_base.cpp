@@ -686,6 +686,12 @@ void TFormBase::CheckBoxPrubehClick() {
     connect(View, &LearningView::learningChosen, this, [](const LearningSettings& settings) {
       if (Network.SetLearning(settings)) KeepLearning(settings);
     });
+    // The way from the ball's next approach to the network's bat, its settings at once.
+    connect(View, &LearningView::wayChosen, this, [this](LearningWay way, const WaySettings& settings) {
+      if (!CheckWaySettings(settings).empty()) return;
+      game.ChooseLearningWay(way);
+      game.Ways = settings;
+    });
   }
   if (View->isVisible()) View->raise();
   View->show();

@@ -95,7 +95,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   content->setObjectName(QStringLiteral("LearningViewParts"));
   columns_ = new PartColumns(content, MostColumns, ReadableColumnWidth * fontMetrics().averageCharWidth());
   parts_ = {BuildCurvePart(*this), BuildDecisionPart(*this), BuildNetworkPart(*this), BuildArchivePart(*this),
-            BuildLearningPart(*this)};
+            BuildWayPart(*this), BuildLearningPart(*this)};
   for (ViewPart* part : parts_) columns_->addWidget(part);
   scroll_->setWidget(content);
   auto* layout = new QVBoxLayout(this);
@@ -158,6 +158,8 @@ void LearningView::NetworkReplaced() {
 }
 
 void LearningView::ChooseLearning(const LearningSettings& chosen) { emit learningChosen(chosen); }
+
+void LearningView::ChooseWay(LearningWay way, const WaySettings& settings) { emit wayChosen(way, settings); }
 
 // ---- The window ----------------------------------------------------------------------------------
 

@@ -26,36 +26,36 @@ struct SettingWords {
   bool ownRow = false;       // long values: the list in a row of its own under its name
 };
 
-SettingWords WordsFor(const LearningSettingInfo& info) {
-  const auto tr = [](const char* text) { return QCoreApplication::translate("LearningView", text); };
-  switch (info.setting) {
-    case LearningSetting::Rate: return {tr("Rychlost učení"), tr("Násobek každé změny váhy"), {}};
-    case LearningSetting::Momentum: return {tr("Setrvačnost"), tr("Podíl minulé změny váhy přidaný k nové"), {}};
-    case LearningSetting::Gain: return {tr("Zesílení"), tr("Násobek derivace aktivační funkce"), {}};
-    case LearningSetting::HiddenError:
-      return {tr("Chyba skrytých neuronů"),
-              tr("Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a "
-                 "ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"),
-              {tr("tohoto systému (váha spoje i prahu)"), tr("učebnicová (jen váha spoje)")},
-              true};
-    case LearningSetting::Activation:
-      return {tr("Aktivace skrytých vrstev"),
-              tr("Aktivační funkce skrytých vrstev; výstupní vrstva zůstává logistická, její výstup 0 až 1 hra čte "
-                 "jako pohyb pálky"),
-              {tr("sigmoida (logistická, tohoto systému)"), tr("tanh"), tr("ReLU"), tr("leaky ReLU (0,01 pod nulou)")},
-              true};
-    case LearningSetting::InitialWeights:
-      return {tr("Počáteční váhy"),
-              tr("Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: tohoto systému od -0,999 do 0,999, "
-                 "nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) pro ReLU)"),
-              {tr("tohoto systému"), tr("škálované podle počtu vstupů")},
-              true};
-  }
-  return {QString::fromLatin1(info.name), QString::fromLatin1(info.help), {}, true};
-}
-
 class LearningPart : public ViewPart {
   Q_DECLARE_TR_FUNCTIONS(LearningView)
+
+  // In the class, so that lupdate finds its texts in the view's context.
+  static SettingWords WordsFor(const LearningSettingInfo& info) {
+    switch (info.setting) {
+      case LearningSetting::Rate: return {tr("Rychlost učení"), tr("Násobek každé změny váhy"), {}};
+      case LearningSetting::Momentum: return {tr("Setrvačnost"), tr("Podíl minulé změny váhy přidaný k nové"), {}};
+      case LearningSetting::Gain: return {tr("Zesílení"), tr("Násobek derivace aktivační funkce"), {}};
+      case LearningSetting::HiddenError:
+        return {tr("Chyba skrytých neuronů"),
+                tr("Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a "
+                   "ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"),
+                {tr("tohoto systému (váha spoje i prahu)"), tr("učebnicová (jen váha spoje)")},
+                true};
+      case LearningSetting::Activation:
+        return {tr("Aktivace skrytých vrstev"),
+                tr("Aktivační funkce skrytých vrstev; výstupní vrstva zůstává logistická, její výstup 0 až 1 hra čte "
+                   "jako pohyb pálky"),
+                {tr("sigmoida (logistická, tohoto systému)"), tr("tanh"), tr("ReLU"), tr("leaky ReLU (0,01 pod nulou)")},
+                true};
+      case LearningSetting::InitialWeights:
+        return {tr("Počáteční váhy"),
+                tr("Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: tohoto systému od -0,999 do 0,999, "
+                   "nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) pro ReLU)"),
+                {tr("tohoto systému"), tr("škálované podle počtu vstupů")},
+                true};
+    }
+    return {QString::fromLatin1(info.name), QString::fromLatin1(info.help), {}, true};
+  }
 
 public:
   explicit LearningPart(LearningView& view) : ViewPart(tr("Jak se síť učí"), view) {

@@ -42,4 +42,5 @@ ViewPart* BuildCurvePart(LearningView& view);     // each bat's share of returne
 ViewPart* BuildDecisionPart(LearningView& view);  // the network's output over ball and bat heights
 ViewPart* BuildNetworkPart(LearningView& view);   // the layers, their outputs and weights
 ViewPart* BuildArchivePart(LearningView& view);   // what the network learns from
+ViewPart* BuildWayPart(LearningView& view);       // the way it learns: a teacher, its own successes, evolution, none
 ViewPart* BuildLearningPart(LearningView& view);  // how it learns: the settings the user may change

@@ -100,10 +100,6 @@
         <translation>A hidden neuron&apos;s error: this system&apos;s takes from each neuron above its delta times the connecting weight and again times its bias weight, the textbook&apos;s times the connecting weight only</translation>
     </message>
     <message>
-        <source>Chyba skrytých neuronů:</source>
-        <translation>Hidden neurons&apos; error:</translation>
-    </message>
-    <message>
         <source>Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; prázdný kroužek je rozehraný blok.</source>
         <translation>The share of the balls that reached the bat that it returned, per block of rallies: %1, %2; a hollow ring is the block being played.</translation>
     </message>
@@ -188,10 +184,6 @@
         <translation>Gain</translation>
     </message>
     <message>
-        <source>Násobek derivace logistické funkce</source>
-        <translation>The factor of the logistic function&apos;s derivative</translation>
-    </message>
-    <message>
         <source>%1; %2 (výchozí %3)</source>
         <translation>%1; %2 (default %3)</translation>
     </message>
@@ -202,14 +194,6 @@
     <message>
         <source>Doporučené nastavení</source>
         <translation>Recommended settings</translation>
-    </message>
-    <message>
-        <source>Učebnicová chyba skrytých neuronů a rychlost učení %1, setrvačnost a zesílení výchozí: s trenérem se tak hluboké sítě učí nejlépe</source>
-        <translation>The textbook hidden neurons&apos; error and learning rate %1, momentum and gain at their defaults: the deep networks learn best so with the coach</translation>
-    </message>
-    <message>
-        <source>Změna platí od příštího kroku učení; „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění se učí s naposledy zvoleným nastavením.</source>
-        <translation>A change applies from the next learning step; “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there. The networks of later starts learn with the settings chosen last.</translation>
     </message>
     <message>
         <source>%1 a %2</source>
@@ -238,6 +222,150 @@
     <message>
         <source>%1 musí být %2, ne %3.</source>
         <translation>%1 must be %2, not %3.</translation>
+    </message>
+    <message>
+        <source>%1 nebo %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>%1 (každý %2. přílet, bez průzkumu): poslední blok %3</source>
+        <translation>%1 (every %2th approach, without exploring): last block %3</translation>
+    </message>
+    <message>
+        <source>Síť sama</source>
+        <translation>The network on its own</translation>
+    </message>
+    <message>
+        <source>Tahy sítě čekající na vrácení míče: %1</source>
+        <translation>The network&apos;s moves waiting for the ball&apos;s return: %1</translation>
+    </message>
+    <message>
+        <source>Násobek derivace aktivační funkce</source>
+        <translation>The factor of the activation&apos;s derivative</translation>
+    </message>
+    <message>
+        <source>Chyba skrytých neuronů</source>
+        <translation>Hidden neurons&apos; error</translation>
+    </message>
+    <message>
+        <source>Aktivace skrytých vrstev</source>
+        <translation>Hidden layers&apos; activation</translation>
+    </message>
+    <message>
+        <source>Aktivační funkce skrytých vrstev; výstupní vrstva zůstává logistická, její výstup 0 až 1 hra čte jako pohyb pálky</source>
+        <translation>The hidden layers&apos; activation function; the output layer stays logistic, the game reading its output of 0 to 1 as the bat&apos;s move</translation>
+    </message>
+    <message>
+        <source>sigmoida (logistická, tohoto systému)</source>
+        <translation>sigmoid (logistic, this system&apos;s)</translation>
+    </message>
+    <message>
+        <source>tanh</source>
+        <translation>tanh</translation>
+    </message>
+    <message>
+        <source>ReLU</source>
+        <translation>ReLU</translation>
+    </message>
+    <message>
+        <source>leaky ReLU (0,01 pod nulou)</source>
+        <translation>leaky ReLU (0.01 below zero)</translation>
+    </message>
+    <message>
+        <source>Počáteční váhy</source>
+        <translation>Initial weights</translation>
+    </message>
+    <message>
+        <source>Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: tohoto systému od -0,999 do 0,999, nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) pro ReLU)</source>
+        <translation>How “Build network” and “Start new learning” draw the first weights: this system&apos;s from -0.999 to 0.999, or the same values scaled by the neuron&apos;s number of inputs (1/√n for the sigmoid and tanh, √(2/n) for ReLU)</translation>
+    </message>
+    <message>
+        <source>tohoto systému</source>
+        <translation>this system&apos;s</translation>
+    </message>
+    <message>
+        <source>škálované podle počtu vstupů</source>
+        <translation>scaled by the number of inputs</translation>
+    </message>
+    <message>
+        <source>Učebnicová chyba skrytých neuronů a rychlost učení %1, ostatní výchozí: s trenérem se tak hluboké sítě učí nejlépe</source>
+        <translation>The textbook hidden neurons&apos; error and learning rate %1, the others at their defaults: the deep networks learn best so with the coach</translation>
+    </message>
+    <message>
+        <source>Změna platí od příštího kroku učení (počáteční váhy od příštího „Vytvořit síť“ nebo „Start nového učení“); „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění se učí s naposledy zvoleným nastavením.</source>
+        <translation>A change applies from the next learning step (the initial weights from the next “Build network” or “Start new learning”); “Build network” and “Start new learning” keep it, “Save” writes it into the network file and “Load” takes it from there. The networks of later starts learn with the settings chosen last.</translation>
+    </message>
+    <message>
+        <source>napodobováním soupeře a trenéra</source>
+        <translation>by imitating the opponent and the coach</translation>
+    </message>
+    <message>
+        <source>z vlastních úspěchů</source>
+        <translation>from its own successes</translation>
+    </message>
+    <message>
+        <source>evolucí vah</source>
+        <translation>by evolving its weights</translation>
+    </message>
+    <message>
+        <source>vůbec, jen hraje</source>
+        <translation>not at all, it only plays</translation>
+    </message>
+    <message>
+        <source>od %1 do %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Průzkum</source>
+        <translation>Exploration</translation>
+    </message>
+    <message>
+        <source>Nejvýše tento podíl tahů nahradí náhodný pohyb; skutečný podíl je tento krát podíl míčů, které síť z posledních 100 příletů nevrátila</source>
+        <translation>At most this share of the ticks a random move replaces the network&apos;s; the share explored is this times the share of the balls of the last 100 approaches that the network missed</translation>
+    </message>
+    <message>
+        <source>Příletů na kandidáta</source>
+        <translation>Approaches per candidate</translation>
+    </message>
+    <message>
+        <source>Na kolika posledních příletech míče k síti se každý kandidát posuzuje, přehraných na kopii hry</source>
+        <translation>On how many of the ball&apos;s last approaches to the network each candidate is judged, replayed on a copy of the game</translation>
+    </message>
+    <message>
+        <source>celé číslo %1</source>
+        <translation>a whole number %1</translation>
+    </message>
+    <message>
+        <source>Počáteční krok</source>
+        <translation>First step size</translation>
+    </message>
+    <message>
+        <source>Rozptyl změny, kterou kandidát udělá každé váze; dál se přizpůsobuje podle úspěchů</source>
+        <translation>The spread of the change a candidate makes to each weight; from there it adapts to the successes</translation>
+    </message>
+    <message>
+        <source>Způsob učení</source>
+        <translation>The way it learns</translation>
+    </message>
+    <message>
+        <source>Síť se učí:</source>
+        <translation>The network learns:</translation>
+    </message>
+    <message>
+        <source>Soupeř hraje vždy, ale učí jen při napodobování. Z vlastních úspěchů se síť učí svým tahům v příletech, které vrátila; evolucí se bez zpětného šíření hledají lepší váhy. Způsob platí od příštího příletu míče k síti, nastavení hned; „Učení“ musí být zaškrtnuté.</source>
+        <translation>The opponent always plays, but teaches only by imitation. From its own successes the network learns its own moves in the approaches it returned; by evolution better weights are searched for without backpropagation. The way applies from the ball&apos;s next approach to the network, a setting at once; “Learn” must be ticked.</translation>
+    </message>
+    <message>
+        <source>Zvoleno „%1“, platí od příštího příletu míče; zatím „%2“.</source>
+        <translation>Chosen: “%1”, from the ball&apos;s next approach; until then “%2”.</translation>
+    </message>
+    <message>
+        <source>Náhodný tah teď v %1 % tahů; nevrácených z posledních příletů %2 %.</source>
+        <translation>A random move now in %1 % of the ticks; of the last approaches %2 % missed.</translation>
+    </message>
+    <message>
+        <source>Kandidátů: %1, převzatých: %2, krok teď %3; tahů na kopiích hry: %4</source>
+        <translation>Candidates: %1, taken over: %2, step size now %3; ticks on copies of the game: %4</translation>
     </message>
 </context>
 <context>
@@ -320,18 +448,6 @@
     <message>
         <source>má jen jednu vrstvu, síť potřebuje vstupní a výstupní vrstvu</source>
         <translation>it has only one layer; a network needs an input and an output layer</translation>
-    </message>
-    <message>
-        <source>musí být system nebo textbook</source>
-        <translation>it must be system or textbook</translation>
-    </message>
-    <message>
-        <source>musí být číslo aspoň 0 a menší než 1</source>
-        <translation>it must be a number of at least 0 and below 1</translation>
-    </message>
-    <message>
-        <source>musí být konečné číslo větší než 0 a nejvýše 10</source>
-        <translation>it must be a finite number above 0 and at most 10</translation>
     </message>
     <message>
         <source>Soubor „%1“ neobsahuje síť, kterou lze načíst: nastavení učení %2=%3 je chybné, %4.</source>
@@ -496,6 +612,14 @@
     <message>
         <source>Tvar sítě „%1“ nelze použít: %2.</source>
         <translation>The network shape “%1” cannot be used: %2.</translation>
+    </message>
+    <message>
+        <source>musí být číslo %1</source>
+        <translation>it must be a number %1</translation>
+    </message>
+    <message>
+        <source>musí být %1</source>
+        <translation>it must be %1</translation>
     </message>
 </context>
 </TS>
