@@ -82,16 +82,7 @@ std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
 namespace {
 
 // `next` added to `sum`: the rallies of both, as far as `next` goes.
-void AddBlock(CurveBlock& sum, const CurveBlock& next) {
-  sum.rallies += next.rallies;
-  sum.endTick = next.endTick;
-  sum.networkReturns += next.networkReturns;
-  sum.playerPoints += next.playerPoints;
-  sum.playerReturns += next.playerReturns;
-  sum.networkPoints += next.networkPoints;
-  sum.ownPlayReturns += next.ownPlayReturns;
-  sum.ownPlayMisses += next.ownPlayMisses;
-}
+void AddBlock(CurveBlock& sum, const CurveBlock& next) { sum = MergeBlocks(sum, next); }
 
 }  // namespace
 

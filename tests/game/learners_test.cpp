@@ -149,17 +149,23 @@ TEST_F(LearnersTest, OwnSuccessesExploreAsMuchAsTheNetworkMisses) {
   EXPECT_DOUBLE_EQ(exploration(), 0.2 * 2 / 4);
 }
 
+// A game as the trainer starts one: a new network of the shape, the automatic opponent, learning on.
+GameStart TrainerStart(std::uint32_t seed, const char* shape, LearningWay way) {
+  GameStart start;
+  start.seed = seed;
+  start.shape = shape;
+  start.opponent = true;
+  start.learning = true;
+  start.way = way;
+  return start;
+}
+
 // A network's moves while it explores, tick by tick: the bat's heights while the ball comes.
 std::vector<double> ExploredPlay(std::uint32_t seed) {
   FixRandomWeightSeed(5);
   ZELK_NETWORK network;
   Game game(network);
-  GameStart start;
-  start.seed = seed;
-  start.shape = "5-3-1";
-  start.opponent = true;
-  start.learning = true;
-  start.way = LearningWay::Successes;
+  GameStart start = TrainerStart(seed, "5-3-1", LearningWay::Successes);
   start.ways.exploration = 1.0;
   StartGame(game, network, start);
   std::vector<double> heights;
@@ -232,12 +238,7 @@ EvolutionRun Evolve(std::uint32_t seed, std::int64_t ticks) {
   FixRandomWeightSeed(seed);
   ZELK_NETWORK network;
   Game game(network);
-  GameStart start;
-  start.seed = seed;
-  start.shape = "5-4-1";
-  start.opponent = true;
-  start.learning = true;
-  start.way = LearningWay::Evolution;
+  GameStart start = TrainerStart(seed, "5-4-1", LearningWay::Evolution);
   start.ways.approaches = 8;
   StartGame(game, network, start);
   while (game.Statistics.Ticks < ticks) game.TimerTimer();
@@ -278,12 +279,7 @@ TEST(Learners, EvolutionNeverKeepsAWorseNetwork) {
   ZELK_NETWORK network;
   Game game(network);
   Game judge(network);
-  GameStart start;
-  start.seed = 6;
-  start.shape = "5-4-1";
-  start.opponent = true;
-  start.learning = true;
-  start.way = LearningWay::Evolution;
+  GameStart start = TrainerStart(6, "5-4-1", LearningWay::Evolution);
   start.ways.approaches = 6;
   StartGame(game, network, start);
   int changed = 0;
@@ -317,13 +313,8 @@ TEST(Learners, NoneLeavesTheNetworkAsItWas) {
   FixRandomWeightSeed(4);
   ZELK_NETWORK network;
   Game game(network);
-  GameStart start;
-  start.seed = 4;
-  start.shape = "5-3-1";
-  start.opponent = true;
+  GameStart start = TrainerStart(4, "5-3-1", LearningWay::None);
   start.coach = true;
-  start.learning = true;
-  start.way = LearningWay::None;
   StartGame(game, network, start);
   std::vector<double> before;
   ReadWeights(network, before);
