@@ -34,7 +34,7 @@ std::optional<LearningWay> ReadLearningWay(std::string_view text);
 
 // The ways' own settings: each belongs to one way and changes nothing in the others.
 struct WaySettings {
-  double exploration = 0.1;  // successes: at most this share of the ticks explores (see SuccessLearner)
+  double exploration = 0.3;  // successes: at most this share of the ticks explores (see SuccessLearner)
   int approaches = 30;       // evolution: a candidate is judged on the game's last this many approaches
   double step = 0.5;         // evolution: the first step size, the spread of a candidate's change to each weight
   bool operator==(const WaySettings&) const = default;

@@ -17,7 +17,7 @@ WaySettings OwnSettings(LearningWay way, const WaySettings& settings);
 
 // "imitation", "own successes", "evolution", "no learning".
 const char* WayPhrase(LearningWay way);
-// "own successes, exploration 0.1": the way and its own settings; with `differingOnly`, only the
+// "own successes, exploration 0.3": the way and its own settings; with `differingOnly`, only the
 // settings that differ from the defaults, and nothing for imitation.
 std::string WayText(LearningWay way, const WaySettings& settings, bool differingOnly);
 // For a run's file name: "_learn-from-successes_exploration-0.2", the way unless it is imitation

@@ -54,7 +54,7 @@ TEST(Ways, EachWayLearnsAsItSays) {
   EXPECT_GT(successes.statistics.OwnPlayReturns + successes.statistics.OwnPlayMisses, 0);
   EXPECT_NE(successes.network, teacher.network);
   EXPECT_NE(successes.summary.find("\nown play, second half "), std::string::npos) << successes.summary;
-  EXPECT_NE(successes.summary.find(", own successes, exploration 0.1"), std::string::npos);
+  EXPECT_NE(successes.summary.find(", own successes, exploration 0.3"), std::string::npos);
 
   // Evolution judges candidates on copies of the game, counted in the ticks, and learns no pattern.
   EXPECT_GT(evolution.statistics.Candidates, 10);
@@ -97,26 +97,26 @@ TEST(Ways, NoneLeavesALoadedNetworkAsItWas) {
 TEST(Ways, ASweepTriesEachWayWithItsOwnSettings) {
   TemporaryDirectory directory;
   const Outcome sweep = Train({"sweep", "--shape", "5-3-1", "--learn-from", "teacher,successes", "--exploration",
-                               "0.1,0.3", "--seed", "1", "--ticks", "3000", "--output-dir", directory.Path("runs"),
+                               "0.3,0.1", "--seed", "1", "--ticks", "3000", "--output-dir", directory.Path("runs"),
                                "--csv", directory.Path("table.csv")});
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const std::string base = directory.Path("runs/5-3-1_coach-off_gravity-off_slowdown-off_pingpong-off");
   EXPECT_TRUE(std::filesystem::exists(base + "_seed-1.ini"));
   EXPECT_TRUE(std::filesystem::exists(base + "_learn-from-successes_seed-1.ini"));
-  EXPECT_TRUE(std::filesystem::exists(base + "_learn-from-successes_exploration-0.3_seed-1.ini"));
+  EXPECT_TRUE(std::filesystem::exists(base + "_learn-from-successes_exploration-0.1_seed-1.ini"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path("runs")), {}), 3 * 3);
   EXPECT_NE(sweep.out.find("\n5-3-1  "), std::string::npos) << sweep.out;
   EXPECT_NE(sweep.out.find("\n5-3-1, own successes  "), std::string::npos) << sweep.out;
-  EXPECT_NE(sweep.out.find("\n5-3-1, own successes, exploration 0.3  "), std::string::npos) << sweep.out;
+  EXPECT_NE(sweep.out.find("\n5-3-1, own successes, exploration 0.1  "), std::string::npos) << sweep.out;
   const std::string table = ReadFileText(directory.Path("table.csv"));
-  EXPECT_NE(table.find(",successes,0.3,,,"), std::string::npos) << table;
+  EXPECT_NE(table.find(",successes,0.1,,,"), std::string::npos) << table;
 
   // Each run is the single run of its way and settings.
-  ASSERT_EQ(Train({"--shape", "5-3-1", "--learn-from", "successes", "--exploration", "0.3", "--seed", "1", "--ticks",
+  ASSERT_EQ(Train({"--shape", "5-3-1", "--learn-from", "successes", "--exploration", "0.1", "--seed", "1", "--ticks",
                    "3000", "--output", directory.Path("single.ini")})
                 .status,
             0);
-  EXPECT_EQ(ReadFileText(base + "_learn-from-successes_exploration-0.3_seed-1.ini"),
+  EXPECT_EQ(ReadFileText(base + "_learn-from-successes_exploration-0.1_seed-1.ini"),
             ReadFileText(directory.Path("single.ini")));
 }
 
