@@ -180,9 +180,11 @@ private:
 // `approaches` approaches, each kept as the game was when the ball set off, with how the parent
 // did), and a candidate is made: every weight moved by the step size times a nearly normal draw.
 // It is judged on copies of the game that replay the fixture's approaches, every tick so played
-// counted in the game's ticks, and replaces the parent when it returns more of them, or as many
-// with the balls it missed passing closer to its bat. The step size grows after a success and
-// shrinks after a failure, so that about one candidate in five succeeds.
+// counted in the game's ticks, and replaces the parent unless the parent did better: returned more
+// of them, or as many with the balls it missed passing closer to its bat. (A candidate just as good
+// is taken, so that the search moves on over the plateaus where every nearby network keeps its bat
+// at an edge.) The step size grows after a candidate is taken and shrinks after one is not, so
+// that about one in five is.
 class EvolutionLearner : public Learner {
 public:
   EvolutionLearner(Game& game, ZELK_NETWORK& network, RandomSource& random);
