@@ -693,6 +693,12 @@ void TFormBase::CheckBoxPrubehClick() {
       game.Teaching = settings;
       KeepTeacher(settings);
     });
+    // The way from the ball's next approach to the network's bat, its settings at once.
+    connect(View, &LearningView::wayChosen, this, [this](LearningWay way, const WaySettings& settings) {
+      if (!CheckWaySettings(settings).empty()) return;
+      game.ChooseLearningWay(way);
+      game.Ways = settings;
+    });
   }
   if (View->isVisible()) View->raise();
   View->show();

@@ -118,8 +118,8 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("LearningViewParts"));
   columns_ = new PartColumns(content, MostColumns, ReadableColumnWidth * fontMetrics().averageCharWidth());
-  parts_ = {BuildCurvePart(*this),   BuildDriftPart(*this),   BuildDecisionPart(*this),
-            BuildNetworkPart(*this), BuildArchivePart(*this), BuildLearningPart(*this)};
+  parts_ = {BuildCurvePart(*this),   BuildDriftPart(*this), BuildDecisionPart(*this), BuildNetworkPart(*this),
+            BuildArchivePart(*this), BuildWayPart(*this),   BuildLearningPart(*this)};
   for (ViewPart* part : parts_) columns_->addWidget(part);
   scroll_->setWidget(content);
   auto* layout = new QVBoxLayout(this);
@@ -184,6 +184,7 @@ void LearningView::NetworkReplaced() {
 void LearningView::ChooseLearning(const LearningSettings& chosen) { emit learningChosen(chosen); }
 
 void LearningView::ChooseTeacher(const TeacherSettings& chosen) { emit teacherChosen(chosen); }
+void LearningView::ChooseWay(LearningWay way, const WaySettings& settings) { emit wayChosen(way, settings); }
 
 // ---- The window ----------------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 // The learning view: a second window beside the game that shows the learning curve, the network
 // with its weights, the network's decisions over ball and bat heights beside the coach's rule, what
 // the network learns from, and how it learns. It reads the game and the network and never changes
-// them: a learning setting the user chooses goes to the window as learningChosen. It draws on its
+// them: a learning setting the user chooses goes to the window as learningChosen, a way to learn
+// as wayChosen. It draws on its
 // own timer, at most RefreshesPerSecond times a second, and does nothing while hidden or minimised.
 // The figures come from game/learning_view.h; each part of the window is a ViewPart (view_parts.h).
 #pragma once
@@ -63,6 +64,8 @@ public:
   void ChooseLearning(const LearningSettings& chosen);
   // A part's request for a teacher of this manner; passed on to the window as teacherChosen.
   void ChooseTeacher(const TeacherSettings& chosen);
+  // A part's request to learn this way with these settings of the ways; passed on as wayChosen.
+  void ChooseWay(LearningWay way, const WaySettings& settings);
 
 signals:
   void closed();  // the user closed the view
@@ -70,6 +73,9 @@ signals:
   // its own where it refuses them. The view shows the network's settings afterwards.
   void learningChosen(const LearningSettings& settings);
   void teacherChosen(const TeacherSettings& settings);
+  // The user chose how the network learns: the way, from the ball's next approach to the network's
+  // bat, and the ways' settings, which the window gives the game.
+  void wayChosen(LearningWay way, const WaySettings& settings);
 
 protected:
   void closeEvent(QCloseEvent* event) override;

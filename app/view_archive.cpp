@@ -37,7 +37,10 @@ public:
                  Share(makeup.down, makeup.archived))
             .arg(makeup.pending)
             .arg(makeup.coachWaiting)
-            .arg(makeup.learningPasses));
+            .arg(makeup.learningPasses) +
+        (view_.ShownGame().ActiveLearningWay() == LearningWay::Successes
+             ? QStringLiteral("<br>") + tr("Tahy sítě čekající na vrácení míče: %1").arg(makeup.ownWaiting)
+             : QString()));
   }
 
 private:

@@ -24,6 +24,17 @@ QString Percent(std::optional<double> rate) {
   return QString::number(*rate * 100.0, 'f', 1) + QStringLiteral(" %");
 }
 
+// Whether the network explored in the curve's blocks: then its own play, without exploring, is
+// drawn apart.
+bool Explored(const LearningCurve& curve) {
+  const std::optional<CurveBlock> running = curve.RunningBlock();
+  const auto explored = [](const CurveBlock& block) {
+    return block.ownPlayReturns != block.networkReturns || block.ownPlayMisses != block.playerPoints;
+  };
+  return (running && explored(*running)) ||
+         std::any_of(curve.Blocks().begin(), curve.Blocks().end(), explored);
+}
+
 class CurveChart : public Chart {
   Q_DECLARE_TR_FUNCTIONS(LearningView)
 
@@ -81,10 +92,11 @@ protected:
     const std::optional<CurveBlock> running = curve.RunningBlock();
     const std::vector<CurveBlock> blocks =
         BlocksToDraw(curve.Blocks(), static_cast<std::size_t>(std::max(1, area.width())));
-    const auto drawBat = [&](const QColor& colour, std::optional<double> (*rate)(const CurveBlock&)) {
+    const auto drawBat = [&](const QColor& colour, std::optional<double> (*rate)(const CurveBlock&),
+                             Qt::PenStyle style = Qt::SolidLine) {
       QPainterPath path;
       std::optional<QPointF> last;
-      painter.setPen(QPen(colour, 1.5));
+      painter.setPen(QPen(colour, 1.5, style));
       painter.setBrush(colour);
       for (const CurveBlock& block : blocks) {
         const std::optional<double> value = rate(block);
@@ -120,6 +132,7 @@ protected:
       painter.drawEllipse(point, 3.5, 3.5);
     };
     drawBat(ViewColours::Opponent, &PlayerReturnRate);
+    if (Explored(curve)) drawBat(ViewColours::OwnPlay, &OwnPlayReturnRate, Qt::DashLine);
     drawBat(ViewColours::Network, &NetworkReturnRate);
   }
 
@@ -177,7 +190,13 @@ public:
                         .arg(Percent(curve.RecentNetworkReturnRate()))
                         .arg(ColouredWords(ViewColours::Opponent, tr("Soupeř")))
                         .arg(Percent(last ? PlayerReturnRate(*last) : std::nullopt))
-                        .arg(Percent(curve.RecentPlayerReturnRate())));
+                        .arg(Percent(curve.RecentPlayerReturnRate())) +
+                    (Explored(curve) ? QStringLiteral("<br>") +
+                                           tr("%1 (každý %2. přílet, bez průzkumu): poslední blok %3")
+                                               .arg(LegendWords(ViewColours::OwnPlay, tr("Síť sama")))
+                                               .arg(OwnPlayEvery)
+                                               .arg(Percent(last ? OwnPlayReturnRate(*last) : std::nullopt))
+                                     : QString()));
     chart_->update();
   }
 

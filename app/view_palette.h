@@ -9,6 +9,7 @@ namespace ViewColours {
 
 inline const QColor Network{Qt::magenta};  // the bats' colours on the playfield
 inline const QColor Opponent{Qt::cyan};
+inline const QColor OwnPlay{255, 170, 255};  // the network's play without exploring: its magenta, lighter
 inline const QColor Background{Qt::black};  // behind every chart
 inline const QColor Grid{70, 70, 70};
 inline const QColor AxisText{190, 190, 190};

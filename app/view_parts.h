@@ -43,4 +43,5 @@ ViewPart* BuildDriftPart(LearningView& view);     // what the network learned ag
 ViewPart* BuildDecisionPart(LearningView& view);  // the network's output over ball and bat heights
 ViewPart* BuildNetworkPart(LearningView& view);   // the layers, their outputs and weights
 ViewPart* BuildArchivePart(LearningView& view);   // what the network learns from
+ViewPart* BuildWayPart(LearningView& view);       // the way it learns: a teacher, its own successes, evolution, none
 ViewPart* BuildLearningPart(LearningView& view);  // how it learns: the settings the user may change

@@ -17,6 +17,10 @@ std::optional<double> PlayerReturnRate(const CurveBlock& block) {
   return ReturnRate(block.playerReturns, block.networkPoints);
 }
 
+std::optional<double> OwnPlayReturnRate(const CurveBlock& block) {
+  return ReturnRate(block.ownPlayReturns, block.ownPlayMisses);
+}
+
 std::optional<double> PlayAgreement(const CurveBlock& block) {
   if (block.networkApproachTicks <= 0) return std::nullopt;
   return static_cast<double>(block.playAgreements) / static_cast<double>(block.networkApproachTicks);
@@ -39,6 +43,8 @@ CurveBlock MergeBlocks(const CurveBlock& earlier, const CurveBlock& later) {
   both.playAgreements += earlier.playAgreements;
   both.learningSteps += earlier.learningSteps;
   both.squaredError = earlier.squaredError + later.squaredError;
+  both.ownPlayReturns += earlier.ownPlayReturns;
+  both.ownPlayMisses += earlier.ownPlayMisses;
   return both;
 }
 
@@ -54,6 +60,8 @@ GameStatistics BeforeBlock(GameStatistics end, const CurveBlock& block) {
   end.PlayAgreements -= block.playAgreements;
   end.LearningSteps -= block.learningSteps;
   end.SquaredError -= block.squaredError;
+  end.OwnPlayReturns -= block.ownPlayReturns;
+  end.OwnPlayMisses -= block.ownPlayMisses;
   return end;
 }
 
@@ -127,6 +135,8 @@ CurveBlock BlockBetween(const GameStatistics& start, const GameStatistics& stati
   block.playAgreements = statistics.PlayAgreements - start.PlayAgreements;
   block.learningSteps = statistics.LearningSteps - start.LearningSteps;
   block.squaredError = statistics.SquaredError - start.SquaredError;
+  block.ownPlayReturns = statistics.OwnPlayReturns - start.OwnPlayReturns;
+  block.ownPlayMisses = statistics.OwnPlayMisses - start.OwnPlayMisses;
   return block;
 }
 

@@ -2,9 +2,10 @@
 // and the imitation learning that trains the network on the player's moves. Owns a small model of
 // the window's controls that the game reads and writes (check boxes, labels, panels, pattern lists);
 // the window shows that model, forwards clicks and keys into it and owns the network and commands.
-// The teachers that say what a bat should do are teachers.h's. Also the one way a game starts, in
-// the window and in the trainer, and the learning curve (both bats' return rates per block of
-// rallies) that both cut from the game's statistics.
+// The teachers that say what a bat should do are teachers.h's, the ways the network learns
+// (imitation among them) learners.h's. Also the one way a game starts, in the window and in the
+// trainer, and the learning curve (both bats' return rates per block of rallies) that both cut from
+// the game's statistics.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/learners.h"
 #include "game/teachers.h"
 #include "network/network.h"
 
@@ -146,6 +148,16 @@ struct GameStatistics {
   std::int64_t NetworkApproachTicks = 0;
   std::int64_t PlayAgreements = 0;
   double SquaredError = 0.0;        // the learning steps' (target - output)^2, the mean over the outputs, summed
+  // Of the network's returns and of the balls that passed it, those in approaches it played on its
+  // own output, without a learner's exploring: how it plays now (with evolution, the best network
+  // so far).
+  std::int64_t OwnPlayReturns = 0;
+  std::int64_t OwnPlayMisses = 0;
+  // Evolution: the ticks played on copies of the game to judge candidates (counted in Ticks too),
+  // the candidates judged and those that replaced the network.
+  std::int64_t JudgedTicks = 0;
+  std::int64_t Candidates = 0;
+  std::int64_t Improvements = 0;
 };
 
 // The pong game with the network steering the left bat and learning from the right one. Holds the
@@ -163,12 +175,22 @@ public:
   void Serve();       // snaps the bats to their drawn positions and starts the ball from ServeSide's bat
   void TimerTimer();  // one game tick
 
+  // How the network learns. A way chosen takes over at the next tick that starts with the ball not
+  // on its way to the network's bat, so that it learns from whole approaches; the learner it
+  // replaces forgets what it held. "Učení" unticked, no way learns.
+  void ChooseLearningWay(LearningWay way);
+  LearningWay ChosenLearningWay() const { return chosenWay_; }
+  LearningWay ActiveLearningWay() const { return activeWay_; }
+  Learner& ActiveLearner();
+
   // The situation as a pattern text of five values: the network's view for mirror 0, the
   // player's (x mirrored, the player's bat) for any other value. Negative values are quoted.
   std::string InputPattern(int mirror) const;
   // The pattern reflected about the horizontal centre line (values 2, 4 and 5 become 1 - value),
   // computed from the text's numbers; unreadable fields read 0.
   std::string MirrorPattern(const std::string& pattern) const;
+  // Appends the pattern and its mirror, with the target and the mirrored target.
+  void AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern, std::string_view target) const;
   // Records the player's-view pattern and its mirror with their targets, while the ball comes
   // towards the player and learning is on; of a run of ticks without a move only the first.
   void RecordPattern(std::string_view target);
@@ -178,7 +200,8 @@ public:
   // mirror in its pending patterns, at most CoachLimit pairs, every "0.5" label included. The
   // next learning pass archives them.
   void RecordCoachPattern(const std::string& networkView, double networkBatY);
-  // Archives the teachers' pending patterns (the player's bat's, then the coach's), learns every archived pattern once,
+  // Archives the pending patterns (the player's bat's, then the coach's, then the network's own
+  // successes'), learns every archived pattern once,
   // counts them in LabelCelkem (a caption without a leading number counts from 0) and trims the archive.
   void LearnFromArchive();
   void ClearPending();  // empties the pending patterns; the next idle tick may be recorded
@@ -192,13 +215,14 @@ public:
 
   // Helpers for the window's commands.
   void ResetScores();       // both scores "0"
-  void ClearAllPatterns();  // empties the pending, the coach's and the archived patterns
+  void ClearAllPatterns();  // empties the pending, the coach's, the own and the archived patterns
   // After a new network was built: a new learning ("Start nového učení" ticked, with its click
-  // reaction if the box was not ticked), the counter at "0" and no pattern kept.
+  // reaction if the box was not ticked), the counter at "0", no pattern kept, and the learners
+  // forgetting the old network.
   void StartNewNetwork();
   // After a network was loaded, to go on learning from its weights: the file's gravity and
   // slowdown, the counter at "?" (the next pass counts from 0), learning and "Start nového
-  // učení" unticked, both scores "0".
+  // učení" unticked, both scores "0", and the learners forgetting the old network.
   void GoOnFromLoadedNetwork(bool gravity, bool slowdown);
 
   // Options (read by the tick when it needs them) and the request to start learning afresh.
@@ -216,10 +240,12 @@ public:
   TextList ListBoxInput, ListBoxOutput;  // pending patterns and their targets
   TextList ListBoxInputArchiv{true}, ListBoxOutputArchiv{true};  // the archive, oldest first
   TextList ListBoxInputTrener, ListBoxOutputTrener;  // the coach's patterns, kept until the next pass
+  TextList ListBoxInputOwn, ListBoxOutputOwn;  // the network's own moves in the approach under way (successes)
 
   GameState State;
   GameStatistics Statistics;
   TeacherSettings Teaching;     // how late and unsteady the opponent and the coach are; read every tick
+  WaySettings Ways;             // the ways' own settings: read every tick and when a candidate is made
   KeySource* Keys = nullptr;    // the arrow keys; none pressed while null
   // Called after every step of a learning pass when set: the window lets its event loop run now
   // and then in a long pass. Returning false ends the pass there (the window is closing).
@@ -240,9 +266,8 @@ public:
 private:
   void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
   void AppendPattern(std::string& text, int mirror) const;
-  // Appends the pattern and its mirror, with the target and the mirrored target.
-  void AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern, std::string_view target) const;
   void LearnArchived(int index, int keep);
+  void ForgetLearning();  // every learner forgets
 
   ZELK_NETWORK& network_;
   ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
@@ -252,6 +277,15 @@ private:
   mutable EvaluationScratch evaluation_;
   mutable std::optional<double> archiveAgreement_;
   mutable std::array<std::int64_t, 3> archiveAgreementAt_ = {-1, -1, -1};
+  LearningWay chosenWay_ = LearningWay::Teacher;
+  LearningWay activeWay_ = LearningWay::Teacher;
+
+public:
+  // The learners, one per way; the tick calls the active one.
+  ImitationLearner Imitation{*this};
+  SuccessLearner OwnSuccesses{*this, {ListBoxInputOwn, ListBoxOutputOwn}, random_};
+  EvolutionLearner Evolution{*this, network_, random_};
+  Learner NoLearning;
 };
 
 // ---- How a game starts -------------------------------------------------------------------------------
@@ -269,6 +303,8 @@ struct GameStart {
   bool coach = false;                // "Trenér"
   bool learning = false;             // "Učení"
   TeacherSettings teacher;           // how late and unsteady the opponent and the coach are
+  LearningWay way = LearningWay::Teacher;  // how the network learns, from the first tick
+  WaySettings ways;
 };
 // A new network: built from the shape with the weights RandomWeight's source gives, and a new
 // learning (Game::StartNewNetwork). A loaded one: Game::GoOnFromLoadedNetwork with the gravity
@@ -294,6 +330,10 @@ struct CurveBlock {
   std::int64_t learningSteps = 0;
   double squaredError = 0.0;
   std::optional<double> archiveAgreement;  // Game::ArchiveAgreement when the block ended; none: not measured
+  // The balls that reached the network's bat in approaches it played on its own output (see
+  // GameStatistics): returned, and passed.
+  std::int64_t ownPlayReturns = 0;
+  std::int64_t ownPlayMisses = 0;
 };
 
 // returned / (returned + missed); none when no ball came.
@@ -310,6 +350,8 @@ CurveBlock BlockBetween(const GameStatistics& start, const GameStatistics& end);
 // returns / (returns + balls that passed) for that bat; none when no ball reached it in the block.
 std::optional<double> NetworkReturnRate(const CurveBlock& block);
 std::optional<double> PlayerReturnRate(const CurveBlock& block);
+// The network's return rate in the approaches it played on its own output; none when none ended.
+std::optional<double> OwnPlayReturnRate(const CurveBlock& block);
 
 // Both bats' return rates between two points of a game (all balls that reached each bat, whole
 // rallies or not); none for a bat no ball reached.

@@ -107,18 +107,22 @@ void Game::RecordCoachPattern(const std::string& networkView, double networkBatY
 void Game::LearnFromArchive() {
   ++Statistics.LearningPasses;
 
-  // 1. Archive the teachers' pending patterns: the player's bat's (the keys' and the opponent's,
-  // which ClearPending empties afterwards), then the coach's, which only wait for this pass.
+  // 1. Archive the pending patterns: the player's bat's (the keys' and the opponent's, which
+  // ClearPending empties afterwards), then the coach's and the network's own successes', which
+  // only wait for this pass.
   const PendingPatterns players = ArrowKeys.Pending();
   const PendingPatterns coachs = CoachTeacher.Pending();
-  for (const PendingPatterns& pending : {players, coachs}) {
+  const PendingPatterns owns = OwnSuccesses.Pending();
+  for (const PendingPatterns& pending : {players, coachs, owns}) {
     for (int i = 0; i < pending.inputs.Count(); ++i) {
       ListBoxInputArchiv.Append(pending.inputs.Entry(i));
       ListBoxOutputArchiv.Append(pending.targets.Entry(i));
     }
   }
-  coachs.inputs.Clear();
-  coachs.targets.Clear();
+  for (const PendingPatterns& pending : {coachs, owns}) {
+    pending.inputs.Clear();
+    pending.targets.Clear();
+  }
 
   // 2. Learn every archived pattern once, oldest first. A ticked CheckBoxStart makes the first
   // step start from new random weights; unticking it runs its click reaction.
@@ -204,14 +208,24 @@ void Game::ClearAllPatterns() {
   ListBoxOutput.Clear();
   ListBoxInputTrener.Clear();
   ListBoxOutputTrener.Clear();
+  ListBoxInputOwn.Clear();
+  ListBoxOutputOwn.Clear();
   ListBoxInputArchiv.Clear();
   ListBoxOutputArchiv.Clear();
+}
+
+void Game::ForgetLearning() {
+  for (Learner* learner : {static_cast<Learner*>(&Imitation), static_cast<Learner*>(&OwnSuccesses),
+                           static_cast<Learner*>(&Evolution), &NoLearning}) {
+    learner->Forget();
+  }
 }
 
 void Game::StartNewNetwork() {
   CheckBoxStart.SetChecked(true);  // its first learning step draws new weights
   LabelCelkem.Caption = "0";
   ClearAllPatterns();
+  ForgetLearning();
 }
 
 void Game::GoOnFromLoadedNetwork(bool gravity, bool slowdown) {
@@ -221,4 +235,5 @@ void Game::GoOnFromLoadedNetwork(bool gravity, bool slowdown) {
   CheckBoxUceni.SetChecked(false);
   CheckBoxStart.SetChecked(false);  // keep the loaded weights when learning goes on
   ResetScores();
+  ForgetLearning();
 }

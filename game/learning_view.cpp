@@ -49,18 +49,17 @@ ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since) {
   ArchiveMakeup makeup;
   makeup.archived = game.ListBoxInputArchiv.Count();
   for (int i = 0; i < game.ListBoxOutputArchiv.Count(); ++i) {
-    // By value: a mirrored pattern's target is written as "0", "0.5" or "1", not as the three texts.
-    const double target = ReadFloat(game.ListBoxOutputArchiv.Entry(i));
-    if (target == 0.0) {
-      ++makeup.up;
-    } else if (target == 0.5) {
-      ++makeup.stay;
-    } else if (target == 1.0) {
-      ++makeup.down;
+    // By value: a mirrored pattern's target is written as "0", "0.5" or "1", not as the three
+    // texts, and the own successes' targets lie between.
+    switch (NearestMove(ReadFloat(game.ListBoxOutputArchiv.Entry(i)))) {
+      case Move::Up: ++makeup.up; break;
+      case Move::Stay: ++makeup.stay; break;
+      case Move::Down: ++makeup.down; break;
     }
   }
   makeup.pending = game.ListBoxInput.Count();
   makeup.coachWaiting = game.ListBoxInputTrener.Count();
+  makeup.ownWaiting = game.OwnSuccesses.WaitingMoves();
   makeup.learningPasses = game.Statistics.LearningPasses - since.LearningPasses;
   return makeup;
 }

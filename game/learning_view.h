@@ -45,14 +45,15 @@ std::vector<CurveBlock> BlocksToDraw(const std::vector<CurveBlock>& blocks, std:
 // The archive's size and its targets, and the patterns waiting for the next learning pass.
 struct ArchiveMakeup {
   int archived = 0;          // patterns in the archive (each mirror counts as one)
-  int up = 0;                // of them with the target "0.0"
-  int stay = 0;              // "0.5"
-  int down = 0;              // "1.0"
+  int up = 0;                // of them with a target nearest "0.0" (NearestMove)
+  int stay = 0;              // nearest "0.5"
+  int down = 0;              // nearest "1.0"
   int pending = 0;           // the player's patterns of the ball's current approach
   int coachWaiting = 0;      // the coach's patterns waiting for the next pass
+  int ownWaiting = 0;        // own successes: the network's moves of its current approach
   std::int64_t learningPasses = 0;  // since the statistics `since`
 };
-// Counts the game's lists as they are; a target that is none of the three counts in none.
+// Counts the game's lists as they are; each target counts with the move nearest it.
 ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since);
 
 // ---- The network as a picture ----------------------------------------------------------------------

@@ -142,6 +142,13 @@ void Game::TimerTimer() {
   GameState& s = State;
   ++Statistics.Ticks;
 
+  // 0. A way to learn chosen since takes over between the network's approaches.
+  if (chosenWay_ != activeWay_ && !(s.BallVX < 0)) {
+    activeWay_ = chosenWay_;
+    ActiveLearner().Forget();
+  }
+  Learner& learner = ActiveLearner();
+
   // 1. Motion.
   s.BallX = s.BallX + s.BallVX;
   s.BallY = s.BallY + s.BallVY;
@@ -168,7 +175,7 @@ void Game::TimerTimer() {
       // -4 from the top end, 0 from the centre, +4 from the bottom end.
       s.BallVY = (s.BallY - s.BatPlayerY) / PlayerBatHeight * s.Speed;
     }
-    if (CheckBoxUceni.Checked()) LearnFromArchive();
+    learner.OpponentReturned();
     ClearPending();
   }
 
@@ -177,18 +184,22 @@ void Game::TimerTimer() {
   if (s.BallX < NetBatLeft + NetBatWidth && s.BatNetY - NetBatHeight * 0.5 <= s.BallY &&
       s.BallY <= s.BatNetY + NetBatHeight * 0.5) {
     ++Statistics.NetworkReturns;
+    if (!learner.Exploring()) ++Statistics.OwnPlayReturns;
     s.BallVX = s.Speed;
     if (CheckBoxGravity.Checked()) {
       s.BallVY = -((s.BatNetY - s.BallY) + PlayerBatHeight) / NetBatHeight * s.Speed * 0.5;
     } else {
       s.BallVY = (s.BallY - s.BatNetY) / NetBatHeight * s.Speed;
     }
+    learner.NetworkReturned();
     ClearPending();
   }
 
   // 6. Point for the player: the ball passed the network's bat.
   if (s.BallX < 0) {
     ++Statistics.PlayerPoints;
+    if (!learner.Exploring()) ++Statistics.OwnPlayMisses;
+    learner.NetworkMissed();
     ScorePoint(LabelManual);
   }
 
@@ -242,13 +253,14 @@ void Game::TimerTimer() {
   // 15. Draw the player's bat.
   PanelManual.Top = Truncate(s.BatPlayerY - PlayerBatHeight * 0.5);
 
-  // 16. The network's bat follows the network's first output, 0.5 meaning stay. Field 0 of the
-  // output text is read as GetField and ReadFloat would: the walker's view differs from GetField's
-  // value only in doubled quotes, where the number has ended anyway.
+  // 16. The network's bat follows the network's first output, 0.5 meaning stay, or the move the
+  // learner chooses instead. Field 0 of the output text is read as GetField and ReadFloat would:
+  // the walker's view differs from GetField's value only in doubled quotes, where the number has
+  // ended anyway.
   networkInput_.clear();
   AppendPattern(networkInput_, 0);
   network_.ComputeText(networkInput_, networkOutput_);
-  const double output = ReadFloat(FieldWalker(networkOutput_, '-', '"').Next());
+  const double output = learner.Steer(ReadFloat(FieldWalker(networkOutput_, '-', '"').Next()));
   const double step = (output - NeutralOutput) * s.Speed * 2.0;
   const double networkBatStart = s.BatNetY;
   s.BatNetY = step + s.BatNetY;
@@ -262,8 +274,18 @@ void Game::TimerTimer() {
     if (NearestMove(output) == CoachTeacher.Rule(networkBatStart)) ++Statistics.PlayAgreements;
   }
 
-  // 17. Recording, after both bats have moved; then the coach, on the situation the network's
-  // bat computed from.
-  RecordPattern(TargetOf(playerMove));
-  RecordCoachPattern(networkInput_, networkBatStart);
+  // 17. The learner records what the tick teaches, after both bats have moved.
+  learner.Record({networkInput_, networkBatStart, playerMove});
+}
+
+void Game::ChooseLearningWay(LearningWay way) { chosenWay_ = way; }
+
+Learner& Game::ActiveLearner() {
+  switch (activeWay_) {
+    case LearningWay::Teacher: return Imitation;
+    case LearningWay::Successes: return OwnSuccesses;
+    case LearningWay::Evolution: return Evolution;
+    case LearningWay::None: break;
+  }
+  return NoLearning;
 }

@@ -4,6 +4,8 @@
 bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start) {
   game.SeedRandom(start.seed);
   game.Teaching = start.teacher;
+  game.Ways = start.ways;
+  game.ChooseLearningWay(start.way);
   bool built = true;
   if (start.loaded) {
     game.GoOnFromLoadedNetwork(start.gravity, start.slowdown);

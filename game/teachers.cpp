@@ -63,17 +63,12 @@ BallView BallHistory::Seen(const GameState& state, int ticks) const {
   return ring_[static_cast<std::size_t>(index % static_cast<std::int64_t>(ring_.size()))];
 }
 
-namespace {
-
-// An unsteady teacher: in a share of the ticks, a key drawn from up, none and down instead of its
-// choice. A steady one draws nothing, so that its game is the perfect rule's, draw for draw.
-Move Unsteady(Move chosen, double noise, RandomSource& random) {
-  if (noise <= 0.0 || random.Share() >= noise) return chosen;
+// A steady teacher draws nothing, so that its game is the perfect rule's, draw for draw.
+Move Unsteady(Move chosen, double share, RandomSource& random) {
+  if (share <= 0.0 || random.Share() >= share) return chosen;
   constexpr Move Keys[] = {Move::Up, Move::Stay, Move::Down};
   return Keys[random.Below(3)];
 }
-
-}  // namespace
 
 // ---- The rule ---------------------------------------------------------------------------------------
 

@@ -39,6 +39,11 @@ private:
   std::mt19937 generator_;
 };
 
+// A move now and then replaced: in a share of the ticks, one drawn from up, none and down instead
+// of the one chosen, from the game's random source (an unsteady teacher, a learner exploring). A
+// share of 0 draws nothing.
+Move Unsteady(Move chosen, double share, RandomSource& random);
+
 // How much a teacher is like a person: it reacts late and now and then presses the wrong key. The
 // automatic opponent plays so, and the coach labels as it would; 0 and 0 is the perfect rule.
 struct TeacherSettings {

@@ -269,6 +269,24 @@ std::vector<double> ParseTeacherNoises(std::string_view text) {
   return noises;
 }
 
+std::vector<LearningWay> ParseWayList(std::string_view text) {
+  std::vector<LearningWay> ways;
+  for (const std::string& item : ParseTextList("--learn-from", text)) {
+    const std::optional<LearningWay> way = ReadLearningWay(item);
+    if (!way) throw TrainingError("--learn-from " + Quoted(item) + ": give teacher, successes, evolution or none");
+    ways.push_back(*way);
+  }
+  return ways;
+}
+
+LearningWay ParseWay(std::string_view text) {
+  const std::vector<LearningWay> ways = ParseWayList(text);
+  if (ways.size() != 1) {
+    throw TrainingError("--learn-from " + Quoted(text) + ": a single run takes one way; a sweep tries each");
+  }
+  return ways.front();
+}
+
 std::pair<int, int> ParsePart(std::string_view text) {
   const std::size_t slash = text.find('/');
   const auto part = WholeNumber(text.substr(0, slash));
@@ -317,6 +335,13 @@ struct SwitchTexts {
   std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
 };
 
+// How the network learns, as the command line gives it: the way (a list in a sweep) and, per
+// setting of game/'s table of the ways' settings, its text (empty: its default).
+struct WayTexts {
+  std::string learnFrom = "teacher";
+  std::array<std::string, WaySettingCount> settings;
+};
+
 struct SingleRunCommand {
   TrainingOptions options;
   std::uint32_t seed = 0;
@@ -324,6 +349,7 @@ struct SingleRunCommand {
   SwitchTexts switches;
   LearningTexts learning;
   TeacherTexts teacher;
+  WayTexts ways;
 };
 
 // --coach, --gravity, --slowdown and --pingpong: each alone means on, or takes on or off, and in
@@ -360,6 +386,42 @@ void AddLearningOptions(CLI::App& app, LearningTexts& texts, bool lists) {
     }
     app.add_option("--" + std::string(info.option), texts[static_cast<std::size_t>(info.setting)], help)
         ->type_name(lists ? "LIST" : info.IsNumber() ? "X" : "NAME");
+  }
+}
+
+// --learn-from and one option per setting of the ways, in the table's order, each saying which way
+// it belongs to.
+void AddWayOptions(CLI::App& app, WayTexts& texts, bool lists) {
+  app.add_option("--learn-from", texts.learnFrom,
+                 std::string("How the network learns: teacher (imitation: of the automatic opponent, and of the "
+                             "coach with --coach), successes (from its own moves in the approaches it returned, "
+                             "exploring; the opponent teaches nothing), evolution (an evolution strategy on the "
+                             "weights, judging candidates on copies of the game; no backpropagation) or none (it "
+                             "plays and learns nothing: to measure a trained network, with --load)") +
+                     (lists ? "; a list such as teacher,successes tries each" : ""))
+      ->type_name(lists ? "LIST" : "WAY")
+      ->capture_default_str();
+  const WaySettings defaults;
+  for (const WaySettingInfo& info : WaySettingTable()) {
+    std::string help = std::string(info.help) + ": " + info.allowed + " (default " + WaySettingText(info, defaults) +
+                       "; with --learn-from " + LearningWayText(info.way) + " only)";
+    if (lists) help += "; a list tries each";
+    app.add_option("--" + std::string(info.option), texts.settings[static_cast<std::size_t>(info.setting)], help)
+        ->type_name(lists ? "LIST" : info.whole ? "N" : "X");
+  }
+}
+
+// The ways' settings given, read into `settings` for the ways in `ways`; a setting given for none
+// of them is refused, as it would change nothing.
+template <typename Read>
+void ReadWaySettings(const WayTexts& texts, const std::vector<LearningWay>& ways, Read read) {
+  for (const WaySettingInfo& info : WaySettingTable()) {
+    const std::string& text = texts.settings[static_cast<std::size_t>(info.setting)];
+    if (text.empty()) continue;
+    if (std::find(ways.begin(), ways.end(), info.way) == ways.end()) {
+      throw TrainingError("--" + std::string(info.option) + " belongs to --learn-from " + LearningWayText(info.way));
+    }
+    read(info, text);
   }
 }
 
@@ -452,6 +514,10 @@ int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, b
     options.pingpong = ParseSwitch("--pingpong", command.switches.pingpong);
     options.learning = ReadLearningOptions(command);
     options.teacher = ReadTeacherOptions(command.teacher);
+    options.learnFrom = ParseWay(command.ways.learnFrom);
+    ReadWaySettings(command.ways, {options.learnFrom}, [&options](const WaySettingInfo& info, const std::string& text) {
+      SetWaySetting(info, ParseDecimal("--" + std::string(info.option), text), options.ways);
+    });
     Trainer trainer(std::move(options));
     // One more signal, a second after the first or later, ends the program at once, leaving
     // only whole files. One that comes while a finished run is saved changes nothing.
@@ -490,6 +556,7 @@ struct SweepCommand {
   std::string part = "1/1";
   LearningTexts learning;  // none given: the networks' own
   TeacherTexts teacher;    // none given: the perfect rule
+  WayTexts ways;
 };
 
 void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
@@ -564,6 +631,13 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
       values.clear();
       for (const double value : ParseSettingList(info, text)) values.push_back(value);
     }
+    options.ways = ParseWayList(command.ways.learnFrom);
+    ReadWaySettings(command.ways, options.ways, [&options](const WaySettingInfo& info, const std::string& text) {
+      std::vector<double>& values = options.waySettings[static_cast<std::size_t>(info.setting)];
+      for (const std::optional<double> value : ParseDecimalList("--" + std::string(info.option), text)) {
+        values.push_back(*value);
+      }
+    });
     Sweep run(std::move(options));
     const InterruptRequest interrupt;
     const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
@@ -621,6 +695,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   AddSingleRunOptions(app, single);
   AddLearningOptions(app, single.learning, false);
   AddTeacherOptions(app, single.teacher, false);
+  AddWayOptions(app, single.ways, false);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
@@ -640,6 +715,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   AddSweepOptions(*sweep, sweepCommand);
   AddLearningOptions(*sweep, sweepCommand.learning, true);
   AddTeacherOptions(*sweep, sweepCommand.teacher, true);
+  AddWayOptions(*sweep, sweepCommand.ways, true);
 
   // zelkping-train compare DIR...: the comparison of runs already made.
   CLI::App* compare = app.add_subcommand(

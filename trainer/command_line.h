@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/teachers.h"
+#include "game/learners.h"
 #include "network/network.h"
 
 // The list forms of a sweep's options. Each throws TrainingError naming the option and the value
@@ -36,6 +37,9 @@ double ParseSetting(const LearningSettingInfo& info, std::string_view text);
 std::vector<int> ParseTeacherDelays(std::string_view text);
 std::vector<double> ParseTeacherNoises(std::string_view text);
 bool ParseSwitch(std::string_view option, std::string_view text);
+// --learn-from: "teacher,successes", the ways by their names; a single run's one way.
+std::vector<LearningWay> ParseWayList(std::string_view text);
+LearningWay ParseWay(std::string_view text);
 
 // The largest --ticks, --returns and --block the command line takes: a million million, some
 // four months of ticks at 100,000 a second; a longer number is a typing error, not a plan.

@@ -33,6 +33,7 @@ std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   if (s.slowdown) label += ", slowdown";
   if (s.pingpong) label += ", pingpong";
   if (const std::string teacher = TeacherText(s.teacher); !teacher.empty()) label += ", " + teacher;
+  if (const std::string way = WayText(s.learnFrom, s.ways, true); !way.empty()) label += ", " + way;
   if (const std::string learning = LearningText(s.learning, true); !learning.empty()) label += ", " + learning;
   if (lengthsDiffer) {
     label += s.returns > 0 ? ", " + std::to_string(s.returns) + " returns" : ", " + std::to_string(s.ticks) + " ticks";
@@ -56,6 +57,7 @@ bool LengthsDiffer(const std::vector<ComparisonRow>& rows) {
 
 std::optional<double> RunResult::NetworkRate() const { return ReturnRate(networkReturns, networkMissed); }
 std::optional<double> RunResult::OpponentRate() const { return ReturnRate(opponentReturns, opponentMissed); }
+std::optional<double> RunResult::NetworkOwnRate() const { return ReturnRate(networkOwnReturns, networkOwnMissed); }
 
 std::optional<double> RunResult::PlayAgreement() const {
   return ::PlayAgreement(CurveBlock{.networkApproachTicks = approachTicks, .playAgreements = playAgreements});
@@ -77,7 +79,8 @@ std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
   return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
          onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + TeacherNamePart(settings.teacher) +
-         LearningNamePart(settings.learning) + "_seed-" + IntegerText(seed);
+         WayNamePart(settings.learnFrom, settings.ways) + LearningNamePart(settings.learning) + "_seed-" +
+         IntegerText(seed);
 }
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration) {
@@ -96,6 +99,14 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
   result.networkMissed = second.networkMissed;
   result.opponentReturns = second.opponentReturns;
   result.opponentMissed = second.opponentMissed;
+  result.networkOwnReturns = end.OwnPlayReturns - start.OwnPlayReturns;
+  result.networkOwnMissed = end.OwnPlayMisses - start.OwnPlayMisses;
+  result.judgedTicks = end.JudgedTicks;
+  for (std::size_t m = 0; m < std::size(Milestones); ++m) {
+    if (const std::optional<CurveBlock> block = trainer.Milestone(Milestones[m])) {
+      result.reached[m] = RunResult::Reached{block->endTick, block->firstRally + block->rallies - 1};
+    }
+  }
   result.curve = trainer.Curve().Blocks();
   result.curveBlock = trainer.Curve().BlockRallies();
   const CurveBlock drift = trainer.SecondHalfDrift();
@@ -142,19 +153,83 @@ std::vector<CsvColumn<Row>> LearningColumns(ChoiceOf of, bool readBack) {
   return columns;
 }
 
-// The columns before, then the learning settings', then the columns after.
+// The way a run learnt from and one column per setting of the ways' table, for rows whose settings
+// `of` gives: a setting of another way's empty. Results written before the ways have none of them:
+// imitation.
+template <typename Row, typename SettingsOf>
+std::vector<CsvColumn<Row>> WayColumns(SettingsOf of) {
+  constexpr bool readBack = !std::is_const_v<std::remove_reference_t<decltype(of(std::declval<Row&>()))>>;
+  std::vector<CsvColumn<Row>> columns;
+  CsvColumn<Row> way{"learn_from", [of](std::string& t, const Row& row) { t += LearningWayText(of(row).learnFrom); }};
+  if constexpr (readBack) {
+    way.read = [of](const CsvField& f, Row& row) {
+      const std::optional<LearningWay> read = ReadLearningWay(f.Text());
+      if (!read) throw f.Error("is not teacher, successes, evolution or none");
+      of(row).learnFrom = *read;
+    };
+    way.optional = true;
+  }
+  columns.push_back(std::move(way));
+  for (const WaySettingInfo& info : WaySettingTable()) {
+    CsvColumn<Row> column{info.column, [&info, of](std::string& t, const Row& row) {
+                            if (of(row).learnFrom == info.way) t += WaySettingText(info, of(row).ways);
+                          }};
+    if constexpr (readBack) {
+      column.read = [&info, of](const CsvField& f, Row& row) {
+        if (f.Text().empty()) return;
+        const double value = f.Decimal();
+        if (!WaySettingProblem(info, value).empty()) throw f.Error("is not " + std::string(info.allowed));
+        info.set(of(row).ways, value);
+      };
+      column.optional = true;
+    }
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+// The column groups one after the other.
 template <typename Row>
-std::vector<CsvColumn<Row>> Spliced(std::vector<CsvColumn<Row>> before, std::vector<CsvColumn<Row>> learning,
-                                    std::vector<CsvColumn<Row>> after) {
-  before.insert(before.end(), std::make_move_iterator(learning.begin()), std::make_move_iterator(learning.end()));
-  before.insert(before.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
-  return before;
+std::vector<CsvColumn<Row>> Spliced(std::initializer_list<std::vector<CsvColumn<Row>>> groups) {
+  std::vector<CsvColumn<Row>> columns;
+  for (const std::vector<CsvColumn<Row>>& group : groups) columns.insert(columns.end(), group.begin(), group.end());
+  return columns;
+}
+
+// A count that may be missing, as its column writes it: empty for none.
+void AppendOptional(std::string& text, std::optional<double> value, int decimals) {
+  if (value) AppendFixed(text, *value, decimals);
+}
+
+// Per share of Milestones, the tick and the rally at which a run first reached it: empty for
+// none, and in results written before them.
+std::vector<CsvColumn<RunResult>> MilestoneColumns() {
+  static const char* const names[][2] = {{"tick_at_50_percent", "rally_at_50_percent"},
+                                         {"tick_at_90_percent", "rally_at_90_percent"}};
+  static_assert(std::size(names) == std::size(Milestones));
+  std::vector<CsvColumn<RunResult>> columns;
+  for (std::size_t m = 0; m < std::size(Milestones); ++m) {
+    for (const bool tick : {true, false}) {
+      columns.push_back(
+          {names[m][tick ? 0 : 1],
+           [m, tick](std::string& t, const RunResult& r) {
+             if (r.reached[m]) AppendInteger(t, tick ? r.reached[m]->tick : r.reached[m]->rally);
+           },
+           [m, tick](const CsvField& f, RunResult& r) {
+             if (f.Text().empty()) return;
+             RunResult::Reached& reached = r.reached[m] ? *r.reached[m] : r.reached[m].emplace();
+             (tick ? reached.tick : reached.rally) = f.Integer();
+           },
+           true});
+    }
+  }
+  return columns;
 }
 
 // The result file's columns, each written from a run's result and read back into one.
 using ResultColumn = CsvColumn<RunResult>;
 const std::vector<ResultColumn>& ResultColumns() {
-  static const std::vector<ResultColumn> columns = Spliced<RunResult>({
+  static const std::vector<ResultColumn> columns = Spliced<RunResult>({{
     {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); },
      [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
     {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
@@ -174,6 +249,7 @@ const std::vector<ResultColumn>& ResultColumns() {
      true},
     {"teacher_noise", [](std::string& t, const RunResult& r) { t += ShortestText(r.settings.teacher.noise); },
      [](const CsvField& f, RunResult& r) { r.settings.teacher.noise = f.Decimal(); }, true},
+  }, WayColumns<RunResult>([](auto& r) -> auto& { return r.settings; }), {
     {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
      [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},
     {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); },
@@ -230,7 +306,14 @@ const std::vector<ResultColumn>& ResultColumns() {
        if (!f.Text().empty()) r.archiveAgreement = f.Decimal();
      },
      true},
-  });
+    // Results written before the ways to learn: the network played every approach on its own.
+    {"network_own_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnReturns); },
+     [](const CsvField& f, RunResult& r) { r.networkOwnReturns = f.Integer(); }, true},
+    {"network_own_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnMissed); },
+     [](const CsvField& f, RunResult& r) { r.networkOwnMissed = f.Integer(); }, true},
+    {"judged_ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.judgedTicks); },
+     [](const CsvField& f, RunResult& r) { r.judgedTicks = f.Integer(); }, true},
+  }, MilestoneColumns()});
   return columns;
 }
 
@@ -250,6 +333,10 @@ RunResult ReadRunResult(const std::string& resultFile, const std::string& curveF
   RunResult result;
   ReadCsvLine<RunResult>(reader, ResultColumns(), result);
   if (!reader.Has("curve_block")) result.curveBlock = result.settings.block;
+  if (!reader.Has("network_own_returns_second_half")) {
+    result.networkOwnReturns = result.networkReturns;
+    result.networkOwnMissed = result.networkMissed;
+  }
   if (result.curveBlock < 1) throw reader.FieldError("block", "is not a block of at least 1 rally");
   result.curve = ReadCurveCsv(curveFile);
   return result;
@@ -315,8 +402,8 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
 
   for (ComparisonRow& row : sorted) {
     std::sort(row.runs.begin(), row.runs.end(), [](const RunResult* a, const RunResult* b) { return a->seed < b->seed; });
-    double networkSum = 0.0, opponentSum = 0.0, steps = 0.0, speed = 0.0;
-    int networkCount = 0, opponentCount = 0;
+    double networkSum = 0.0, opponentSum = 0.0, ownSum = 0.0, steps = 0.0, speed = 0.0;
+    int networkCount = 0, opponentCount = 0, ownCount = 0;
     // A mean over the seeds that have the figure.
     struct Mean {
       double sum = 0.0;
@@ -338,6 +425,19 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
         opponentSum += *rate;
         ++opponentCount;
       }
+      if (const auto rate = run->NetworkOwnRate()) {
+        ownSum += *rate;
+        ++ownCount;
+        row.ownMin = row.ownMin ? std::min(*row.ownMin, *rate) : *rate;
+        row.ownMax = row.ownMax ? std::max(*row.ownMax, *rate) : *rate;
+      }
+      for (std::size_t m = 0; m < std::size(Milestones); ++m) {
+        if (!run->reached[m]) continue;
+        ComparisonRow::Reached& reached = row.reached[m];
+        ++reached.seeds;
+        reached.tick += static_cast<double>(run->reached[m]->tick);
+        reached.rally += static_cast<double>(run->reached[m]->rally);
+      }
       row.block = std::max(row.block, run->curveBlock);
       play.Add(run->PlayAgreement());
       archive.Add(run->archiveAgreement);
@@ -350,6 +450,12 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
     row.playAgreementMean = play.Value();
     row.archiveAgreementMean = archive.Value();
     row.meanSquaredErrorMean = error.Value();
+    if (ownCount > 0) row.ownMean = ownSum / ownCount;
+    for (ComparisonRow::Reached& reached : row.reached) {
+      if (reached.seeds == 0) continue;
+      reached.tick /= reached.seeds;
+      reached.rally /= reached.seeds;
+    }
     row.learningSteps = steps / static_cast<double>(row.runs.size());
     row.ticksPerSecond = speed / static_cast<double>(row.runs.size());
   }
@@ -381,8 +487,33 @@ struct ComparisonLine {
 };
 
 using ComparisonColumn = CsvColumn<ComparisonLine>;
+
+// Per share of Milestones: how many seeds reached it, and the mean tick and rally of those (empty
+// when none did).
+std::vector<ComparisonColumn> ReachedColumns() {
+  static const char* const names[][3] = {
+      {"seeds_at_50_percent", "tick_at_50_percent_mean", "rally_at_50_percent_mean"},
+      {"seeds_at_90_percent", "tick_at_90_percent_mean", "rally_at_90_percent_mean"}};
+  static_assert(std::size(names) == std::size(Milestones));
+  std::vector<ComparisonColumn> columns;
+  for (std::size_t m = 0; m < std::size(Milestones); ++m) {
+    const auto mean = [m](const ComparisonLine& l, double ComparisonRow::Reached::*field) -> std::optional<double> {
+      const ComparisonRow::Reached& reached = l.row.reached[m];
+      if (reached.seeds == 0) return std::nullopt;
+      return reached.*field;
+    };
+    columns.push_back({names[m][0], [m](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.reached[m].seeds); }});
+    columns.push_back({names[m][1], [mean](std::string& t, const ComparisonLine& l) {
+                         AppendOptional(t, mean(l, &ComparisonRow::Reached::tick), 0);
+                       }});
+    columns.push_back({names[m][2], [mean](std::string& t, const ComparisonLine& l) {
+                         AppendOptional(t, mean(l, &ComparisonRow::Reached::rally), 0);
+                       }});
+  }
+  return columns;
+}
 const std::vector<ComparisonColumn>& ComparisonColumns() {
-  static const std::vector<ComparisonColumn> columns = Spliced<ComparisonLine>({
+  static const std::vector<ComparisonColumn> columns = Spliced<ComparisonLine>({{
     {"configuration", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.label); }},
     {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
     {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
@@ -393,6 +524,7 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
   }, LearningColumns<ComparisonLine>([](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false), {
     {"teacher_delay", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.teacher.delay); }},
     {"teacher_noise", [](std::string& t, const ComparisonLine& l) { t += ShortestText(l.row.settings.teacher.noise); }},
+  }, WayColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }), {
     {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
     {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
     {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.block); }},
@@ -405,9 +537,14 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
     {"play_agreement_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.playAgreementMean); }},
     {"archive_agreement_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.archiveAgreementMean); }},
     {"mean_squared_error_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.meanSquaredErrorMean); }},
+    {"network_own_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMean); }},
+    {"network_own_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMin); }},
+    {"network_own_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMax); }},
+  }, ReachedColumns(), {
+    // The speed last, as it differs from machine to machine.
     {"learning_steps", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.learningSteps)); }},
     {"ticks_per_second", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.ticksPerSecond)); }},
-  });
+  }});
   return columns;
 }
 

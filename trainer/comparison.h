@@ -3,7 +3,9 @@
 // SVG chart. A sweep compares the runs it just made; `compare` reads them back from their files.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,6 +29,18 @@ struct RunResult {
   std::int64_t networkMissed = 0;
   std::int64_t opponentReturns = 0;
   std::int64_t opponentMissed = 0;
+  // Of the network's balls in the second half, those of the approaches it played on its own
+  // output, without exploring: returned and missed.
+  std::int64_t networkOwnReturns = 0;
+  std::int64_t networkOwnMissed = 0;
+  std::int64_t judgedTicks = 0;  // evolution: ticks played on copies of the game, in `ticks`
+  // Per share of Milestones: the end of the first block of MilestoneRallies rallies in which the
+  // network reached it; none when no block did.
+  struct Reached {
+    std::int64_t tick = 0;
+    std::int64_t rally = 0;
+  };
+  std::array<std::optional<Reached>, std::size(Milestones)> reached;
   std::vector<CurveBlock> curve;
   std::int64_t curveBlock = 0;  // rallies per block of `curve`: the block asked for, or the one the run chose
   // What it learned against how it played (Trainer::SecondHalfDrift): over the second half, the
@@ -43,6 +57,7 @@ struct RunResult {
   std::optional<double> OpponentRate() const;
   std::optional<double> PlayAgreement() const;
   std::optional<double> MeanSquaredError() const;
+  std::optional<double> NetworkOwnRate() const;
 };
 
 // How a run's files are named in an output directory: every setting and the seed, readable, with
@@ -72,6 +87,14 @@ struct ComparisonRow {
   // The drift over the seeds, each a mean of the seeds that have it: agreement in play and on the
   // archive, and the learning steps' mean squared error.
   std::optional<double> playAgreementMean, archiveAgreementMean, meanSquaredErrorMean;
+  std::optional<double> ownMean, ownMin, ownMax;  // second-half rates of the network's own play
+  // Per share of Milestones: how many seeds reached it, and the mean tick and rally of those.
+  struct Reached {
+    int seeds = 0;
+    double tick = 0.0;
+    double rally = 0.0;
+  };
+  std::array<Reached, std::size(Milestones)> reached;
   double learningSteps = 0.0;   // mean over the seeds
   double ticksPerSecond = 0.0;  // mean over the seeds
 };

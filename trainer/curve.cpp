@@ -49,6 +49,10 @@ const CsvColumn<CurveLine> CurveColumns[] = {
     {"mean_squared_error", [](std::string& t, const CurveLine& l) { AppendRate(t, MeanSquaredError(l.block)); }},
     {"archive_agreement", [](std::string& t, const CurveLine& l) { AppendRate(t, l.block.archiveAgreement); }},
     {"coach", [](std::string& t, const CurveLine& l) { t += l.coach ? "on" : "off"; }},
+    // The approaches the network played on its own output, without a way's exploring.
+    {"network_own_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.ownPlayReturns); }},
+    {"network_own_missed", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.ownPlayMisses); }},
+    {"network_own_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, OwnPlayReturnRate(l.block)); }},
 };
 
 }  // namespace
@@ -85,6 +89,10 @@ std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
       block.squaredError = reader.Decimal("squared_error");
       if (!reader.Text("archive_agreement").empty()) block.archiveAgreement = reader.Decimal("archive_agreement");
     }
+    // Files written before the ways to learn: the network played every approach on its own.
+    const bool own = reader.Has("network_own_returns");
+    block.ownPlayReturns = own ? reader.Integer("network_own_returns") : block.networkReturns;
+    block.ownPlayMisses = own ? reader.Integer("network_own_missed") : block.playerPoints;
     blocks.push_back(block);
   }
   return blocks;
@@ -133,6 +141,7 @@ namespace {
 
 constexpr char NetworkColour[] = "#c0208f";   // the network's bat is magenta in the window
 constexpr char OpponentColour[] = "#1f6fb4";  // the player's cyan, darkened to read on white
+constexpr char OwnColour[] = "#6a1350";       // the network's magenta, darker: its play without exploring
 
 struct Series {
   const char* colour;
@@ -264,6 +273,11 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
   const double legendTop = heading.LegendTop();
   const std::string networkName = "network (left bat), learning";
   const std::string opponentName = "opponent (right bat)";
+  // A way that explores: also the approaches the network played on its own, without exploring.
+  const bool explored = std::any_of(blocks.begin(), blocks.end(), [](const CurveBlock& block) {
+    return block.ownPlayReturns != block.networkReturns || block.ownPlayMisses != block.playerPoints;
+  });
+  const std::string ownName = "network, its own play (without exploring)";
   std::string dotsText;
   if (running) {
     dotsText = "dots: each " + (blockRallies == 1 ? std::string("rally") : "block of " + RalliesText(blockRallies)) +
@@ -281,6 +295,7 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
 
   const Series network{NetworkColour, "", NetworkReturnRate};
   const Series opponent{OpponentColour, "5,3", PlayerReturnRate};
+  const Series own{OwnColour, "2,2", OwnPlayReturnRate};
   if (drawn.empty()) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
                       "text-anchor=\"middle\" fill=\"#444\"", "No rally ended: the run was too short for a point.");
@@ -293,21 +308,28 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
     std::vector<CurveBlock> lines = runningBlocks;
     if (shortLast) lines.push_back(drawn.back());
     AppendSeries(svg, lines, opponent, frame, false, shortLast);
+    if (explored) AppendSeries(svg, lines, own, frame, false, shortLast);
     AppendSeries(svg, lines, network, frame, false, shortLast);
     AppendDriftPanel(svg, frame, lines, shortLast);
   } else {
     const bool markers = drawn.size() <= 60;
     AppendSeries(svg, drawn, opponent, frame, markers, shortLast);
+    if (explored) AppendSeries(svg, drawn, own, frame, markers, shortLast);
     AppendSeries(svg, drawn, network, frame, markers, shortLast);
     AppendDriftPanel(svg, frame, drawn, shortLast);
   }
 
-  const double gap = 40;
-  const double seriesWidth = chart::LegendItemWidth(networkName) + gap + chart::LegendItemWidth(opponentName);
-  const double left = (chart::Width - seriesWidth) / 2;
+  const double gap = explored ? 24 : 40;
+  double seriesWidth = chart::LegendItemWidth(networkName) + gap + chart::LegendItemWidth(opponentName);
+  if (explored) seriesWidth += gap + chart::LegendItemWidth(ownName);
+  double left = (chart::Width - seriesWidth) / 2;
   chart::AppendLegendItem(svg, left, legendTop, NetworkColour, "", networkName);
-  chart::AppendLegendItem(svg, left + chart::LegendItemWidth(networkName) + gap, legendTop, OpponentColour, "5,3",
-                          opponentName);
+  left += chart::LegendItemWidth(networkName) + gap;
+  if (explored) {
+    chart::AppendLegendItem(svg, left, legendTop, OwnColour, "2,2", ownName);
+    left += chart::LegendItemWidth(ownName) + gap;
+  }
+  chart::AppendLegendItem(svg, left, legendTop, OpponentColour, "5,3", opponentName);
   double y = legendTop;
   const auto noteLine = [&](std::string_view text, bool withShortMarker, bool withDots) {
     y += chart::LineHeight;

@@ -1,6 +1,7 @@
 // A training run: the game started as the window starts it, played tick by tick, then saved.
 #include "trainer/run.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -121,8 +122,18 @@ std::string DescribeOptions(const TrainingOptions& options, std::string_view sha
   text += options.pingpong ? ", serves from both sides" : ", the network serves";
   text += options.coach ? ", coach" : ", no coach";
   if (const std::string teacher = TeacherText(options.teacher); !teacher.empty()) text += ", " + teacher;
+  if (const std::string way = WayText(options.learnFrom, options.ways, differingOnly); !way.empty()) text += ", " + way;
   if (const std::string settings = LearningText(learning, differingOnly); !settings.empty()) text += ", " + settings;
   return text;
+}
+
+std::optional<CurveBlock> FirstBlockReaching(const std::vector<CurveBlock>& blocks, double share) {
+  for (const CurveBlock& block : blocks) {
+    const std::optional<double> network = NetworkReturnRate(block);
+    const std::optional<double> opponent = PlayerReturnRate(block);
+    if (network && opponent && *network >= share * *opponent) return block;
+  }
+  return std::nullopt;
 }
 
 // ---- The run ----------------------------------------------------------------------------------------
@@ -135,6 +146,7 @@ Trainer::Trainer(TrainingOptions options)
   if (options_.block < 1 && options_.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   CheckLearningChoice(options_.learning);
   CheckTeacher(options_.teacher);
+  CheckWayChoice(options_.ways);
   CheckDistinct(options_);
   if (!options_.outputFile.empty()) CheckWritable(options_.outputFile, "network file");
   if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
@@ -176,6 +188,8 @@ Trainer::Trainer(TrainingOptions options)
   start.coach = options_.coach;
   start.learning = true;
   start.teacher = options_.teacher;
+  start.way = options_.learnFrom;
+  start.ways = options_.ways;
   StartGame(game_, network_, start);
 }
 
@@ -199,6 +213,7 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
   while (Done() < total) {
     game_.TimerTimer();
     curve_.Record(game_.Statistics, &game_);
+    milestoneCurve_.Record(game_.Statistics);
     if (options_.block == AutomaticBlock && curve_.Blocks().size() >= 2 * AutomaticPoints) curve_.DoubleBlock();
     if (Done() <= half) halfway_ = game_.Statistics;
     // A stop request ends the run after the tick it came in: a relaxed load is nothing beside a
@@ -295,6 +310,15 @@ CurveBlock Trainer::SecondHalfDrift() const {
   return drift;
 }
 
+std::optional<double> Trainer::SecondHalfOwnRate() const {
+  const GameStatistics& end = game_.Statistics;
+  return ReturnRate(end.OwnPlayReturns - halfway_.OwnPlayReturns, end.OwnPlayMisses - halfway_.OwnPlayMisses);
+}
+
+std::optional<CurveBlock> Trainer::Milestone(double share) const {
+  return FirstBlockReaching(milestoneCurve_.Blocks(), share);
+}
+
 std::string Trainer::Summary() const {
   const GameStatistics& s = game_.Statistics;
   std::string text;
@@ -339,6 +363,23 @@ std::string Trainer::Summary() const {
   } else {
     row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) +
                                         (stopped_ ? "; until the interruption)" : ")"));
+    // What the network has learned, apart from what exploring costs.
+    if (options_.learnFrom == LearningWay::Successes) {
+      row("own play, second half", PercentText(SecondHalfOwnRate()) + "  (every " + IntegerText(OwnPlayEvery) +
+                                       "th approach, played without exploring)");
+    }
+  }
+  for (const double share : Milestones) {
+    const std::optional<CurveBlock> block = Milestone(share);
+    row(IntegerText(std::llround(share * 100)) + " % of the opponent's rate",
+        block ? "first in rallies " + IntegerText(block->firstRally) + "-" +
+                    IntegerText(block->firstRally + block->rallies - 1) + ", by tick " + IntegerText(block->endTick)
+              : "not reached in a block of " + RalliesText(MilestoneRallies));
+  }
+  if (options_.learnFrom == LearningWay::Evolution) {
+    row("candidates judged", IntegerText(s.Candidates) + ", " + IntegerText(s.Improvements) + " taking the network's place");
+    row("ticks judging candidates", IntegerText(s.JudgedTicks) + "  (" + PercentText(ReturnRate(s.JudgedTicks, s.Ticks - s.JudgedTicks)) +
+                                        " of the ticks, on copies of the game)");
   }
   // What the network learned against how it plays: close on the archive and far in play is the
   // drift of plain imitation.

@@ -12,11 +12,13 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game.h"
 #include "network/network.h"
 #include "trainer/error.h"
 #include "trainer/learning.h"
+#include "trainer/ways.h"
 
 inline constexpr std::int64_t DefaultTicks = 1000000;  // ticks of a run, unless it counts returns
 // A run without a block of its own, a single run's or a sweep's: the block starts at 1 rally and
@@ -24,6 +26,14 @@ inline constexpr std::int64_t DefaultTicks = 1000000;  // ticks of a run, unless
 // twice as many (or with a point per rally, when the run has fewer rallies than that).
 inline constexpr std::int64_t AutomaticBlock = 0;
 inline constexpr std::size_t AutomaticPoints = 100;
+// The blocks in which a run's milestones are looked for: the first in which the network returned
+// at least half, and nine tenths, of what the opponent returned.
+inline constexpr std::int64_t MilestoneRallies = 50;
+inline constexpr double Milestones[] = {0.5, 0.9};
+
+// The first of the blocks in which the network's return rate was at least `share` of the
+// opponent's in the same block; none when no block was.
+std::optional<CurveBlock> FirstBlockReaching(const std::vector<CurveBlock>& blocks, double share);
 
 // What a run plays: one configuration of a sweep, or the single run's settings.
 struct RunSettings {
@@ -38,6 +48,8 @@ struct RunSettings {
   std::int64_t block = AutomaticBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
   LearningChoice learning;            // the learning's settings asked for; unset: the network's own
   TeacherSettings teacher;            // how late and unsteady the opponent (and the coach) teach
+  LearningWay learnFrom = LearningWay::Teacher;  // how the network learns (--learn-from)
+  WaySettings ways;                   // the way's own settings; the other ways' stay at their defaults
 
   bool operator==(const RunSettings&) const = default;
 };
@@ -104,6 +116,12 @@ public:
   // How the network played against what it learned over the second half (the counts of a curve's
   // block from the halfway point on); and the archive's agreement at the end.
   CurveBlock SecondHalfDrift() const;
+  // The network's return rate over the second half in the approaches it played on its own output,
+  // without exploring (a way that explores plays every OwnPlayEvery-th approach so).
+  std::optional<double> SecondHalfOwnRate() const;
+  // The first block of MilestoneRallies rallies in which the network returned `share` (one of
+  // Milestones) of what the opponent returned; none when none did.
+  std::optional<CurveBlock> Milestone(double share) const;
   bool Stopped() const { return stopped_; }  // the last Run was ended by a stop request
 
   const TrainingOptions& Options() const { return options_; }
@@ -133,6 +151,7 @@ private:
   ZELK_NETWORK network_;
   Game game_;
   LearningCurve curve_;
+  LearningCurve milestoneCurve_{MilestoneRallies};  // the blocks the milestones are looked for in
   GameStatistics halfway_;  // the statistics when half the run was done
   double seconds_ = 0.0;
   bool stopped_ = false;

@@ -83,15 +83,23 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
 
   // Every configuration, then every seed: the order of the lists as given, the network outermost.
   std::vector<RunSettings> configurations(1);
-  const auto expand = [&configurations](const auto& values, const auto& set) {
+  // Each configuration so far once per value, or as it is where `applies` says the values do not.
+  const auto expandWhere = [&configurations](const auto& values, const auto& set, const auto& applies) {
     std::vector<RunSettings> expanded;
     for (const RunSettings& settings : configurations) {
+      if (!applies(settings)) {
+        expanded.push_back(settings);
+        continue;
+      }
       for (const auto& value : values) {
         expanded.push_back(settings);
         set(expanded.back(), value);
       }
     }
     configurations = std::move(expanded);
+  };
+  const auto expand = [&expandWhere](const auto& values, const auto& set) {
+    expandWhere(values, set, [](const RunSettings&) { return true; });
   };
   const std::vector<std::string>& networks = o.loadFiles.empty() ? o.shapes : o.loadFiles;
   expand(networks, [&o](RunSettings& settings, const std::string& network) {
@@ -113,6 +121,14 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
       if (value) settings.learning.Set(info.setting, *value);
     });
   }
+  expand(o.ways, [](RunSettings& settings, LearningWay way) { settings.learnFrom = way; });
+  // A way's setting multiplies only the configurations of its way.
+  for (const WaySettingInfo& info : WaySettingTable()) {
+    const std::vector<double>& values = o.waySettings[static_cast<std::size_t>(info.setting)];
+    if (values.empty()) continue;
+    expandWhere(values, [&info](RunSettings& settings, double value) { SetWaySetting(info, value, settings.ways); },
+                [&info](const RunSettings& settings) { return settings.learnFrom == info.way; });
+  }
   std::vector<PlannedRun> all;
   for (std::size_t c = 0; c < configurations.size(); ++c) {
     RunSettings& settings = configurations[c];
@@ -121,6 +137,7 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
     settings.block = o.block;
     CheckLearningChoice(settings.learning);
     CheckTeacher(settings.teacher);
+    CheckWayChoice(settings.ways);
     for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, static_cast<int>(c)});
   }
   // This part's equal share: runs first .. last-1.

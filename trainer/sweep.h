@@ -31,6 +31,10 @@ struct SweepOptions {
     own.fill({std::nullopt});
     return own;
   }();
+  // How the networks learn: the ways to try, and per setting of the ways' table the values to try
+  // (none: its default) in the configurations of its way.
+  std::vector<LearningWay> ways{LearningWay::Teacher};
+  std::array<std::vector<double>, WaySettingCount> waySettings;
   std::vector<std::uint32_t> seeds{1};
   std::int64_t ticks = DefaultTicks;
   std::int64_t returns = 0;

@@ -248,6 +248,18 @@
         <translation>Hidden-neuron error</translation>
     </message>
     <message>
+        <source>%1 (každý %2. přílet, bez průzkumu): poslední blok %3</source>
+        <translation>%1 (every %2th approach, without exploring): last block %3</translation>
+    </message>
+    <message>
+        <source>Síť sama</source>
+        <translation>The network on its own</translation>
+    </message>
+    <message>
+        <source>Tahy sítě čekající na vrácení míče: %1</source>
+        <translation>The network&apos;s moves waiting for the ball&apos;s return: %1</translation>
+    </message>
+    <message>
         <source>Aktivace skrytých vrstev</source>
         <translation>Hidden layers&apos; activation</translation>
     </message>
@@ -346,6 +358,78 @@
     <message>
         <source>Učebnicová chyba skrytých neuronů, rychlost učení %1 a počáteční váhy škálované podle počtu vstupů, ostatní výchozí: s trenérem se tak sítě všech zkoušených tvarů učí nejlépe</source>
         <translation>The textbook hidden-neuron error, learning rate %1 and the first weights scaled by the number of inputs, the rest at their defaults: with the coach, networks of every shape tried learn best so</translation>
+    </message>
+    <message>
+        <source>napodobováním soupeře a trenéra</source>
+        <translation>by imitating the opponent and the coach</translation>
+    </message>
+    <message>
+        <source>z vlastních úspěchů</source>
+        <translation>from its own successes</translation>
+    </message>
+    <message>
+        <source>evolucí vah</source>
+        <translation>by evolving its weights</translation>
+    </message>
+    <message>
+        <source>vůbec, jen hraje</source>
+        <translation>not at all, it only plays</translation>
+    </message>
+    <message>
+        <source>od %1 do %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Průzkum</source>
+        <translation>Exploration</translation>
+    </message>
+    <message>
+        <source>Nejvýše tento podíl tahů nahradí náhodný pohyb; skutečný podíl je tento krát podíl míčů, které síť z posledních 100 příletů nevrátila</source>
+        <translation>At most this share of the ticks a random move replaces the network&apos;s; the share explored is this times the share of the balls of the last 100 approaches that the network missed</translation>
+    </message>
+    <message>
+        <source>Příletů na kandidáta</source>
+        <translation>Approaches per candidate</translation>
+    </message>
+    <message>
+        <source>Na kolika posledních příletech míče k síti se každý kandidát posuzuje, přehraných na kopii hry</source>
+        <translation>On how many of the ball&apos;s last approaches to the network each candidate is judged, replayed on a copy of the game</translation>
+    </message>
+    <message>
+        <source>celé číslo %1</source>
+        <translation>a whole number %1</translation>
+    </message>
+    <message>
+        <source>Počáteční krok</source>
+        <translation>First step size</translation>
+    </message>
+    <message>
+        <source>Rozptyl změny, kterou kandidát udělá každé váze; dál se přizpůsobuje podle úspěchů</source>
+        <translation>The spread of the change a candidate makes to each weight; from there it adapts to the successes</translation>
+    </message>
+    <message>
+        <source>Způsob učení</source>
+        <translation>The way it learns</translation>
+    </message>
+    <message>
+        <source>Síť se učí:</source>
+        <translation>The network learns:</translation>
+    </message>
+    <message>
+        <source>Soupeř hraje vždy, ale učí jen při napodobování. Z vlastních úspěchů se síť učí svým tahům v příletech, které vrátila; evolucí se bez zpětného šíření hledají lepší váhy. Způsob platí od příštího příletu míče k síti, nastavení hned; „Učení“ musí být zaškrtnuté.</source>
+        <translation>The opponent always plays, but teaches only by imitation. From its own successes the network learns its own moves in the approaches it returned; by evolution better weights are searched for without backpropagation. The way applies from the ball&apos;s next approach to the network, a setting at once; “Learn” must be ticked.</translation>
+    </message>
+    <message>
+        <source>Zvoleno „%1“, platí od příštího příletu míče; zatím „%2“.</source>
+        <translation>Chosen: “%1”, from the ball&apos;s next approach; until then “%2”.</translation>
+    </message>
+    <message>
+        <source>Náhodný tah teď v %1 % tahů; nevrácených z posledních příletů %2 %.</source>
+        <translation>A random move now in %1 % of the ticks; of the last approaches %2 % missed.</translation>
+    </message>
+    <message>
+        <source>Kandidátů: %1, převzatých: %2, krok teď %3; tahů na kopiích hry: %4</source>
+        <translation>Candidates: %1, taken over: %2, step size now %3; ticks on copies of the game: %4</translation>
     </message>
 </context>
 <context>

@@ -622,6 +622,53 @@ TEST_F(View, GivesEveryControlTheRoomItsContentNeedsAtEverySize) {
   }
 }
 
+// The way to learn and its settings: the list chooses the way, which the game takes from the
+// ball's next approach, and shows only the chosen way's settings; a value out of its range changes
+// nothing and the part says why.
+TEST_F(View, ChoosesTheWayToLearnAndItsSettings) {
+  std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, 5);
+  form->CheckBoxPrubeh->setChecked(true);
+  auto* way = form->View->findChild<QComboBox*>(QStringLiteral("LearningWay"));
+  auto* exploration = form->View->findChild<DecimalField*>(QStringLiteral("exploration"));
+  auto* approaches = form->View->findChild<DecimalField*>(QStringLiteral("candidate_approaches"));
+  QLabel* message = form->View->findChild<QLabel*>(QStringLiteral("WayMessage"));
+  QLabel* state = form->View->findChild<QLabel*>(QStringLiteral("WayState"));
+  ASSERT_TRUE(way && exploration && approaches && message && state);
+  const Game& game = form->game;
+  EXPECT_EQ(way->currentIndex(), 0);
+  EXPECT_FALSE(exploration->isVisibleTo(form->View));
+
+  way->setCurrentIndex(1);
+  EXPECT_EQ(game.ChosenLearningWay(), LearningWay::Successes);
+  EXPECT_TRUE(exploration->isVisibleTo(form->View));
+  EXPECT_FALSE(approaches->isVisibleTo(form->View));
+  Type(exploration, QStringLiteral("0,25"));
+  EXPECT_EQ(game.Ways.exploration, 0.25);
+  Type(exploration, QStringLiteral("1,5"));
+  EXPECT_EQ(game.Ways.exploration, 0.25);
+  EXPECT_EQ(exploration->text(), QStringLiteral("0,25"));
+  EXPECT_TRUE(message->isVisibleTo(form->View));
+  EXPECT_TRUE(message->text().contains(QStringLiteral("Průzkum musí být od 0 do 1, ne 1,5. Průzkum zůstává 0,25.")))
+      << message->text().toStdString();
+
+  way->setCurrentIndex(2);
+  EXPECT_FALSE(message->isVisibleTo(form->View));
+  EXPECT_TRUE(approaches->isVisibleTo(form->View));
+  Type(approaches, QStringLiteral("2,5"));
+  EXPECT_TRUE(message->text().contains(QStringLiteral("musí být celé číslo od 1 do 1000, ne 2,5.")))
+      << message->text().toStdString();
+  Type(approaches, QStringLiteral("12"));
+  EXPECT_EQ(game.Ways.approaches, 12);
+  EXPECT_EQ(game.Ways.exploration, 0.25);  // each field changes its own setting only
+
+  // Taken between two approaches, then the part says what the evolution does.
+  for (int tick = 0; tick < 2000 && game.ActiveLearningWay() != LearningWay::Evolution; ++tick) form->game.TimerTimer();
+  ASSERT_EQ(game.ActiveLearningWay(), LearningWay::Evolution);
+  while (game.Statistics.Candidates == 0 && game.Statistics.Ticks < 100000) form->game.TimerTimer();
+  form->View->Refresh();
+  EXPECT_TRUE(state->text().startsWith(QStringLiteral("Kandidátů: 1,"))) << state->text().toStdString();
+}
+
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
   TFormBase form(dialogs, keys);
   EXPECT_EQ(form.LabelPlay->toolTip().toStdString(), "Body neuronové sítě");

@@ -98,8 +98,8 @@ TEST(LearningProgress, AChartDrawsAtMostOnePointPerColumnWithTheMergedBlocksRate
 TEST(ArchiveMakeup, CountsTargetsAndWaitingPatterns) {
   ZELK_NETWORK network;
   Game game(network);
-  // The game writes a mirrored pattern's target as "0" or "1".
-  const char* const targets[] = {"0.0", "1", "0.5", "0.5", "1.0", "0", "1.0", "0.250000000"};
+  // The game writes a mirrored pattern's target as "0" or "1"; own successes' targets lie between.
+  const char* const targets[] = {"0.0", "1", "0.5", "0.5", "1.0", "0", "1.0", "0.200000000"};
   for (const char* target : targets) {
     game.ListBoxInputArchiv.Append("0.1-0.2-0.3-0.4-0.5");
     game.ListBoxOutputArchiv.Append(target);
@@ -112,9 +112,9 @@ TEST(ArchiveMakeup, CountsTargetsAndWaitingPatterns) {
 
   const ArchiveMakeup makeup = DescribeArchive(game, since);
   EXPECT_EQ(makeup.archived, 8);
-  EXPECT_EQ(makeup.up, 2);
+  EXPECT_EQ(makeup.up, 3);  // 0.2 is nearest "0.0"
   EXPECT_EQ(makeup.stay, 2);
-  EXPECT_EQ(makeup.down, 3);  // the odd target counts in none of the three
+  EXPECT_EQ(makeup.down, 3);
   EXPECT_EQ(makeup.pending, 4);
   EXPECT_EQ(makeup.coachWaiting, 6);
   EXPECT_EQ(makeup.learningPasses, 5);

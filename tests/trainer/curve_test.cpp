@@ -18,22 +18,24 @@ namespace {
 const std::string CsvHeader =
     "block,first_rally,last_rally,end_tick,network_returns,opponent_points,network_return_rate,"
     "opponent_returns,network_points,opponent_return_rate,approach_ticks,play_agreements,play_agreement,"
-    "learning_steps,squared_error,mean_squared_error,archive_agreement,coach\n";
+    "learning_steps,squared_error,mean_squared_error,archive_agreement,coach,network_own_returns,"
+    "network_own_missed,network_own_return_rate\n";
 
 TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   const std::vector<CurveBlock> blocks = {
       {.firstRally = 1, .rallies = 50, .endTick = 9000, .networkReturns = 1, .playerPoints = 7,
        .playerReturns = 60, .networkPoints = 3, .networkApproachTicks = 8, .playAgreements = 6,
-       .learningSteps = 4, .squaredError = 0.1 + 0.2, .archiveAgreement = 0.9},
+       .learningSteps = 4, .squaredError = 0.1 + 0.2, .archiveAgreement = 0.9, .ownPlayReturns = 1,
+       .ownPlayMisses = 2},
       {.firstRally = 51, .rallies = 2, .endTick = 9400, .networkReturns = 5, .playerPoints = 0,
        .playerReturns = 0, .networkPoints = 0},
   };
   // 1/8; 60/63 = 0.95238; 6/8 agreeing; (0.1 + 0.2) / 4; the squared errors' sum exactly.
   EXPECT_EQ(CurveCsv(blocks, false), CsvHeader +
                                         "1,1,50,9000,1,7,0.1250,60,3,0.9524,8,6,0.7500,4,0.30000000000000004,0.0750,"
-                                        "0.9000,off\n"
-                                        "2,51,52,9400,5,0,1.0000,0,0,,0,0,,0,0,,,off\n");
-  EXPECT_TRUE(CurveCsv(blocks, true).ends_with(",,,on\n"));
+                                        "0.9000,off,1,2,0.3333\n"
+                                        "2,51,52,9400,5,0,1.0000,0,0,,0,0,,0,0,,,off,0,0,\n");
+  EXPECT_TRUE(CurveCsv(blocks, true).ends_with(",,,on,0,0,\n"));
   EXPECT_EQ(CurveCsv({}, true), CsvHeader);
 
   // Read back, also from a file written when the right bat's columns were named the player's.
@@ -50,6 +52,7 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].playerPoints, 7);
     EXPECT_EQ(read[0].playerReturns, 60);
+    EXPECT_EQ(read[0].ownPlayMisses, 2);
     EXPECT_EQ(read[1].networkReturns, 5);
     EXPECT_EQ(read[1].rallies, 2);
     EXPECT_EQ(read[0].playAgreements, 6);
@@ -57,13 +60,16 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
     EXPECT_EQ(read[0].archiveAgreement, 0.9);
     EXPECT_FALSE(read[1].archiveAgreement.has_value());
   }
-  // Written before the drift was measured: none of it.
+  // Written before the drift was measured and the ways to learn: none of the drift, and the
+  // network played every approach on its own output.
   WriteFileText(directory.Path("old.csv"), "block,first_rally,last_rally,end_tick,network_returns,opponent_points,"
                                            "network_points,opponent_returns\n1,1,3,90,2,1,0,4\n");
   const std::vector<CurveBlock> old = ReadCurveCsv(directory.Path("old.csv"));
   ASSERT_EQ(old.size(), 1u);
   EXPECT_EQ(old[0].learningSteps, 0);
   EXPECT_FALSE(PlayAgreement(old[0]).has_value());
+  EXPECT_EQ(old[0].ownPlayReturns, 2);
+  EXPECT_EQ(old[0].ownPlayMisses, 1);
 }
 
 // The values of every `name="..."` attribute, in order.

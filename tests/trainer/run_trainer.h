@@ -27,6 +27,15 @@ inline Outcome Train(const std::vector<std::string>& arguments, bool progress = 
   return {status, out.str(), err.str()};
 }
 
+// The value of the summary's row `name`; "?" when it has no such row.
+inline std::string SummaryRow(const std::string& summary, const std::string& name) {
+  const std::string start = "\n" + name + std::string(30 - name.size(), ' ');
+  const std::size_t at = ("\n" + summary).find(start);
+  if (at == std::string::npos) return "?";
+  const std::size_t value = at + start.size() - 1;
+  return summary.substr(value, summary.find('\n', value) - value);
+}
+
 // How often `part` occurs in `text`, not overlapping.
 inline int Count(const std::string& text, const std::string& part) {
   int count = 0;

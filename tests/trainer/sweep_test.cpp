@@ -139,7 +139,8 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   // Read back from the runs' files, the whole sweep gives its own table exactly.
   ASSERT_EQ(Train({"compare", directory.Path("whole"), "--csv", directory.Path("again.csv")}).status, 0);
   EXPECT_EQ(ReadFileText(directory.Path("again.csv")), whole);
-  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,,,0,0,6000,0,4,1 5 9,3,"), std::string::npos)
+  EXPECT_NE(whole.find("\n\"5-3-1, coach, gravity\",5-3-1,,on,on,off,off,,,,,,,0,0,teacher,,,,6000,0,4,1 5 9,3,"),
+            std::string::npos)
       << whole;
 
   // The same runs found twice are refused.
@@ -306,6 +307,13 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   result.networkMissed = 12;
   result.opponentReturns = 13;
   result.opponentMissed = 14;
+  result.settings.learnFrom = LearningWay::Evolution;
+  result.settings.ways.approaches = 12;
+  result.settings.ways.step = 0.25;
+  result.networkOwnReturns = 11;
+  result.networkOwnMissed = 12;
+  result.judgedTicks = 100000;
+  result.reached[0] = RunResult::Reached{5000, 40};
   TemporaryDirectory directory;
   const std::vector<CurveBlock> curve = {{.firstRally = 1, .rallies = 8, .endTick = 900, .networkReturns = 3,
                                           .playerPoints = 5, .playerReturns = 8, .networkPoints = 0}};
@@ -326,18 +334,31 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
             std::vector<std::int64_t>({11, 12, 13, 14}));
   ASSERT_EQ(read.curve.size(), 1u);
   EXPECT_EQ(read.curve[0].playerPoints, 5);
+  EXPECT_EQ(read.judgedTicks, 100000);
+  ASSERT_TRUE(read.reached[0].has_value());
+  EXPECT_EQ(read.reached[0]->rally, 40);
+  EXPECT_FALSE(read.reached[1].has_value());
   EXPECT_EQ(RunResultCsv(read), written);
 
   // Written before the learning's settings had columns: the network's own; before the curve's
-  // block had one: the block asked for, as every run then had.
+  // block had one: the block asked for, as every run then had; before the ways to learn:
+  // imitation, every approach the network's own play.
   WriteFileText(directory.Path("old.result.csv"),
                 WithoutColumns(written, {"rate", "momentum", "gain", "hidden_error", "activation", "initial_weights",
-                                          "curve_block"}));
+                                          "curve_block", "learn_from", "exploration", "candidate_approaches",
+                                          "step_size", "network_own_returns_second_half",
+                                          "network_own_missed_second_half", "judged_ticks", "tick_at_50_percent",
+                                          "rally_at_50_percent", "tick_at_90_percent", "rally_at_90_percent"}));
   RunResult expected = result;
   expected.settings.learning = {};
+  expected.settings.learnFrom = LearningWay::Teacher;
+  expected.settings.ways = {};
   const RunResult old = ReadRunResult(directory.Path("old.result.csv"), directory.Path("run.curve.csv"));
   EXPECT_EQ(old.settings, expected.settings);
   EXPECT_EQ(old.curveBlock, 8);
+  EXPECT_EQ(old.networkOwnReturns, 11);
+  EXPECT_EQ(old.networkOwnMissed, 12);
+  EXPECT_FALSE(old.reached[0].has_value());
 
   struct Case {
     const char* name;
@@ -351,6 +372,8 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
       {"an unknown activation", ",leaky-relu,", ",linear,", "line 2: \"activation\" is not sigmoid, tanh, relu or leaky-relu"},
       {"a rate that is not a number", ",0.02,", ",0.02x,", "line 2: \"rate\" is not a number"},
       {"a curve's block of 0", ",8,8,", ",8,0,", "line 2: \"curve_block\" is not a block of at least 1 rally"},
+      {"an unknown way", ",evolution,", ",evolve,", "line 2: \"learn_from\" is not teacher, successes, evolution or none"},
+      {"a step size out of range", ",0.25,", ",20,", "line 2: \"step_size\" is not a number from 0.001 to 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,7 +406,13 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
     runs[i].ticks = 1000;
     runs[i].seconds = 0.5;
     runs[i].curveBlock = 50;
+    // Of 5 approaches played without exploring, 4, 2 and 1 returned.
+    runs[i].networkOwnReturns = i == 0 ? 4 : i == 1 ? 2 : 1;
+    runs[i].networkOwnMissed = 5 - runs[i].networkOwnReturns;
   }
+  // Half the opponent's rate reached by two seeds, nine tenths by one.
+  runs[0].reached = {RunResult::Reached{300, 50}, RunResult::Reached{900, 150}};
+  runs[1].reached[0] = RunResult::Reached{500, 100};
   const std::vector<ComparisonRow> rows = CompareRuns(runs);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].settings.shape, "5-1");
@@ -395,8 +424,11 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
   EXPECT_DOUBLE_EQ(*row.opponentMean, 0.9);
   EXPECT_DOUBLE_EQ(row.learningSteps, 2000.0);
   EXPECT_DOUBLE_EQ(row.ticksPerSecond, 2000.0);
+  EXPECT_DOUBLE_EQ(*row.ownMean, (0.8 + 0.4 + 0.2) / 3);
+  EXPECT_EQ(row.reached[0].seeds, 2);
   EXPECT_EQ(ComparisonCsv(rows).substr(ComparisonCsv(rows).find("\n5-3-1,")),
-            "\n5-3-1,5-3-1,,off,off,off,off,,,,,,,0,0,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,,,,2000,2000\n");
+            "\n5-3-1,5-3-1,,off,off,off,off,,,,,,,0,0,teacher,,,,1000000,0,50,1 3 7,3,0.5000,0.1000,0.9000,0.9000,"
+            ",,,0.4667,0.2000,0.8000,2,400,75,1,900,150,2000,2000\n");
 }
 
 // The teacher's manner as lists: each value a configuration, named where it is not 0, the same
@@ -479,6 +511,10 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"a momentum with a decimal comma", {"--momentum", "0,9"}, "--momentum \"0,9\": write the decimal point as \".\", such as 0.9"},
       {"a gain of 0", {"--gain", "1,0.0"}, "--gain: the gain must be a finite number above 0 and at most 10, not 0"},
       {"an unknown hidden-error rule", {"--hidden-error", "system,other"}, "--hidden-error \"other\""},
+      {"an unknown way in a list", {"--learn-from", "teacher,play"}, "--learn-from \"play\": give teacher, successes"},
+      {"an exploration out of range in a list", {"--learn-from", "successes", "--exploration", "0.1,2"}, "--exploration: the exploration must be a share from 0 to 1, not 2"},
+      {"a step size for none of the ways", {"--learn-from", "teacher,successes", "--step-size", "1,2"}, "--step-size belongs to --learn-from evolution"},
+      {"a part of an approach in a list", {"--learn-from", "evolution", "--candidate-approaches", "10,2.5"}, "--candidate-approaches: the approaches a candidate is judged on must be a whole number from 1 to 1000, not 2.5"},
   };
   ExpectEachRefused(cases, directory, [&directory](const BadInputCase& c) {
     std::vector<std::string> arguments{"sweep", "--ticks", "100", "--output-dir", directory.Path("runs")};

@@ -88,15 +88,6 @@ TEST(Trainer, SameSeedAndOptionsGiveTheSameFilesByteForByte) {
   }
 }
 
-// The value of the summary's row `name`; "?" when it has no such row.
-std::string SummaryRow(const std::string& summary, const std::string& name) {
-  const std::string start = "\n" + name + std::string(30 - name.size(), ' ');
-  const std::size_t at = ("\n" + summary).find(start);
-  if (at == std::string::npos) return "?";
-  const std::size_t value = at + start.size() - 1;
-  return summary.substr(value, summary.find('\n', value) - value);
-}
-
 // The summary names the blocks for what they are: the last full block is never a short one, and
 // a run without a full block says so instead of calling its few rallies a first and a last block.
 TEST(Trainer, SummaryNamesItsBlocksForWhatTheyAre) {
@@ -510,6 +501,15 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"unknown activation", {"--activation", "linear"}, "--activation \"linear\": give sigmoid, tanh, relu or leaky-relu"},
       {"unknown initial weights", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
       {"two activations for one run", {"--activation", "tanh,relu"}, "a single run takes one; a sweep tries each"},
+      {"an unknown way", {"--learn-from", "play"}, "--learn-from \"play\": give teacher, successes, evolution or none"},
+      {"two ways for one run", {"--learn-from", "successes,evolution"}, "--learn-from \"successes,evolution\": a single run takes one way; a sweep tries each"},
+      {"exploration over 1", {"--learn-from", "successes", "--exploration", "1.5"}, "--exploration: the exploration must be a share from 0 to 1, not 1.5"},
+      {"exploration with a decimal comma", {"--learn-from", "successes", "--exploration", "0,2"}, "--exploration \"0,2\": write the decimal point as \".\", such as 0.2"},
+      {"exploration for imitation", {"--exploration", "0.2"}, "--exploration belongs to --learn-from successes"},
+      {"no approach to judge on", {"--learn-from", "evolution", "--candidate-approaches", "0"}, "--candidate-approaches: the approaches a candidate is judged on must be a whole number from 1 to 1000, not 0"},
+      {"a part of an approach", {"--learn-from", "evolution", "--candidate-approaches", "2.5"}, "not 2.5"},
+      {"too large a step", {"--learn-from", "evolution", "--step-size", "20"}, "--step-size: the step size must be a number from 0.001 to 10, not 20"},
+      {"a step for own successes", {"--learn-from", "successes", "--step-size", "1"}, "--step-size belongs to --learn-from evolution"},
   };
   ExpectEachRefused(cases, directory, [&out](const BadInputCase& c) {
     // A short run into the temporary folder, unless the case is about those options.
@@ -546,7 +546,7 @@ TEST(CommandLine, SwitchesAloneOrWithOnOrOffInBothCommands) {
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const Outcome single = Train(arguments);
     ASSERT_EQ(single.status, 0) << single.err;
-    EXPECT_NE(SummaryRow(single.out, "run").find(std::string(", ") + c.run + ", rate"), std::string::npos)
+    EXPECT_NE(SummaryRow(single.out, "run").find(std::string(", ") + c.run + ", imitation, rate"), std::string::npos)
         << SummaryRow(single.out, "run");
   }
   // A sweep: alone before another option, on, and a list.
