@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/view_palette.h"
+
 Chart::Chart(const LearningView& view, double heightPerWidth, QWidget* parent)
     : QWidget(parent), view_(view), heightPerWidth_(heightPerWidth) {
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -27,6 +29,12 @@ QFont Chart::AxisFont() const {
   QFont small = font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   return small;
+}
+
+void Chart::StartPainting(QPainter& painter) const {
+  painter.fillRect(rect(), ViewColours::Background);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setFont(AxisFont());
 }
 
 double AxisStep(double range, int marks) {

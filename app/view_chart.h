@@ -25,6 +25,8 @@ public:
 
 protected:
   QFont AxisFont() const;  // the font of marks, axis names and legends: the widget's, a little smaller
+  // A chart's painting starts on the background, antialiased, in the axis font.
+  void StartPainting(QPainter& painter) const;
 
   const LearningView& view_;
 

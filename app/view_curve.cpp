@@ -54,9 +54,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), ViewColours::Background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(AxisFont());
+    StartPainting(painter);
     const QFontMetrics metrics = painter.fontMetrics();
     const LearningCurve& curve = Curve();
     const std::int64_t ticks =

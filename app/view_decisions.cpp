@@ -62,10 +62,8 @@ protected:
 
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), ViewColours::Background);
-    painter.setRenderHint(QPainter::Antialiasing);
+    StartPainting(painter);
     const DecisionPicture& picture = picture_;
-    painter.setFont(AxisFont());
     const QFontMetrics metrics = painter.fontMetrics();
     const std::vector<LegendEntry> legend = Legend();
     const QRect legendArea = rect().adjusted(RightMargin, 4, -RightMargin, 0);

@@ -44,9 +44,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), ViewColours::Background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(AxisFont());
+    StartPainting(painter);
     const QFontMetrics metrics = painter.fontMetrics();
     const std::vector<LegendEntry> legend = Legend();
     const int legendHeight = LegendHeight(legend, width() - 8, painter.font());

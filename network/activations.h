@@ -80,6 +80,19 @@ template <typename Body>
   }
 }
 
+// One value's output and delta for an activation chosen at run time (the plain rule's and the
+// tests' form; the loops choose once per layer instead).
+inline double ActivationOf(Activation kind, double s) {
+  double out = 0.0;
+  WithActivation(kind, [&](auto k) { Activate<k.value, 1>(s, out); });
+  return out;
+}
+inline double DeltaOf(Activation kind, double gain, double o, double e) {
+  double delta = 0.0;
+  WithActivation(kind, [&](auto k) { delta = ActivationDelta<k.value>(gain, o, e); });
+  return delta;
+}
+
 // The activation of layer L of `layerCount`: the chosen one for the hidden layers, the logistic
 // function for the output layer.
 inline Activation LayerActivation(std::size_t L, std::size_t layerCount, Activation hidden) {

@@ -10,19 +10,6 @@
 
 namespace {
 
-// A neuron's output and delta for the activation of its layer, over one value.
-double ActivationOf(Activation kind, double s) {
-  double out = 0.0;
-  WithActivation(kind, [&](auto k) { Activate<k.value, 1>(s, out); });
-  return out;
-}
-
-double DeltaOf(Activation kind, double gain, double o, double e) {
-  double delta = 0.0;
-  WithActivation(kind, [&](auto k) { delta = ActivationDelta<k.value>(gain, o, e); });
-  return delta;
-}
-
 // Forward pass. For each neuron of layers 1 and up: s = Weights[k] * (output k below) + s for k
 // upwards from s = 0, then s = BiasWeight * -1.0 + s; its output is its layer's activation of s
 // (activations.h): the chosen one in the hidden layers, the logistic function in the output

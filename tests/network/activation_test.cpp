@@ -14,18 +14,6 @@
 
 namespace {
 
-double Of(Activation kind, double s) {
-  double out = 0.0;
-  WithActivation(kind, [&](auto k) { Activate<k.value, 1>(s, out); });
-  return out;
-}
-
-double DeltaOf(Activation kind, double gain, double o, double e) {
-  double delta = 0.0;
-  WithActivation(kind, [&](auto k) { delta = ActivationDelta<k.value>(gain, o, e); });
-  return delta;
-}
-
 // Against the C library's functions within a few units in the last place, and exactly at the ends.
 TEST(Activations, FollowTheirFunctionsToTheExponentialsEnds) {
   constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -41,13 +29,13 @@ TEST(Activations, FollowTheirFunctionsToTheExponentialsEnds) {
   for (const Activation kind : {Activation::Sigmoid, Activation::Tanh, Activation::Relu, Activation::LeakyRelu}) {
     SCOPED_TRACE(ActivationText(kind));
     for (const double s : {0.0, 1e-9, -1e-9, 0.3, -0.3, 1.0, -2.5, 19.0, -19.0, 300.0, -300.0}) {
-      EXPECT_NEAR(Of(kind, s), reference(kind, s), 4e-16 + 4e-16 * std::abs(reference(kind, s))) << s;
+      EXPECT_NEAR(ActivationOf(kind, s), reference(kind, s), 4e-16 + 4e-16 * std::abs(reference(kind, s))) << s;
     }
     // Where e^x overflows (x above 709.78) or underflows (below -745.13), and beyond.
     for (const double s : {360.0, 710.0, 800.0, 1e300, Infinity, -360.0, -746.0, -1e300, -Infinity}) {
-      EXPECT_EQ(Of(kind, s), reference(kind, s)) << s;
+      EXPECT_EQ(ActivationOf(kind, s), reference(kind, s)) << s;
     }
-    EXPECT_EQ(Of(kind, std::nan("")), 0.0);  // a NaN sum gives 0, as the logistic function always has
+    EXPECT_EQ(ActivationOf(kind, std::nan("")), 0.0);  // a NaN sum gives 0, as the logistic function always has
   }
   // The derivatives, from the output, times gain and error, in the order the rule writes them.
   EXPECT_EQ(DeltaOf(Activation::Sigmoid, 2.0, 0.25, 0.5), 2.0 * 0.25 * 0.75 * 0.5);
