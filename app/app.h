@@ -100,6 +100,10 @@ protected:
 // Makes tooltips appear the given time after the mouse comes to rest (the application's hint
 // pause); the window asks for 20 ms.
 void SetHintPause(int milliseconds);
+// Shows every long plain tooltip of the application wrapped at a readable width, as Qt wraps rich
+// text, instead of on one line that runs off a laptop's screen; the widgets keep their texts.
+// Installs itself once.
+void WrapLongToolTips();
 
 // Loads Qt's own translations (file dialogs, context menus) for the user's language, where
 // Debian's qt6-translations-l10n has them. Returns whether one was installed.
@@ -225,9 +229,6 @@ private:
   bool SaveNetwork();  // the save dialog, then the file; false when cancelled
   bool MayClose();     // asks about a network that learned since it was kept; false keeps the window
 
-  // The learning steps counted when the network was last built, loaded or saved: closing asks
-  // about saving only when the game has learned since.
-  std::int64_t learningStepsKept_ = 0;
   QString shapeCaption_;  // Label1's whole text, which a wide "Synapse" shortens
   QString networkShape_;  // the shape field's text for the network in place: a refused shape gives way to it
   bool viewRestored_ = false;  // the learning view was reopened as the last run left it

@@ -273,7 +273,7 @@ void TFormBase::CreateControls() {
   }
   setFont(windowFont);
 
-  shapeCaption_ = tr("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, "
+  shapeCaption_ = tr("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball, Yball, vXball, "
                      "vYball, Ybat a 1 výstup dYbat)");
   Label1 = MakeLabel(this, "Label1", shapeCaption_, {8, 8, 460, 13});
   ImageIkona = MakeLabel(this, "ImageIkona", QString(), {8, 56, 33, 33}, QStringLiteral("Zelk"));
@@ -449,7 +449,7 @@ void TFormBase::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormBase::MayClose() {
-  if (game.Statistics.LearningSteps == learningStepsKept_) return true;
+  if (!game.WeightChanges.SinceKept()) return true;
   switch (dialogs_.AskSaveLearned(this)) {
     case Dialogs::SaveAnswer::Discard:
       return true;
@@ -535,6 +535,7 @@ void TFormBase::ConnectCommands() {
 // serve. The game timer starts afterwards.
 void TFormBase::FormCreate() {
   SetHintPause(20);
+  WrapLongToolTips();
   AppDir = QCoreApplication::applicationDirPath().toStdString();
   OpenDialogDirectory = DialogStartDirectory(CurrentDialogFolders());
   SaveDialogDirectory = OpenDialogDirectory;
@@ -552,7 +553,6 @@ void TFormBase::StartGame(const GameStart& start) {
   ::StartGame(game, Network, start);
   if (!start.loaded) EditNet->setText(Text(start.shape));
   networkShape_ = EditNet->text();
-  learningStepsKept_ = game.Statistics.LearningSteps;
   ShowSynapses();
   Progress.Restart(game.Statistics);
   ShowGame();
@@ -571,7 +571,6 @@ void TFormBase::ButtonBuildClick() {
   }
   Network.Build(shape);
   networkShape_ = EditNet->text();
-  learningStepsKept_ = game.Statistics.LearningSteps;
   game.StartNewNetwork();
   ShowSynapses();
   Progress.Restart(game.Statistics);
@@ -588,7 +587,7 @@ bool TFormBase::SaveNetwork() {
   const std::string name = BuildNameText(game.CheckBoxGravity.Checked(), game.CheckBoxSlow.Checked());
   SaveToIni(Network, fileName, name, "");  // a failure ends the command here (see Guarded)
   OpenDialogFileName = Text(fileName);
-  learningStepsKept_ = game.Statistics.LearningSteps;
+  game.WeightChanges.Kept();
   KeepFile(OpenDialogFileName);
   return true;
 }
@@ -605,7 +604,6 @@ void TFormBase::BitBtnLoadClick() {
   }
   std::string shape;
   ReadNetwork(file, Network, LoadedName, LoadedType, shape);
-  learningStepsKept_ = game.Statistics.LearningSteps;
   const NameSettings settings = ReadNameSettings(LoadedName);
   OpenDialogFileName = chosen;  // the dialog proposes its last file again
   SaveDialogFileName = chosen;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QToolTip>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -39,6 +40,27 @@ public:
 
 private:
   int milliseconds_;
+};
+
+// Turns a long plain tooltip into a paragraph of rich text as it is about to show: Qt lays rich
+// text out at about 80 average characters and wraps it, where a plain one stays on one line.
+class ToolTipWrapper : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const QString tip = widget->toolTip();
+    if (tip.size() <= ShortTip || Qt::mightBeRichText(tip)) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), QStringLiteral("<p>") + tip.toHtmlEscaped() + QStringLiteral("</p>"), widget,
+                       QRect(), widget->toolTipDuration());
+    return true;
+  }
+
+private:
+  static constexpr int ShortTip = 60;  // characters that read well on one line
 };
 
 }  // namespace
@@ -141,6 +163,14 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void WrapLongToolTips() {
+  const QString name = QStringLiteral("ToolTipWrapper");
+  if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+  auto* wrapper = new ToolTipWrapper(qApp);
+  wrapper->setObjectName(name);
+  qApp->installEventFilter(wrapper);
 }
 
 void SetHintPause(int milliseconds) {

@@ -160,6 +160,21 @@ struct GameStatistics {
   std::int64_t Improvements = 0;
 };
 
+// Whether the network's weights changed since it was built, loaded or saved. Every change the game
+// makes counts (a learning step, an evolution candidate taken over); building and loading mark the
+// network kept, and so does the window when it saves it. The window asks before closing on a
+// network with changes not kept.
+class NetworkChanges {
+public:
+  void Changed() { ++changes_; }
+  void Kept() { kept_ = changes_; }
+  bool SinceKept() const { return changes_ != kept_; }
+
+private:
+  std::int64_t changes_ = 0;
+  std::int64_t kept_ = 0;
+};
+
 // The pong game with the network steering the left bat and learning from the right one. Holds the
 // controls with the window's names; the network is the caller's and must outlive the game.
 class Game {
@@ -244,6 +259,7 @@ public:
 
   GameState State;
   GameStatistics Statistics;
+  NetworkChanges WeightChanges;  // since the network was built, loaded or saved
   TeacherSettings Teaching;     // how late and unsteady the opponent and the coach are; read every tick
   WaySettings Ways;             // the ways' own settings: read every tick and when a candidate is made
   KeySource* Keys = nullptr;    // the arrow keys; none pressed while null

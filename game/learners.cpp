@@ -33,6 +33,23 @@ std::optional<LearningWay> ReadLearningWay(std::string_view text) {
   return std::nullopt;
 }
 
+bool LearnsByBackpropagation(LearningWay way) { return way == LearningWay::Teacher || way == LearningWay::Successes; }
+
+LearningSettings RecommendedLearningFor(LearningWay way) {
+  switch (way) {
+    case LearningWay::Successes: {
+      LearningSettings successes;
+      successes.hiddenError = HiddenErrorRule::Textbook;
+      successes.rate = 0.05;
+      return successes;
+    }
+    case LearningWay::Evolution: return LearningSettings{};
+    case LearningWay::Teacher:
+    case LearningWay::None: break;
+  }
+  return RecommendedLearning();
+}
+
 namespace {
 
 const WaySettingInfo WaySettingRows[] = {
@@ -268,6 +285,7 @@ void EvolutionLearner::Record(const NetworkTick&) {
   if (!current_ && s.BallVX < 0) {
     if (game_.CheckBoxStart.Checked()) {
       network_.RandomizeWeights();
+      game_.WeightChanges.Changed();
       game_.CheckBoxStart.SetChecked(false);
       fixture_.clear();
     }
@@ -276,6 +294,8 @@ void EvolutionLearner::Record(const NetworkTick&) {
   }
   if (current_) gap_ = Gap(s);
 }
+
+double EvolutionLearner::StepSize() const { return step_ != 0.0 ? step_ : game_.Ways.step; }
 
 void EvolutionLearner::NetworkReturned() { EndApproach(true); }
 void EvolutionLearner::NetworkMissed() { EndApproach(false); }
@@ -332,6 +352,7 @@ void EvolutionLearner::Generation() {
   if (success) {
     for (std::size_t i = 0; i < fixture_.size(); ++i) fixture_[i].parent = results[i];
     ++game_.Statistics.Improvements;
+    game_.WeightChanges.Changed();
   } else {
     WriteWeights(parent_, network_);
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/teachers.h"
+#include "network/learning_settings.h"
 
 class Game;
 class ZELK_NETWORK;
@@ -31,6 +32,15 @@ enum class LearningWay : unsigned char {
 // "teacher", "successes", "evolution", "none"; reading takes them without regard to ASCII case.
 const char* LearningWayText(LearningWay way);
 std::optional<LearningWay> ReadLearningWay(std::string_view text);
+
+// Whether the way learns by backpropagation, so that the learning step's own settings (rate,
+// momentum, gain, hidden-error rule) play a part: imitation and own successes do; evolution changes
+// the weights without it, and none does not change them.
+bool LearnsByBackpropagation(LearningWay way);
+// The learning settings the measured runs recommend for the way: imitation's RecommendedLearning()
+// (for the coach and long runs), own successes' the textbook rule at rate 0.05, evolution's the
+// defaults (it was measured with them); none's imitation's, for when the network learns again.
+LearningSettings RecommendedLearningFor(LearningWay way);
 
 // The ways' own settings: each belongs to one way and changes nothing in the others.
 struct WaySettings {
@@ -194,7 +204,7 @@ public:
   void NetworkMissed() override;
   void Forget() override;
 
-  double StepSize() const { return step_; }  // the present step size; 0 before the first generation
+  double StepSize() const;  // the step size the next candidate takes: the chosen first one until it adapts
   std::vector<GameState> FixtureStarts() const;  // where the fixture's approaches start, oldest first
 
   // How a network did in one approach: whether it returned the ball, and if not, how far the

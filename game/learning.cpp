@@ -166,6 +166,7 @@ void Game::LearnArchived(int index, int keep) {
   FillVector(learnTarget_, ListBoxOutputArchiv.Values(index), outputs.NeuronCount);
   network_.Learn(learnInput_, learnTarget_, keep);
   if (network_.LayerCount < 2 || outputs.NeuronCount == 0) return;  // nothing learned
+  WeightChanges.Changed();
   double squares = 0.0;
   for (int j = 0; j < outputs.NeuronCount; ++j) {
     const double error = learnTarget_.Values[static_cast<std::size_t>(j)] - outputs.Neurons[static_cast<std::size_t>(j)].Output;
@@ -222,6 +223,7 @@ void Game::ForgetLearning() {
 }
 
 void Game::StartNewNetwork() {
+  WeightChanges.Kept();
   CheckBoxStart.SetChecked(true);  // its first learning step draws new weights
   LabelCelkem.Caption = "0";
   ClearAllPatterns();
@@ -231,6 +233,7 @@ void Game::StartNewNetwork() {
 void Game::GoOnFromLoadedNetwork(bool gravity, bool slowdown) {
   CheckBoxGravity.SetChecked(gravity);
   CheckBoxSlow.SetChecked(slowdown);
+  WeightChanges.Kept();
   LabelCelkem.Caption = "?";  // no number: the next learning pass counts from 0
   CheckBoxUceni.SetChecked(false);
   CheckBoxStart.SetChecked(false);  // keep the loaded weights when learning goes on

@@ -155,6 +155,11 @@ LearningSettings RecommendedLearning() {
   return recommended;
 }
 
+bool UsedOnlyByLearningStep(LearningSetting setting) {
+  return setting == LearningSetting::Rate || setting == LearningSetting::Momentum || setting == LearningSetting::Gain ||
+         setting == LearningSetting::HiddenError;
+}
+
 const char* HiddenErrorRuleText(HiddenErrorRule rule) { return HiddenErrorRules[static_cast<std::size_t>(rule)]; }
 
 std::optional<HiddenErrorRule> ReadHiddenErrorRule(std::string_view text) {

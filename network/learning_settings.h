@@ -110,6 +110,10 @@ std::string LearningValueProblem(LearningSetting setting, double value);
 // and the first weights scaled to each neuron's inputs; momentum, gain and the logistic
 // activation as the defaults.
 LearningSettings RecommendedLearning();
+// Whether only the learning step reads the setting (rate, momentum, gain, hidden-error rule), so
+// that it plays no part where the network changes without backpropagation; the activation and the
+// initial weights are the network's own.
+bool UsedOnlyByLearningStep(LearningSetting setting);
 
 // The choices' texts: "system" or "textbook"; "sigmoid", "tanh", "relu", "leaky-relu"; "system" or
 // "scaled". Reading takes them without regard to ASCII case and gives nothing for any other text.

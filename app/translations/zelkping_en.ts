@@ -530,7 +530,7 @@
         <translation> The network stays as it was.</translation>
     </message>
     <message>
-        <source>Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, vYball, Ybat a 1 výstup dYbat)</source>
+        <source>Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball, Yball, vXball, vYball, Ybat a 1 výstup dYbat)</source>
         <translation>Network shape (e.g.: 5-3-10-1, 5 inputs Xball, Yball, vXball, vYball, Ybat and 1 output dYbat)</translation>
     </message>
     <message>

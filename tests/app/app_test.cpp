@@ -10,10 +10,12 @@
 #include <QTranslator>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest/QTest>
 #include <deque>
 #include <fstream>
@@ -150,7 +152,7 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
     const char* caption;  // nullptr: not checked (pictures, panels, the edit field)
     const char* hint;
   } controls[] = {
-      {"Label1", {8, 8, 460, 13}, "Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball , Yball, vXball, vYball, Ybat a 1 výstup dYbat)", ""},
+      {"Label1", {8, 8, 460, 13}, "Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball, Yball, vXball, vYball, Ybat a 1 výstup dYbat)", ""},
       {"ImageIkona", {8, 56, 33, 33}, nullptr, "Zelk"},
       {"LabelY", {352, 52, 28, 13}, "dYbat", "dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)"},
       {"Label3", {48, 80, 120, 13}, "Celkem naučených vzorů", ""},
@@ -434,6 +436,67 @@ TEST_F(Window, ClosingAsksToSaveANetworkThatLearnedSinceItWasBuiltLoadedOrSaved)
   }
   EXPECT_TRUE(dialogs.errors.isEmpty());
   QApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Every way of learning that changed the network makes closing ask, evolution with a candidate
+// taken over as much as a learning step; "none" changes nothing and closing asks nothing.
+TEST_F(Window, ClosingAsksAfterEveryWayOfLearningThatChangedTheNetwork) {
+  QApplication::setQuitOnLastWindowClosed(false);  // the tests' application goes on
+  const struct {
+    const char* name;
+    LearningWay way;
+    bool asks;
+  } cases[] = {
+      {"imitation", LearningWay::Teacher, true},
+      {"own successes", LearningWay::Successes, true},
+      {"evolution", LearningWay::Evolution, true},
+      {"none", LearningWay::None, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ButtonBuildClick();  // a new network: nothing to ask about
+    form.CheckBoxSledovat->setChecked(true);
+    form.CheckBoxUceni->setChecked(true);
+    form.game.ChooseLearningWay(c.way);
+    const GameStatistics before = form.game.Statistics;
+    const auto changed = [&] {
+      const GameStatistics& now = form.game.Statistics;
+      return c.way == LearningWay::Evolution ? now.Improvements > before.Improvements
+                                             : now.LearningSteps > before.LearningSteps;
+    };
+    for (int tick = 0; tick < 20000 && !changed(); ++tick) form.game.TimerTimer();
+    EXPECT_EQ(changed(), c.asks);
+    form.show();
+    dialogs.saveQuestions = 0;
+    EXPECT_TRUE(form.close());  // no answer scripted: "Neukládat"
+    EXPECT_EQ(dialogs.saveQuestions, c.asks ? 1 : 0);
+  }
+  QApplication::setQuitOnLastWindowClosed(true);
+}
+
+// A long tooltip (the recommended settings', the hidden-neuron rule's) wraps at a readable width
+// instead of running off a laptop's screen on one line; the widget keeps its plain text.
+TEST_F(Window, LongToolTipsWrapAtAReadableWidth) {
+  const auto shownTip = [](QWidget& widget) -> QLabel* {
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&widget, &help);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->inherits("QTipLabel") && top->isVisible()) return static_cast<QLabel*>(top);
+    }
+    return nullptr;
+  };
+  QLabel label(QStringLiteral("?"));
+  label.setFont(form.font());
+  const QString words = QStringLiteral("Učebnicová chyba skrytých neuronů a škálované počáteční váhy. ").repeated(6);
+  label.setToolTip(words);
+  label.show();
+  QLabel* tip = shownTip(label);
+  ASSERT_NE(tip, nullptr);
+  const QFontMetrics metrics(tip->font());
+  EXPECT_LE(tip->width(), 90 * metrics.averageCharWidth()) << "one line of " << metrics.horizontalAdvance(words);
+  EXPECT_GE(tip->height(), 3 * metrics.lineSpacing());
+  EXPECT_EQ(label.toolTip(), words);
+  QToolTip::hideText();
 }
 
 TEST_F(Window, ALargeSynapseCountShortensTheCaptionBeforeItAndKeepsItsRightEdge) {

@@ -1,8 +1,9 @@
 // The ways to learn without a teacher: the own successes' patterns kept from returned approaches
 // only, their exploration drawn from the game's seeded source and fading with the misses; the
 // evolution's judgement of a network on an approach, its search never keeping a worse network,
-// the same seed giving the same weights; the way "none" leaving the network as it was; and a way
-// chosen taking over between approaches.
+// the same seed giving the same weights; the way "none" leaving the network as it was; a way
+// chosen taking over between approaches; and every way's change of the weights counted as a change
+// not yet kept.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -386,6 +387,50 @@ TEST(Learners, WaysAndSettingsReadAndRefused) {
   EXPECT_EQ(WaySettingPhrase(InfoOf(WaySetting::Exploration), settings), "exploration 0.25");
   EXPECT_EQ(WaySettingPhrase(InfoOf(WaySetting::Approaches), settings), "12 approaches a candidate");
   EXPECT_EQ(WaySettingText(InfoOf(WaySetting::Step), settings), "0.5");
+}
+
+// Whatever way changes the weights, the game counts it as a change not kept since the network was
+// built: tick by tick, weights other than the kept ones are never left uncounted, and the ways that
+// learn do change them. Keeping the network again clears the count until the next change.
+TEST(Learners, EveryWayThatChangesTheWeightsCountsAChangeNotKept) {
+  struct Case {
+    const char* name;
+    LearningWay way;
+    bool coach;
+    bool changes;  // the way changes the weights within the ticks played
+  };
+  const Case cases[] = {
+      {"imitation of the opponent", LearningWay::Teacher, false, true},
+      {"imitation with the coach", LearningWay::Teacher, true, true},
+      {"own successes", LearningWay::Successes, false, true},
+      {"evolution, a candidate taken over", LearningWay::Evolution, false, true},
+      {"none", LearningWay::None, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixRandomWeightSeed(3);
+    ZELK_NETWORK network;
+    Game game(network);
+    GameStart start = TrainerStart(3, "5-4-1", c.way);
+    start.coach = c.coach;
+    start.ways.approaches = 4;
+    StartGame(game, network, start);
+    EXPECT_FALSE(game.WeightChanges.SinceKept()) << "a network just built";
+    std::vector<double> kept, now;
+    ReadWeights(network, kept);
+    bool changed = false;
+    for (int tick = 0; tick < 20000 && !changed; ++tick) {
+      game.TimerTimer();
+      ReadWeights(network, now);
+      changed = now != kept;
+      if (changed) EXPECT_TRUE(game.WeightChanges.SinceKept()) << "weights changed in tick " << tick;
+    }
+    EXPECT_EQ(changed, c.changes);
+    EXPECT_EQ(game.WeightChanges.SinceKept(), c.changes);
+    game.WeightChanges.Kept();  // saved
+    EXPECT_FALSE(game.WeightChanges.SinceKept());
+    FixRandomWeightSeed(std::nullopt);
+  }
 }
 
 }  // namespace
