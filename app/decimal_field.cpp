@@ -11,10 +11,31 @@ std::optional<double> ReadDecimal(const QString& text, const QLocale& locale) {
   return ReadWholeFloat(number.toStdString());
 }
 
-QString DecimalText(double value, const QLocale& locale) {
+namespace {
+
+QLocale WithoutGroups(const QLocale& locale) {
   QLocale plain = locale;
   plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-  return plain.toString(value, 'g', QLocale::FloatingPointShortest);
+  return plain;
+}
+
+}  // namespace
+
+QString DecimalText(double value, const QLocale& locale) {
+  return WithoutGroups(locale).toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString FixedText(double value, int decimals, const QLocale& locale) {
+  return WithoutGroups(locale).toString(value, 'f', decimals);
+}
+
+QString SignificantText(double value, int digits, const QLocale& locale) {
+  return WithoutGroups(locale).toString(value, 'g', digits);
+}
+
+QString PercentText(std::optional<double> share, const QLocale& locale) {
+  if (!share) return QStringLiteral("–");
+  return FixedText(*share * 100.0, 1, locale) + QStringLiteral(" %");
 }
 
 DecimalField::DecimalField(QWidget* parent) : QLineEdit(parent) {

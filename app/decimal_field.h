@@ -13,6 +13,13 @@
 std::optional<double> ReadDecimal(const QString& text, const QLocale& locale = QLocale());
 // The number as the field shows it: its shortest exact form, with the locale's decimal separator.
 QString DecimalText(double value, const QLocale& locale = QLocale());
+// A figure a person reads, rounded to `decimals` places, with the locale's decimal separator and
+// no group separator: "75,6" on a Czech desktop, "75.6" on an English one.
+QString FixedText(double value, int decimals, const QLocale& locale = QLocale());
+// The same with `digits` significant digits, as an axis mark: "0,025".
+QString SignificantText(double value, int digits, const QLocale& locale = QLocale());
+// A share from 0 to 1 as a percentage with one decimal: "75,6 %"; "–" for none.
+QString PercentText(std::optional<double> share, const QLocale& locale = QLocale());
 
 class DecimalField : public QLineEdit {
   Q_OBJECT

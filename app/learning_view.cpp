@@ -2,6 +2,7 @@
 #include "app/learning_view.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,7 +20,11 @@
 
 namespace {
 
-const char* const GeometryKey = "learningView/geometry";
+// Where the view was, kept as its own area without the window manager's frame: a place with the
+// frame in it, as Qt's saveGeometry keeps it, comes back lower by the title bar's height whenever
+// it was kept before the frame was known (right after the view opened).
+const char* const PlaceKey = "learningView/place";
+const char* const GeometryKey = "learningView/geometry";  // where earlier versions kept it
 constexpr int MostColumns = 3;
 constexpr int ReadableColumnWidth = 62;  // in average characters: a column of words reads well at this width
 
@@ -130,7 +135,36 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
   setMinimumSize(LeastSize());
   resize(PreferredSize());
   settings_ = WindowSettings();
-  placed_ = restoreGeometry(settings_->value(QString::fromLatin1(GeometryKey)).toByteArray());
+  placed_ = RestorePlace();
+}
+
+// The place kept last, within the screen it is on: a view whose bottom the screen would cut comes
+// back higher, one taller than the screen as tall as it allows.
+bool LearningView::RestorePlace() {
+  const QVariant kept = settings_->value(QString::fromLatin1(PlaceKey));
+  if (!kept.isValid()) return restoreGeometry(settings_->value(QString::fromLatin1(GeometryKey)).toByteArray());
+  QRect place = kept.toRect();
+  if (!place.isValid()) return false;
+  const QScreen* screen = QGuiApplication::screenAt(place.center());
+  if (screen == nullptr && mainWindow_ != nullptr) screen = mainWindow_->screen();
+  if (screen != nullptr) {
+    const QMargins frame = FrameMargins();
+    const QRect room = screen->availableGeometry().marginsRemoved(frame);
+    place.setSize(place.size().boundedTo(room.size()).expandedTo(minimumSize()));
+    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height())));
+  }
+  setGeometry(place);
+  return true;
+}
+
+// The window manager's frame around the view: as it is once known, and before that as it is
+// around the main window; none where there is no window manager.
+QMargins LearningView::FrameMargins() const {
+  const QWidget* framed = frameGeometry() != geometry() || mainWindow_ == nullptr ? this : mainWindow_;
+  const QRect outer = framed->frameGeometry(), inner = framed->geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
 }
 
 // The scroll area's room for the parts at a window width: less its vertical scroll bar.
@@ -229,8 +263,8 @@ void LearningView::PlaceBesideMainWindow() {
 }
 
 void LearningView::RememberGeometry() {
-  if (!placed_) return;  // not yet where it will be shown
-  settings_->setValue(QString::fromLatin1(GeometryKey), saveGeometry());
+  if (!placed_ || isMinimized() || isMaximized()) return;  // not yet where it will be shown, or not its own place
+  settings_->setValue(QString::fromLatin1(PlaceKey), geometry());
 }
 
 void LearningView::UpdateTimer() {

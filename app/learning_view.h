@@ -90,6 +90,8 @@ private:
   QSize LeastSize() const;
   QSize PreferredSize() const;
   void PlaceBesideMainWindow();
+  bool RestorePlace();  // false where none was kept
+  QMargins FrameMargins() const;
   void RememberGeometry();
   void UpdateTimer();
   void ReportLayout();

@@ -3,14 +3,14 @@
 // number on the playfield is whose.
 #include <QCoreApplication>
 
+#include "app/decimal_field.h"
 #include "app/learning_view.h"
 #include "app/view_parts.h"
 
 namespace {
 
 QString Share(int part, int whole) {
-  if (whole <= 0) return QStringLiteral("–");
-  return QString::number(100.0 * part / whole, 'f', 1) + QStringLiteral(" %");
+  return PercentText(whole > 0 ? std::optional<double>(static_cast<double>(part) / whole) : std::nullopt);
 }
 
 class ArchivePart : public ViewPart {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/decimal_field.h"
 #include "app/view_palette.h"
 
 Chart::Chart(const LearningView& view, double heightPerWidth, QWidget* parent)
@@ -48,10 +49,9 @@ double AxisStep(double range, int marks) {
 
 QString CountMark(double value) {
   const auto scaled = [value](double unit, const char* suffix) {
-    // At most one decimal, none where it is 0: "2k", "2.5k".
-    QString text = QString::number(value / unit, 'f', 1);
-    if (text.endsWith(QStringLiteral(".0"))) text.chop(2);
-    return text + QLatin1String(suffix);
+    // At most one decimal, none where it is 0: "2k", "2,5k" (the locale's separator).
+    const double tenths = std::round(value / unit * 10.0) / 10.0;
+    return FixedText(tenths, tenths == std::round(tenths) ? 0 : 1) + QLatin1String(suffix);
   };
   if (std::abs(value) >= 1e6) return scaled(1e6, "M");
   if (std::abs(value) >= 1e3) return scaled(1e3, "k");

@@ -11,18 +11,13 @@
 #include <cmath>
 #include <optional>
 
+#include "app/decimal_field.h"
 #include "app/learning_view.h"
 #include "app/view_chart.h"
 #include "app/view_palette.h"
 #include "app/view_parts.h"
 
 namespace {
-
-// A share as the view words it: "97.3 %", with "." whatever the locale; "–" for none.
-QString Percent(std::optional<double> rate) {
-  if (!rate) return QStringLiteral("–");
-  return QString::number(*rate * 100.0, 'f', 1) + QStringLiteral(" %");
-}
 
 // Whether the network explored in the curve's blocks: then its own play, without exploring, is
 // drawn apart.
@@ -144,6 +139,17 @@ private:
   const QComboBox& blockSize_;
 };
 
+// The share of rallies the network loses when it returns a ball with probability `network` and the
+// opponent with `opponent`, each rally started as often by either bat: receiving first it loses
+// (1 - n) + n o (1 - n) + ... = (1 - n) / (1 - n o); receiving second, o times that. None when
+// neither bat ever misses.
+std::optional<double> ShareOfRalliesLost(double network, double opponent) {
+  const double endless = 1.0 - network * opponent;
+  if (endless <= 0.0) return std::nullopt;
+  const double receivingFirst = (1.0 - network) / endless;
+  return (receivingFirst + opponent * receivingFirst) / 2.0;
+}
+
 class CurvePart : public ViewPart {
   Q_DECLARE_TR_FUNCTIONS(LearningView)
 
@@ -183,22 +189,39 @@ public:
                         .arg(running ? running->rallies : 0)
                         .arg(curve.BlockRallies())
                         .arg(ColouredWords(ViewColours::Network, tr("Síť")))
-                        .arg(Percent(last ? NetworkReturnRate(*last) : std::nullopt))
+                        .arg(PercentText(last ? NetworkReturnRate(*last) : std::nullopt))
                         .arg(LearningCurve::RecentRallies)
-                        .arg(Percent(curve.RecentNetworkReturnRate()))
+                        .arg(PercentText(curve.RecentNetworkReturnRate()))
                         .arg(ColouredWords(ViewColours::Opponent, tr("Soupeř")))
-                        .arg(Percent(last ? PlayerReturnRate(*last) : std::nullopt))
-                        .arg(Percent(curve.RecentPlayerReturnRate())) +
+                        .arg(PercentText(last ? PlayerReturnRate(*last) : std::nullopt))
+                        .arg(PercentText(curve.RecentPlayerReturnRate())) +
                     (Explored(curve) ? QStringLiteral("<br>") +
                                            tr("%1 (každý %2. přílet, bez průzkumu): poslední blok %3")
                                                .arg(LegendWords(ViewColours::OwnPlay, tr("Síť sama")))
                                                .arg(OwnPlayEvery)
-                                               .arg(Percent(last ? OwnPlayReturnRate(*last) : std::nullopt))
-                                     : QString()));
+                                               .arg(PercentText(last ? OwnPlayReturnRate(*last) : std::nullopt))
+                                     : QString()) +
+                    ScoreWords(curve));
     chart_->update();
   }
 
 private:
+  // How the playfield's scores follow from the two rates: a rally lasts until one bat misses, so a
+  // bat a little less sure than the other loses most rallies (91 % against 98 % loses about four
+  // in five).
+  QString ScoreWords(const LearningCurve& curve) const {
+    const std::optional<double> network = curve.RecentNetworkReturnRate();
+    const std::optional<double> opponent = curve.RecentPlayerReturnRate();
+    if (!network || !opponent) return {};
+    const Game& game = view_.ShownGame();
+    const std::optional<double> lost = ShareOfRalliesLost(*network, *opponent);
+    return QStringLiteral("<br>") +
+           tr("Skóre na hřišti %1 : %2 plyne z obou podílů: výměna trvá, dokud jedna pálka nechybí, takže při %3 "
+              "proti %4 prohraje síť asi %5 výměn.")
+               .arg(QString::fromStdString(game.LabelPlay.Caption), QString::fromStdString(game.LabelManual.Caption),
+                    PercentText(network), PercentText(opponent), PercentText(lost));
+  }
+
   QComboBox* blockSize_;
   CurveChart* chart_;
   QLabel* words_;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/decimal_field.h"
 #include "app/learning_view.h"
 #include "app/view_chart.h"
 #include "app/view_palette.h"
@@ -43,7 +44,7 @@ public:
     setToolTip(tr("Klepnutím podržíte obrázek pro tuto situaci míče; dalším klepnutím ho uvolníte."));
     // Room for each axis's ends and name, the legend, and a picture that shows its regions.
     const QFontMetrics metrics(AxisFont());
-    const int gap = 2 * metrics.averageCharWidth();
+    const int gap = 6 * metrics.averageCharWidth();  // between an axis's two end names
     const int across = std::max({metrics.horizontalAdvance(BallTop()) + metrics.horizontalAdvance(BallBottom()) + gap,
                                  metrics.horizontalAdvance(BallName()), 120});
     const int down = std::max({metrics.horizontalAdvance(BatTop()) + metrics.horizontalAdvance(BatBottom()) + gap,
@@ -116,7 +117,15 @@ protected:
         const double ballY = (px + 0.5) / (area.width() + 1.0) * FieldHeight;
         const AimBoundary boundary = CoachBoundaryFor(picture.Situation(), ballY);
         const double bat = upLine ? boundary.upFrom : boundary.stayFrom;
-        const QPointF point(area.left() + px, batToY(bat));
+        // The band between the lines, where the coach stays, is about a bat's step: on a small
+        // picture a pixel or two. It is drawn at least LeastBand wide, so that both lines show.
+        double lineY = batToY(bat);
+        if (std::isfinite(boundary.upFrom) && std::isfinite(boundary.stayFrom)) {
+          const double stayY = batToY(boundary.stayFrom), upY = batToY(boundary.upFrom);
+          const double middle = (stayY + upY) / 2.0;
+          if (upY - stayY < LeastBand) lineY = upLine ? middle + LeastBand / 2.0 : middle - LeastBand / 2.0;
+        }
+        const QPointF point(area.left() + px, lineY);
         // A reflection at a wall makes the line jump: no stroke across the jump.
         if (!std::isfinite(bat) || (!line.isEmpty() && std::abs(point.y() - line.back().y()) >= area.height() / 4.0)) {
           draw(line);
@@ -143,6 +152,7 @@ protected:
 
 private:
   static constexpr int RightMargin = 8;
+  static constexpr double LeastBand = 4.0;  // pixels between the coach's two lines
   static constexpr int LegendGap = 6;
   // Two rows of the axis's texts, beside the picture and under it.
   static int LeftMargin(const QFontMetrics& metrics) { return 2 * metrics.height() + 4; }
@@ -150,8 +160,9 @@ private:
   static QString BallTop() { return tr("míč nahoře"); }
   static QString BallBottom() { return tr("míč dole"); }
   static QString BallName() { return tr("výška míče"); }
-  static QString BatTop() { return tr("pálka nahoře"); }
-  static QString BatBottom() { return tr("pálka dole"); }
+  // The axis's name is on its own row, so the ends need only say which end.
+  static QString BatTop() { return tr("nahoře"); }
+  static QString BatBottom() { return tr("dole"); }
   static QString BatName() { return tr("výška pálky sítě"); }
   static std::vector<LegendEntry> Legend() {
     return {{QPen(ViewColours::CoachDown, 2.0, Qt::SolidLine), tr("trenér: nad čarou dolů")},
@@ -182,8 +193,7 @@ public:
     words_->setText(
         tr("Výstup sítě pro míč v x = %1, vx = %2, vy = %3 (%4×%4 bodů): %5, šedá stát (0.5), %6. Čáry: "
            "pravidlo trenéra pro tentýž míč. Kříž: současná situace. %7")
-            .arg(QString::number(situation.ballX, 'f', 0), QString::number(situation.ballVX, 'f', 2),
-                 QString::number(situation.ballVY, 'f', 2))
+            .arg(FixedText(situation.ballX, 0), FixedText(situation.ballVX, 2), FixedText(situation.ballVY, 2))
             .arg(picture_.Side())
             .arg(ColouredWords(ViewColours::DecisionUp, tr("modrá nahoru (0)")),
                  ColouredWords(ViewColours::DecisionDown, tr("červená dolů (1)")),

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/decimal_field.h"
 #include "app/learning_view.h"
 #include "app/view_chart.h"
 #include "app/view_palette.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr std::int64_t DriftBlock = 10;       // rallies per point: the finest curve the view counts
 constexpr double ErrorAxisTop = 0.25;         // the mean squared error's axis, right: a network always 0.5 off
-
-QString Percent(std::optional<double> rate) {
-  if (!rate) return QStringLiteral("–");
-  return QString::number(*rate * 100.0, 'f', 1) + QStringLiteral(" %");
-}
 
 class DriftChart : public Chart {
   Q_DECLARE_TR_FUNCTIONS(LearningView)
@@ -67,7 +63,7 @@ protected:
       const QRectF row(0, y(level) - metrics.height() / 2.0, area.left() - 4, metrics.height());
       painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + QStringLiteral(" %"));
       painter.drawText(QRectF(area.right() + 4, row.top(), width() - area.right() - 4, row.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, QString::number(level * ErrorAxisTop, 'g', 3));
+                       Qt::AlignLeft | Qt::AlignVCenter, SignificantText(level * ErrorAxisTop, 3));
     }
     const double step = FittingStep(static_cast<double>(ticks), area.width(), painter.font());
     for (double tick = 0; tick <= static_cast<double>(ticks); tick += step) {
@@ -98,6 +94,16 @@ protected:
       painter.setPen(pen);
       painter.setBrush(Qt::NoBrush);
       painter.drawPath(path);
+      // Each block's point as well while they are few, as the return rates' chart marks them: the
+      // first block, a line of one point, shows too.
+      if (blocks.size() > 200) return;
+      painter.setPen(QPen(pen.color(), 1.0));
+      painter.setBrush(pen.color());
+      for (const CurveBlock& block : blocks) {
+        if (const std::optional<double> v = value(block)) {
+          painter.drawEllipse(QPointF(x(static_cast<double>(block.endTick)), y(*v)), 2.0, 2.0);
+        }
+      }
     };
     drawLine(QPen(ViewColours::Error, 1.5, Qt::DotLine), [](const CurveBlock& block) -> std::optional<double> {
       const std::optional<double> error = MeanSquaredError(block);
@@ -142,9 +148,9 @@ public:
     const std::optional<CurveBlock> last = blocks.empty() ? std::nullopt : std::optional(blocks.back());
     const std::optional<double> error = last ? MeanSquaredError(*last) : std::nullopt;
     words_->setText(tr("Poslední blok: shoda ve hře %1, s archivem %2, chyba učení %3")
-                        .arg(Percent(last ? PlayAgreement(*last) : std::nullopt),
-                             Percent(last ? last->archiveAgreement : std::nullopt),
-                             error ? QString::number(*error, 'f', 4) : QStringLiteral("–")));
+                        .arg(PercentText(last ? PlayAgreement(*last) : std::nullopt),
+                             PercentText(last ? last->archiveAgreement : std::nullopt),
+                             error ? FixedText(*error, 4) : QStringLiteral("–")));
     chart_->update();
   }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/decimal_field.h"
@@ -88,28 +89,45 @@ public:
                                      .arg(DecimalText(MaxTeacherNoise)));
     form->addRow(tr("Nejistota (podíl tahů):"), teacherNoise_);
     Column()->addLayout(form);
-    auto* recommended = new QPushButton(tr("Doporučené nastavení"), this);
-    recommended->setObjectName(QStringLiteral("RecommendedLearning"));
-    recommended->setToolTip(tr("Učebnicová chyba skrytých neuronů, rychlost učení %1 a počáteční váhy škálované podle "
-                               "počtu vstupů, ostatní výchozí: s trenérem se tak sítě všech zkoušených tvarů učí "
-                               "nejlépe")
-                                .arg(DecimalText(RecommendedLearning().rate)));
+    recommended_ = new QPushButton(tr("Doporučené nastavení"), this);
+    recommended_->setObjectName(QStringLiteral("RecommendedLearning"));
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(recommended);
+    buttonRow->addWidget(recommended_);
     buttonRow->addStretch(1);
     Column()->addLayout(buttonRow);
-    connect(recommended, &QPushButton::clicked, this, [this] { Choose(RecommendedLearning()); });
+    connect(recommended_, &QPushButton::clicked, this,
+            [this] { Choose(RecommendedLearningFor(view_.ShownGame().ChosenLearningWay())); });
     message_ = AddWords("LearningMessage");
     message_->hide();
+    unused_ = AddWords("LearningUnused");
+    unused_->hide();
     AddWords("LearningWords")
         ->setText(tr("Změna platí od příštího kroku učení (počáteční váhy od příštího „Vytvořit síť“ nebo „Start "
                      "nového učení“); „Vytvořit síť“ a „Start nového učení“ ji zachovají, „Uložit“ ji zapíše do "
                      "souboru sítě a „Načíst“ ji z něj vezme. Sítě dalších spuštění se učí s naposledy zvoleným "
                      "nastavením."));
     NetworkReplaced();
+    Refresh();
   }
 
-  void Refresh() override {}
+  // The chosen way decides which settings play a part, and what the button recommends.
+  void Refresh() override {
+    const LearningWay way = view_.ShownGame().ChosenLearningWay();
+    if (way == shownWay_) return;
+    shownWay_ = way;
+    const bool stepUsed = LearnsByBackpropagation(way);
+    for (Control& control : controls_) {
+      QWidget* widget = control.field != nullptr ? static_cast<QWidget*>(control.field) : control.list;
+      widget->setEnabled(stepUsed || !UsedOnlyByLearningStep(control.info->setting));
+    }
+    unused_->setText(way == LearningWay::Evolution
+                         ? tr("Evoluce mění váhy bez zpětného šíření: rychlost učení, setrvačnost, zesílení a chyba "
+                              "skrytých neuronů se nepoužijí.")
+                         : tr("Síť se teď neučí: rychlost učení, setrvačnost, zesílení a chyba skrytých neuronů se "
+                              "použijí, až se bude učit napodobováním nebo z vlastních úspěchů."));
+    unused_->setVisible(!stepUsed);
+    recommended_->setToolTip(RecommendedWords(way));
+  }
 
   // The network's settings, and the teacher's, into the controls.
   void NetworkReplaced() override {
@@ -127,6 +145,26 @@ public:
   }
 
 private:
+  // What the button sets for the way, and for what it was measured.
+  static QString RecommendedWords(LearningWay way) {
+    const LearningSettings recommended = RecommendedLearningFor(way);
+    switch (way) {
+      case LearningWay::Successes:
+        return tr("Pro učení z vlastních úspěchů: učebnicová chyba skrytých neuronů a rychlost učení %1, ostatní "
+                  "výchozí; tak se síť v měřených bězích učila nejlépe")
+            .arg(DecimalText(recommended.rate));
+      case LearningWay::Evolution:
+        return tr("Pro evoluci: výchozí nastavení, se kterým byla měřena (na rychlosti učení a dalších nastaveních "
+                  "zpětného šíření nezáleží)");
+      case LearningWay::Teacher:
+      case LearningWay::None: break;
+    }
+    return tr("Pro napodobování s trenérem a dlouhé učení (rychlocyklus): učebnicová chyba skrytých neuronů, rychlost "
+              "učení %1 a počáteční váhy škálované podle počtu vstupů, ostatní výchozí; tak se sítě všech zkoušených "
+              "tvarů učí nejlépe. Při hře šipkami během pár minut se rychleji učí výchozí rychlost %2.")
+        .arg(DecimalText(recommended.rate), DecimalText(LearningSettings{}.rate));
+  }
+
   // What the window says of each setting; one without words here shows the table's.
   static SettingWords WordsFor(const LearningSettingInfo& info) {
     switch (info.setting) {
@@ -135,21 +173,22 @@ private:
       case LearningSetting::Gain: return {tr("Zesílení"), tr("Násobek derivace aktivační funkce"), {}};
       case LearningSetting::HiddenError:
         return {tr("Chyba skrytých neuronů"),
-                tr("Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a "
-                   "ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"),
-                {tr("tohoto systému (váha spoje i prahu)"), tr("učebnicová (jen váha spoje)")},
+                tr("Chyba skrytého neuronu: s váhou prahu (výchozí) bere od každého neuronu výše jeho deltu krát váhu "
+                   "spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje"),
+                {tr("s váhou prahu (váha spoje i prahu)"), tr("učebnicová (jen váha spoje)")},
                 true};
       case LearningSetting::Activation:
         return {tr("Aktivace skrytých vrstev"),
                 tr("Aktivační funkce skrytých vrstev; výstupní vrstva zůstává logistická, její výstup 0 až 1 hra čte "
                    "jako pohyb pálky"),
-                {tr("sigmoida (logistická, tohoto systému)"), tr("tanh"), tr("ReLU"), tr("leaky ReLU (0,01 pod nulou)")},
+                {tr("sigmoida (logistická, výchozí)"), tr("tanh"), tr("ReLU"), tr("leaky ReLU (0,01 pod nulou)")},
                 true};
       case LearningSetting::InitialWeights:
         return {tr("Počáteční váhy"),
-                tr("Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: tohoto systému od -0,999 do 0,999, "
-                   "nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) pro ReLU)"),
-                {tr("tohoto systému"), tr("škálované podle počtu vstupů")},
+                tr("Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: rovnoměrně od -0,999 do 0,999 "
+                   "(výchozí), nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) "
+                   "pro ReLU)"),
+                {tr("rovnoměrné od -0,999 do 0,999"), tr("škálované podle počtu vstupů")},
                 true};
     }
     return {QString::fromLatin1(info.name), QString::fromLatin1(info.help), {}, true};
@@ -231,7 +270,10 @@ private:
   std::vector<Control> controls_;  // in the table's order; never reallocated after the constructor
   DecimalField* teacherDelay_;
   DecimalField* teacherNoise_;
+  QPushButton* recommended_;
   QLabel* message_;
+  QLabel* unused_;  // which settings the chosen way leaves aside, and why
+  std::optional<LearningWay> shownWay_;  // the way the controls were last set for
 };
 
 }  // namespace

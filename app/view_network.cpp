@@ -60,7 +60,16 @@ private:
   // Layers as columns of circles, each filled by its neuron's output and ringed by its bias
   // weight; every connection a line coloured by its weight's sign, as thick as its size.
   void DrawConnections(QPainter& painter, const std::vector<ZELK_LAYER>& layers, double largest) {
-    const QRectF area = QRectF(rect()).adjusted(16, 12, -16, -12);
+    // The game's network is named at its ends: its five inputs and its output, as the shape
+    // field's caption names them.
+    const QStringList inputs = GameInputNames(layers);
+    const QString output = layers.size() > 1 && layers.back().Neurons.size() == 1 ? QStringLiteral("dYbat") : QString();
+    const QFontMetrics metrics(painter.font());
+    int inputRoom = 0;
+    for (const QString& name : inputs) inputRoom = std::max(inputRoom, metrics.horizontalAdvance(name));
+    const double left = 16 + (inputRoom > 0 ? inputRoom + 4 : 0);
+    const double right = 16 + (output.isEmpty() ? 0 : metrics.horizontalAdvance(output) + 4);
+    const QRectF area = QRectF(rect()).adjusted(left, 12, -right, -12);
     const std::size_t count = layers.size();
     const auto centre = [&](std::size_t L, std::size_t j) {
       const double columnX = count == 1 ? area.center().x() : area.left() + area.width() * L / (count - 1.0);
@@ -93,6 +102,22 @@ private:
         painter.drawEllipse(centre(L, j), radius, radius);
       }
     }
+    painter.setPen(ViewColours::AxisText);
+    const auto name = [&](QPointF at, const QString& text, bool before) {
+      const double width = metrics.horizontalAdvance(text);
+      const double x = before ? at.x() - radius - 3 - width : at.x() + radius + 3;
+      painter.drawText(QRectF(x, at.y() - metrics.height() / 2.0, width + 1, metrics.height()), Qt::AlignVCenter, text);
+    };
+    for (qsizetype j = 0; j < inputs.size(); ++j) name(centre(0, static_cast<std::size_t>(j)), inputs[j], true);
+    if (!output.isEmpty()) name(centre(count - 1, 0), output, false);
+  }
+
+  // The names of the game's inputs, in the pattern's order, for a network that takes exactly them;
+  // none for another.
+  static QStringList GameInputNames(const std::vector<ZELK_LAYER>& layers) {
+    if (layers.empty() || layers.front().Neurons.size() != 5) return {};
+    return {QStringLiteral("Xball"), QStringLiteral("Yball"), QStringLiteral("vXball"), QStringLiteral("vYball"),
+            QStringLiteral("Ybat")};
   }
 
   // Too many connections to tell apart: between each pair of layers the weights as a matrix of

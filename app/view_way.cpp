@@ -42,6 +42,24 @@ class WayPart : public ViewPart {
     return {};
   }
 
+  // What the way does, for the one chosen.
+  static QString WayExplanation(LearningWay way) {
+    switch (way) {
+      case LearningWay::Teacher:
+        return tr("Síť napodobuje pravou pálku (šipky nebo automatického soupeře) a trenéra: když pravá pálka míč "
+                  "vrátí, naučí se zpětným šířením všechny vzory archivu.");
+      case LearningWay::Successes:
+        return tr("Síť hraje sama a v části tahů zkouší náhodný pohyb; tahy příletů, které vrátila, se naučí "
+                  "zpětným šířením, tahy nevrácených zahodí. Soupeř jen hraje.");
+      case LearningWay::Evolution:
+        return tr("Bez zpětného šíření: po každém příletu míče k síti zkusí kandidáta, váhy náhodně posunuté o krok, "
+                  "na posledních příletech přehraných na kopii hry, a převezme ho, není-li horší. Soupeř jen hraje.");
+      case LearningWay::None:
+        return tr("Síť jen hraje svými vahami a nic se nemění: tak se posoudí, co umí naučená nebo načtená síť.");
+    }
+    return {};
+  }
+
   static WaySettingWords WordsFor(const WaySettingInfo& info) {
     const QString range = tr("od %1 do %2").arg(DecimalText(info.least), DecimalText(info.most));
     switch (info.setting) {
@@ -91,10 +109,7 @@ public:
     message_ = AddWords("WayMessage");
     message_->hide();
     state_ = AddWords("WayState");
-    AddWords()->setText(
-        tr("Soupeř hraje vždy, ale učí jen při napodobování. Z vlastních úspěchů se síť učí svým tahům v příletech, "
-           "které vrátila; evolucí se bez zpětného šíření hledají lepší váhy. Způsob platí od příštího příletu míče "
-           "k síti, nastavení hned; „Učení“ musí být zaškrtnuté."));
+    explanation_ = AddWords("WayWords");
     ShowChosen();
   }
 
@@ -144,6 +159,9 @@ private:
       setting.field->setVisible(shown);
       setting.label->setVisible(shown);
     }
+    explanation_->setText(WayExplanation(game.ChosenLearningWay()) + QLatin1Char(' ') +
+                          tr("Způsob platí od příštího příletu míče k síti, nastavení hned; „Učení“ musí být "
+                             "zaškrtnuté."));
   }
 
   QString Stays(const WaySettingInfo& info) const {
@@ -182,6 +200,7 @@ private:
   std::vector<Setting> settings_;  // in the table's order; never reallocated after the constructor
   QLabel* message_;
   QLabel* state_;
+  QLabel* explanation_;  // what the chosen way does
 };
 
 }  // namespace

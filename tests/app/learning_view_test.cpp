@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -25,6 +26,7 @@
 #include "app/layout_check.h"
 #include "app/learning_view.h"
 #include "app/view_chart.h"
+#include "app/view_palette.h"
 #include "trainer/trainer.h"
 
 namespace {
@@ -280,10 +282,16 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   form->View->findChild<QComboBox*>(QStringLiteral("BlockSize"))->setCurrentIndex(0);
   const QString words = form->View->findChild<QLabel*>(QStringLiteral("CurveWords"))->text();
   EXPECT_TRUE(words.contains(QStringLiteral("Tahů: %1").arg(ticks))) << words.toStdString();
-  const QString rate = QString::number(*NetworkReturnRate(shown.back()) * 100, 'f', 1);
-  ASSERT_TRUE(rate.contains('.'));
+  // In the user's language: the test runs where a decimal comma is usual.
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+  const QString rate = QString::number(*NetworkReturnRate(shown.back()) * 100, 'f', 1).replace('.', ',');
   EXPECT_TRUE(words.contains(rate + QStringLiteral(" %"))) << words.toStdString();
-  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));  // the test runs where a comma is usual
+  EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("\\d\\.\\d")))) << words.toStdString();
+  // The playfield's scores said beside the rates they follow from.
+  EXPECT_TRUE(words.contains(QStringLiteral("Skóre na hřišti %1 : %2 plyne z obou podílů")
+                                 .arg(QString::fromStdString(form->game.LabelPlay.Caption),
+                                      QString::fromStdString(form->game.LabelManual.Caption))))
+      << words.toStdString();
   form->LabelPlayClick();
   EXPECT_EQ(form->Progress.Curve(10).Blocks().size(), shown.size());
   form->CheckBoxStart->setChecked(true);
@@ -479,14 +487,24 @@ TEST_F(View, ChoosesALateAndUnsteadyTeacherForThisGameAndTheNextStart) {
     EXPECT_TRUE(message->text().contains(QStringLiteral("od 0 do 40"))) << message->text().toStdString();
     Type(noise, QStringLiteral("0,75"));
     EXPECT_EQ(form.game.Teaching.noise, 0.1);
-    // What the network learned against how it plays, drawn and said.
+    // What the network learned against how it plays, drawn and said, from the first block on.
+    QWidget* drift = form.View->findChild<QWidget*>(QStringLiteral("DriftChart"));
+    ASSERT_NE(drift, nullptr);
+    const auto playAgreementPixels = [drift] {
+      const QImage image = drift->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == ViewColours::Network.rgb();
+      }
+      return count;
+    };
+    const int legendOnly = playAgreementPixels();
     form.CheckBoxSledovat->setChecked(true);
     form.CheckBoxUceni->setChecked(true);
     while (form.Progress.Curve(10).Blocks().empty()) form.ButtonNaucitClick();
+    ASSERT_EQ(form.Progress.Curve(10).Blocks().size(), 1u);
     form.View->Refresh();
-    QWidget* drift = form.View->findChild<QWidget*>(QStringLiteral("DriftChart"));
-    ASSERT_NE(drift, nullptr);
-    drift->grab();
+    EXPECT_GT(playAgreementPixels(), legendOnly) << "the one block's point";
     EXPECT_TRUE(form.View->findChild<QLabel*>(QStringLiteral("DriftWords"))->text().contains(QStringLiteral("%")));
   }
   TFormBase form(dialogs, keys);
@@ -544,7 +562,8 @@ TEST(CurveMarks, AreRoundNumbersThatFitBesideEachOther) {
   const struct {
     double value;
     const char* text;
-  } marks[] = {{0, "0"}, {500, "500"}, {2000, "2k"}, {2500, "2.5k"}, {40000, "40k"}, {1500000, "1.5M"}, {2e7, "20M"}};
+  } marks[] = {{0, "0"}, {500, "500"}, {2000, "2k"}, {2500, "2,5k"}, {40000, "40k"}, {1500000, "1,5M"}, {2e7, "20M"}};
+  // With the Czech locale the tests run in: a decimal comma.
   for (const auto& c : marks) EXPECT_EQ(CountMark(c.value), QString::fromLatin1(c.text)) << c.value;
 
   const QFont font = QApplication::font();
@@ -661,12 +680,56 @@ TEST_F(View, ChoosesTheWayToLearnAndItsSettings) {
   EXPECT_EQ(game.Ways.approaches, 12);
   EXPECT_EQ(game.Ways.exploration, 0.25);  // each field changes its own setting only
 
-  // Taken between two approaches, then the part says what the evolution does.
+  // Taken between two approaches, then the part says what the evolution does: before its first
+  // candidate, the first step size chosen.
   for (int tick = 0; tick < 2000 && game.ActiveLearningWay() != LearningWay::Evolution; ++tick) form->game.TimerTimer();
   ASSERT_EQ(game.ActiveLearningWay(), LearningWay::Evolution);
+  form->View->Refresh();
+  EXPECT_TRUE(state->text().startsWith(QStringLiteral("Kandidátů: 0, převzatých: 0, krok teď 0,5;")))
+      << state->text().toStdString();
   while (game.Statistics.Candidates == 0 && game.Statistics.Ticks < 100000) form->game.TimerTimer();
   form->View->Refresh();
   EXPECT_TRUE(state->text().startsWith(QStringLiteral("Kandidátů: 1,"))) << state->text().toStdString();
+}
+
+// Each way says what it does; the settings of the learning step are greyed, with the reason, where
+// the way does not use it; the recommended settings are the chosen way's.
+TEST_F(View, SaysWhatEachWayDoesAndWhichSettingsItUses) {
+  std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, 5);
+  form->CheckBoxPrubeh->setChecked(true);
+  auto* way = form->View->findChild<QComboBox*>(QStringLiteral("LearningWay"));
+  auto* words = form->View->findChild<QLabel*>(QStringLiteral("WayWords"));
+  auto* unused = form->View->findChild<QLabel*>(QStringLiteral("LearningUnused"));
+  auto* rate = form->View->findChild<DecimalField*>(QStringLiteral("LearningRate"));
+  auto* rule = form->View->findChild<QComboBox*>(QStringLiteral("HiddenError"));
+  auto* activation = form->View->findChild<QComboBox*>(QStringLiteral("Activation"));
+  auto* recommended = form->View->findChild<QPushButton*>(QStringLiteral("RecommendedLearning"));
+  ASSERT_TRUE(way && words && unused && rate && rule && activation && recommended);
+  const struct {
+    const char* name;
+    LearningWay way;
+    bool stepSettings;  // rate, momentum, gain and the rule in use
+    LearningSettings recommended;
+  } cases[] = {
+      {"imitation", LearningWay::Teacher, true, RecommendedLearning()},
+      {"own successes", LearningWay::Successes, true, {.rate = 0.05, .hiddenError = HiddenErrorRule::Textbook}},
+      {"evolution", LearningWay::Evolution, false, LearningSettings{}},
+      {"none", LearningWay::None, false, RecommendedLearning()},
+  };
+  QStringList explanations;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    way->setCurrentIndex(static_cast<int>(c.way));
+    form->View->Refresh();
+    EXPECT_FALSE(explanations.contains(words->text())) << "the same words as another way's";
+    explanations << words->text();
+    EXPECT_EQ(rate->isEnabled(), c.stepSettings);
+    EXPECT_EQ(rule->isEnabled(), c.stepSettings);
+    EXPECT_TRUE(activation->isEnabled());
+    EXPECT_EQ(unused->isVisibleTo(form->View), !c.stepSettings);
+    recommended->click();
+    EXPECT_TRUE(Network.Learning() == c.recommended);
+  }
 }
 
 TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
@@ -685,7 +748,7 @@ TEST_F(View, ScoresAndVelocitiesSayWhatTheyAre) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("LC_ALL", "cs_CZ.UTF-8");  // the view's rates keep their "." under a decimal comma
+  qputenv("LC_ALL", "cs_CZ.UTF-8");  // the view's figures take the decimal comma a Czech reader expects
   QApplication application(argc, argv);
   QTemporaryDir settings;  // the user's own settings stay untouched
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
