@@ -1,6 +1,6 @@
 # The Windows build (64-bit, MinGW-w64): included by the top CMakeLists.txt when building for
 # Windows, natively or across with cmake/mingw-w64-x86_64.cmake. Everything below the window builds
-# here; the window needs Qt's own Windows packages (see the README).
+# here; the window needs Qt's own Windows packages (see docs/building.md).
 
 # Linked statically, so that the programs run on a user's machine, and under Wine, without
 # MinGW's libraries (libstdc++, libgcc, winpthread) beside them.

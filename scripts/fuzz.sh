@@ -11,7 +11,7 @@
 #
 # Either way a crash, a sanitizer error, a leak, a slow input or one that needs too much memory
 # stops the target, exits non-zero, and its input is kept in fuzz/findings/<target>/, outside
-# out/, so that a clean build does not lose it. The README says how it becomes a corpus file,
+# out/, so that a clean build does not lose it. docs/building.md says how it becomes a corpus file,
 # which every build's tests then replay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +52,7 @@ fuzz() {
   tail -n 60 "out/fuzz/$name.log"
   echo "${name}_fuzz found a failing input, kept in $PWD/fuzz/findings/$name/:" >&2
   ls -1 "fuzz/findings/$name" >&2
-  echo "(the whole run in out/fuzz/$name.log; README.md's \"Fuzzing\" says what to do with it)" >&2
+  echo "(the whole run in out/fuzz/$name.log; docs/building.md's \"Fuzzing\" says what to do with it)" >&2
   return 1
 }
 

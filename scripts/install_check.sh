@@ -32,7 +32,7 @@ expected="$scratch/expected.txt"
     share/man/man1/zelkping.1.gz share/man/man1/zelkping-train.1.gz \
     share/doc/zelkping/README.md share/doc/zelkping/copyright share/icons/hicolor/scalable/apps/zelkping.svg
   for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/zelkping.png"; done
-  for picture in docs/*.svg docs/*.png; do echo "share/doc/zelkping/$picture"; done
+  for guide in docs/*.md docs/*.svg docs/*.png; do echo "share/doc/zelkping/$guide"; done
 } | LC_ALL=C sort >"$expected"
 
 echo "-- cmake --install into a temporary prefix"

@@ -61,7 +61,7 @@ echo "== Install and Debian package (of the release build)"
 scripts/install_check.sh out/test
 echo "== Benchmarks and tests (release build)"
 for bench in out/test/bench/*_bench; do
-  echo "-- $(basename "$bench") (short run; see README for the figures)"
+  echo "-- $(basename "$bench") (short run; see docs/speed.md for the figures)"
   "$bench" --benchmark_min_time=0.05 2>/dev/null
 done
 ctest --test-dir out/test -j "$jobs" --output-on-failure

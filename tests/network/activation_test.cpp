@@ -42,8 +42,9 @@ TEST(Activations, FollowTheirFunctionsToTheExponentialsEnds) {
   EXPECT_EQ(DeltaOf(Activation::Tanh, 2.0, -0.5, 0.5), 2.0 * 0.75 * 0.5);
   EXPECT_EQ(DeltaOf(Activation::Tanh, 1.0, 1.0, 0.5), 0.0);  // saturated
   EXPECT_EQ(DeltaOf(Activation::Relu, 2.0, 0.3, 0.5), 1.0);
-  EXPECT_EQ(DeltaOf(Activation::Relu, 2.0, 0.0, 0.5), 0.0);  // not firing: nothing learned
+  EXPECT_EQ(DeltaOf(Activation::Relu, 2.0, 0.0, 0.5), 0.0);  // at 0 the slope below 0: nothing learned
   EXPECT_EQ(DeltaOf(Activation::LeakyRelu, 2.0, -0.003, 0.5), 2.0 * 0.01 * 0.5);
+  EXPECT_EQ(DeltaOf(Activation::LeakyRelu, 2.0, 0.0, 0.5), 2.0 * 0.01 * 0.5);  // at 0 the slope below 0
   EXPECT_EQ(DeltaOf(Activation::LeakyRelu, 2.0, 0.3, 0.5), 1.0);
 }
 
