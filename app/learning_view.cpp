@@ -224,20 +224,29 @@ void LearningView::ChooseWay(LearningWay way, const WaySettings& settings) { emi
 
 // Beside the main window, at the side with more room, as wide as two columns read well where
 // there is that room and else as wide as the room (one column); as high as the parts need there,
-// up to the screen's height. Where neither side has the room for even one column, over the main
-// window, as wide as two columns where the screen allows, but below the main window's controls,
-// down to the bottom of the screen.
+// up to the screen's height. Where neither side has the room for even one column but the screen
+// would beside a main window at its edge (a laptop's, with the main window in the middle), the
+// main window moves to that edge first, so that the game and its learning show side by side.
+// Where even that leaves no room, over the main window, as wide as two columns where the screen
+// allows, but below the main window's controls, down to the bottom of the screen.
 void LearningView::PlaceBesideMainWindow() {
   if (mainWindow_ == nullptr) return;
-  const QRect main = mainWindow_->frameGeometry();
+  QRect main = mainWindow_->frameGeometry();
   const QScreen* screen = mainWindow_->screen();
   if (screen == nullptr) return;
   const QRect available = screen->availableGeometry();
-  const QSize frame = frameGeometry().size() - size();  // the window manager's border, if known yet
+  const QMargins margins = FrameMargins();  // the window manager's border, the main window's until the view's is known
+  const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
   const QSize preferred = PreferredSize();
-  const int roomRight = available.right() - main.right() - frame.width();
-  const int roomLeft = main.left() - available.left() - frame.width();
+  int roomRight = available.right() - main.right() - frame.width();
+  int roomLeft = main.left() - available.left() - frame.width();
   const bool right = roomRight >= preferred.width() || roomRight >= roomLeft;
+  if (std::max(roomRight, roomLeft) < minimumWidth() && roomRight + roomLeft >= minimumWidth()) {
+    mainWindow_->move(right ? available.left() : available.right() + 1 - main.width(), main.top());
+    main = mainWindow_->frameGeometry();
+    roomRight = available.right() - main.right() - frame.width();
+    roomLeft = main.left() - available.left() - frame.width();
+  }
   const int room = right ? roomRight : roomLeft;
   const int tallest = available.height() - frame.height();
   const auto heightFor = [&](int width) {

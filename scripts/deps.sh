@@ -5,7 +5,7 @@ set -euo pipefail
 
 run_packages=(g++ cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libcli11-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales
-               xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream lintian dpkg-dev file
+               xvfb xauth xdotool x11-utils openbox imagemagick desktop-file-utils appstream lintian dpkg-dev file
                g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 unzip)
 
 case "${1:-}" in

@@ -58,6 +58,9 @@ protected:
     }
     // Xvfb takes a display number that no other X server holds and writes it once it accepts
     // connections.
+    if (!WindowManager().isEmpty() && QStandardPaths::findExecutable(WindowManager()).isEmpty()) {
+      GTEST_SKIP() << WindowManager().toStdString() << " is not installed; this test needs a window manager";
+    }
     xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", Screen(), "-nolisten", "tcp"});
     ASSERT_TRUE(xvfb_.waitForStarted()) << "Xvfb did not start";
     const QDeadlineTimer deadline(PatienceMs);
@@ -76,16 +79,29 @@ protected:
     environment.insert("XDG_CONFIG_HOME", settings_.path());  // the program's settings are the test's
     environment.insert("ZELK_LAYOUT_REPORT", LayoutReport());  // the learning view's own report of its layout
     environment_ = environment;
+    if (!WindowManager().isEmpty()) ASSERT_NO_FATAL_FAILURE(StartWindowManager());
     program_.setProcessEnvironment(environment);
     program_.start(ZELKPING_PATH, {});
     ASSERT_TRUE(program_.waitForStarted());
   }
 
+  // The window manager runs a command once it manages the screen: the file it makes says so.
+  void StartWindowManager() {
+    const QString ready = settings_.filePath(QStringLiteral("window-manager-ready"));
+    windowManager_.setProcessEnvironment(environment_);
+    windowManager_.start(WindowManager(), {"--startup", "touch " + ready});
+    ASSERT_TRUE(windowManager_.waitForStarted()) << "the window manager did not start";
+    const QDeadlineTimer deadline(PatienceMs);
+    while (!QFile::exists(ready) && !deadline.hasExpired()) windowManager_.waitForFinished(50);
+    ASSERT_TRUE(QFile::exists(ready)) << "the window manager never said it was ready";
+  }
+
   virtual QString Screen() const { return QStringLiteral("1280x1024x24"); }
+  virtual QString WindowManager() const { return {}; }  // none: windows without frames
   QString LayoutReport() const { return settings_.filePath(QStringLiteral("layout.txt")); }
 
   void TearDown() override {
-    for (QProcess* process : {&program_, &xvfb_}) {
+    for (QProcess* process : {&program_, &windowManager_, &xvfb_}) {
       if (process->state() == QProcess::NotRunning) continue;
       process->terminate();
       if (!process->waitForFinished(3000)) process->kill();
@@ -108,7 +124,7 @@ protected:
   // Finds the main window by its title, focuses it and ticks "Průběh": the learning view that opens,
   // titled "ZelkPing – průběh učení", or "ZelkPing – learning progress" in English.
   void OpenLearningView(QString& window, QString& view) {
-    const auto found = Run("xdotool", {"search", "--sync", "--name", "^ZelkPing$"}, 20000);
+    const auto found = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing$"}, 20000);
     ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
     window = QString::fromLatin1(*found).split('\n').first().trimmed();
     ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
@@ -150,7 +166,7 @@ protected:
   }
 
   QTemporaryDir settings_;
-  QProcess xvfb_, program_;
+  QProcess xvfb_, windowManager_, program_;
   QProcessEnvironment environment_;
 };
 
@@ -268,10 +284,10 @@ protected:
   QString Screen() const override { return QStringLiteral("1366x768x24"); }
 };
 
-// The view opens over the playfield, below the main window's controls, within the screen; every
-// control in it has the room its content needs and no text is cut, as the view itself reports
-// (Qt's size hints against the sizes it has).
-TEST_P(Laptop, TheLearningViewOpensReadableBelowTheControls) {
+// The view opens beside the main window, which moves to the screen's edge to make the room, so that
+// the game and its learning show together; every control in it has the room its content needs and
+// no text is cut, as the view itself reports (Qt's size hints against the sizes it has).
+TEST_P(Laptop, TheLearningViewOpensReadableBesideThePlayfield) {
   QString window, view;
   ASSERT_NO_FATAL_FAILURE(OpenLearningView(window, view));
 
@@ -297,8 +313,97 @@ TEST_P(Laptop, TheLearningViewOpensReadableBelowTheControls) {
 
   EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                        << placed.height();
-  EXPECT_GE(placed.top(), main.top() + PlayfieldArea.top()) << "the view covers the main window's controls";
-  EXPECT_GE(placed.width(), 700) << "the view opened narrower than two columns need";
+  const QRect mainNow = Geometry(window);
+  EXPECT_TRUE(screen.contains(mainNow)) << "the main window left the screen";
+  EXPECT_FALSE(placed.intersects(mainNow)) << "the view covers the main window at " << placed.x() << ","
+                                           << placed.y() << " " << placed.width() << "x" << placed.height();
+}
+
+// With a window manager that frames the windows: the view comes back after a restart exactly where
+// it was, not lower by the title bar, as a place kept with the frame in it would.
+class Framed : public Desktop {
+protected:
+  QString Screen() const override { return QStringLiteral("1920x1080x24"); }
+  QString WindowManager() const override { return QStringLiteral("openbox"); }
+
+  // A window's own area (without the frame) on the screen, as X has it.
+  QRect OnScreen(const QString& window) {
+    QRect area;
+    for (const QByteArray& line : Run("xwininfo", {"-id", window}).value_or(QByteArray()).split('\n')) {
+      const QList<QByteArray> pair = line.trimmed().split(':');
+      if (pair.size() != 2) continue;
+      const int value = pair[1].trimmed().toInt();
+      if (pair[0] == "Absolute upper-left X") area.moveLeft(value);
+      if (pair[0] == "Absolute upper-left Y") area.moveTop(value);
+      if (pair[0] == "Width") area.setWidth(value);
+      if (pair[0] == "Height") area.setHeight(value);
+    }
+    return area;
+  }
+
+  // Ends the program as a person does (the window manager's Alt+F4 on the main window) and starts
+  // it again; the view, open when it ended, opens by itself.
+  void Restart(const QString& window, QString& view) {
+    ASSERT_TRUE(Run("xdotool", {"windowactivate", "--sync", window}));
+    ASSERT_TRUE(Run("xdotool", {"key", "alt+F4"}));
+    ASSERT_TRUE(program_.waitForFinished(PatienceMs)) << "the program did not end when its window closed";
+    QFile::remove(LayoutReport());
+    program_.start(ZELKPING_PATH, {});
+    ASSERT_TRUE(program_.waitForStarted());
+    view = ShownView();
+    ASSERT_FALSE(view.isEmpty()) << "the view did not come back";
+  }
+
+  // The learning view's window once it shows and has reported its layout.
+  QString ShownView() {
+    const auto found = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing .+"});
+    if (!found) return {};
+    const QDeadlineTimer deadline(PatienceMs);
+    while (!QFile::exists(LayoutReport()) && !deadline.hasExpired()) program_.waitForFinished(50);
+    return QString::fromLatin1(*found).split('\n').first().trimmed();
+  }
+};
+
+TEST_P(Framed, TheLearningViewOpensOnTheScreenAndComesBackWhereItWas) {
+  const QRect screen(0, 0, 1920, 1080);
+  const auto where = [](const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  QString window, view;
+  ASSERT_NO_FATAL_FAILURE(OpenLearningView(window, view));
+  view = ShownView();
+  ASSERT_FALSE(view.isEmpty());
+  const QRect opened = OnScreen(view);
+  // Its title bar above it on the screen too, and its bottom not below the screen's.
+  EXPECT_GT(opened.top(), screen.top()) << where(opened);
+  EXPECT_TRUE(screen.contains(opened)) << where(opened);
+
+  QString main = QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", "^ZelkPing$"})
+                                         .value_or(QByteArray()))
+                     .split('\n')
+                     .first()
+                     .trimmed();
+  ASSERT_NO_FATAL_FAILURE(Restart(main, view));
+  QRect back = OnScreen(view);
+  const QDeadlineTimer deadline(PatienceMs);
+  while (back != opened && !deadline.hasExpired()) back = OnScreen(view);  // until the window manager has placed it
+  EXPECT_EQ(back, opened) << "came back at " << where(back) << ", was at " << where(opened);
+
+  // Moved by the user so that its bottom runs below the screen, it comes back whole on it.
+  ASSERT_TRUE(Run("xdotool", {"windowmove", view, "1000", "400"}));
+  const QDeadlineTimer moved(PatienceMs);
+  while (OnScreen(view).top() != 400 && !moved.hasExpired()) {
+  }
+  main = QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", "^ZelkPing$"}).value_or(QByteArray()))
+             .split('\n')
+             .first()
+             .trimmed();
+  ASSERT_NO_FATAL_FAILURE(Restart(main, view));
+  back = OnScreen(view);
+  const QDeadlineTimer placed(PatienceMs);
+  while (!screen.contains(back) && !placed.hasExpired()) back = OnScreen(view);
+  EXPECT_TRUE(screen.contains(back)) << where(back);
+  EXPECT_EQ(back.left(), 1000) << where(back);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Desktop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
@@ -306,6 +411,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, Desktop, ::testing::Values("cs_CZ.UTF-8", "e
                            return std::string(info.param).substr(0, 2);
                          });
 INSTANTIATE_TEST_SUITE_P(Languages, Laptop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 2);
+                         });
+INSTANTIATE_TEST_SUITE_P(Languages, Framed, ::testing::Values("cs_CZ.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 2);
                          });
