@@ -68,16 +68,8 @@
         <translation>ball at the bottom</translation>
     </message>
     <message>
-        <source>pálka dole</source>
-        <translation>bat at the bottom</translation>
-    </message>
-    <message>
         <source>výška pálky sítě</source>
         <translation>network bat height</translation>
-    </message>
-    <message>
-        <source>pálka nahoře</source>
-        <translation>bat at the top</translation>
     </message>
     <message>
         <source>Úspěšnost pálek</source>
@@ -88,16 +80,8 @@
         <translation>How the network learns</translation>
     </message>
     <message>
-        <source>tohoto systému (váha spoje i prahu)</source>
-        <translation>this system&apos;s (connection and bias weight)</translation>
-    </message>
-    <message>
         <source>učebnicová (jen váha spoje)</source>
         <translation>textbook (connection weight only)</translation>
-    </message>
-    <message>
-        <source>Chyba skrytého neuronu: tohoto systému bere od každého neuronu výše jeho deltu krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje</source>
-        <translation>A hidden neuron&apos;s error: this system&apos;s takes from each neuron above its delta times the connecting weight and again times its bias weight, the textbook&apos;s times the connecting weight only</translation>
     </message>
     <message>
         <source>Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; prázdný kroužek je rozehraný blok.</source>
@@ -268,10 +252,6 @@
         <translation>The hidden layers&apos; activation function; the output layer stays logistic, as the game reads its output of 0 to 1 as the bat&apos;s move</translation>
     </message>
     <message>
-        <source>sigmoida (logistická, tohoto systému)</source>
-        <translation>sigmoid (logistic, this system&apos;s)</translation>
-    </message>
-    <message>
         <source>tanh</source>
         <translation>tanh</translation>
     </message>
@@ -286,14 +266,6 @@
     <message>
         <source>Počáteční váhy</source>
         <translation>Initial weights</translation>
-    </message>
-    <message>
-        <source>Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: tohoto systému od -0,999 do 0,999, nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) pro ReLU)</source>
-        <translation>How “Build network” and “Start new learning” draw the first weights: this system&apos;s from -0.999 to 0.999, or the same values scaled by the neuron&apos;s number of inputs (1/√n for sigmoid and tanh, √(2/n) for ReLU)</translation>
-    </message>
-    <message>
-        <source>tohoto systému</source>
-        <translation>this system&apos;s</translation>
     </message>
     <message>
         <source>škálované podle počtu vstupů</source>
@@ -356,10 +328,6 @@
         <translation>The unsteadiness must be a share from 0 to %1, not %2.</translation>
     </message>
     <message>
-        <source>Učebnicová chyba skrytých neuronů, rychlost učení %1 a počáteční váhy škálované podle počtu vstupů, ostatní výchozí: s trenérem se tak sítě všech zkoušených tvarů učí nejlépe</source>
-        <translation>The textbook hidden-neuron error, learning rate %1 and the first weights scaled by the number of inputs, the rest at their defaults: with the coach, networks of every shape tried learn best so</translation>
-    </message>
-    <message>
         <source>napodobováním soupeře a trenéra</source>
         <translation>by imitating the opponent and the coach</translation>
     </message>
@@ -416,10 +384,6 @@
         <translation>The network learns:</translation>
     </message>
     <message>
-        <source>Soupeř hraje vždy, ale učí jen při napodobování. Z vlastních úspěchů se síť učí svým tahům v příletech, které vrátila; evolucí se bez zpětného šíření hledají lepší váhy. Způsob platí od příštího příletu míče k síti, nastavení hned; „Učení“ musí být zaškrtnuté.</source>
-        <translation>The opponent always plays, but teaches only by imitation. From its own successes the network learns its own moves in the approaches it returned; by evolution better weights are searched for without backpropagation. The way applies from the ball&apos;s next approach to the network, a setting at once; “Learn” must be ticked.</translation>
-    </message>
-    <message>
         <source>Zvoleno „%1“, platí od příštího příletu míče; zatím „%2“.</source>
         <translation>Chosen: “%1”, from the ball&apos;s next approach; until then “%2”.</translation>
     </message>
@@ -430,6 +394,78 @@
     <message>
         <source>Kandidátů: %1, převzatých: %2, krok teď %3; tahů na kopiích hry: %4</source>
         <translation>Candidates: %1, taken over: %2, step size now %3; ticks on copies of the game: %4</translation>
+    </message>
+    <message>
+        <source>Skóre na hřišti %1 : %2 plyne z obou podílů: výměna trvá, dokud jedna pálka nechybí, takže při %3 proti %4 prohraje síť asi %5 výměn.</source>
+        <translation>The playfield&apos;s score %1 : %2 follows from both rates: a rally lasts until one bat misses, so at %3 against %4 the network loses about %5 of the rallies.</translation>
+    </message>
+    <message>
+        <source>nahoře</source>
+        <translation>top</translation>
+    </message>
+    <message>
+        <source>dole</source>
+        <translation>bottom</translation>
+    </message>
+    <message>
+        <source>Evoluce mění váhy bez zpětného šíření: rychlost učení, setrvačnost, zesílení a chyba skrytých neuronů se nepoužijí.</source>
+        <translation>Evolution changes the weights without backpropagation: the learning rate, momentum, gain and hidden-neuron error play no part.</translation>
+    </message>
+    <message>
+        <source>Síť se teď neučí: rychlost učení, setrvačnost, zesílení a chyba skrytých neuronů se použijí, až se bude učit napodobováním nebo z vlastních úspěchů.</source>
+        <translation>The network does not learn now: the learning rate, momentum, gain and hidden-neuron error apply once it learns by imitation or from its own successes.</translation>
+    </message>
+    <message>
+        <source>Pro učení z vlastních úspěchů: učebnicová chyba skrytých neuronů a rychlost učení %1, ostatní výchozí; tak se síť v měřených bězích učila nejlépe</source>
+        <translation>For learning from its own successes: the textbook hidden-neuron error and learning rate %1, the rest the defaults; with these the network learned best in the measured runs</translation>
+    </message>
+    <message>
+        <source>Pro evoluci: výchozí nastavení, se kterým byla měřena (na rychlosti učení a dalších nastaveních zpětného šíření nezáleží)</source>
+        <translation>For evolution: the default settings it was measured with (the learning rate and the other backpropagation settings do not matter)</translation>
+    </message>
+    <message>
+        <source>Pro napodobování s trenérem a dlouhé učení (rychlocyklus): učebnicová chyba skrytých neuronů, rychlost učení %1 a počáteční váhy škálované podle počtu vstupů, ostatní výchozí; tak se sítě všech zkoušených tvarů učí nejlépe. Při hře šipkami během pár minut se rychleji učí výchozí rychlost %2.</source>
+        <translation>For imitation with the coach and long learning (fast cycle): the textbook hidden-neuron error, learning rate %1 and initial weights scaled by the number of inputs, the rest the defaults; with these networks of every shape tried learn best. Playing with the arrow keys for a few minutes, the default rate %2 learns faster.</translation>
+    </message>
+    <message>
+        <source>Chyba skrytého neuronu: s váhou prahu (výchozí) bere od každého neuronu výše jeho deltu krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje</source>
+        <translation>A hidden neuron&apos;s error: the bias-weighted rule (the default) takes from each neuron above its delta times the connecting weight and again times its bias weight, the textbook rule times the connecting weight only</translation>
+    </message>
+    <message>
+        <source>s váhou prahu (váha spoje i prahu)</source>
+        <translation>bias-weighted (connection and bias weight)</translation>
+    </message>
+    <message>
+        <source>sigmoida (logistická, výchozí)</source>
+        <translation>sigmoid (the logistic function, the default)</translation>
+    </message>
+    <message>
+        <source>Jak „Vytvořit síť“ a „Start nového učení“ losují první váhy: rovnoměrně od -0,999 do 0,999 (výchozí), nebo tytéž hodnoty škálované počtem vstupů neuronu (1/√n pro sigmoidu a tanh, √(2/n) pro ReLU)</source>
+        <translation>How “Build network” and “Start new learning” draw the first weights: uniform from -0.999 to 0.999 (the default), or the same values scaled by the neuron&apos;s number of inputs (1/√n for sigmoid and tanh, √(2/n) for ReLU)</translation>
+    </message>
+    <message>
+        <source>rovnoměrné od -0,999 do 0,999</source>
+        <translation>uniform from -0.999 to 0.999</translation>
+    </message>
+    <message>
+        <source>Síť napodobuje pravou pálku (šipky nebo automatického soupeře) a trenéra: když pravá pálka míč vrátí, naučí se zpětným šířením všechny vzory archivu.</source>
+        <translation>The network imitates the right bat (the arrow keys or the automatic opponent) and the coach: whenever the right bat returns the ball, it learns every pattern of the archive by backpropagation.</translation>
+    </message>
+    <message>
+        <source>Síť hraje sama a v části tahů zkouší náhodný pohyb; tahy příletů, které vrátila, se naučí zpětným šířením, tahy nevrácených zahodí. Soupeř jen hraje.</source>
+        <translation>The network plays on its own and tries a random move in a share of the ticks; it learns the moves of the approaches it returned by backpropagation and drops those of the balls it missed. The opponent only plays.</translation>
+    </message>
+    <message>
+        <source>Bez zpětného šíření: po každém příletu míče k síti zkusí kandidáta, váhy náhodně posunuté o krok, na posledních příletech přehraných na kopii hry, a převezme ho, není-li horší. Soupeř jen hraje.</source>
+        <translation>Without backpropagation: after each approach of the ball it tries a candidate, the weights moved at random by the step size, on the last approaches replayed on a copy of the game, and takes it unless it does worse. The opponent only plays.</translation>
+    </message>
+    <message>
+        <source>Síť jen hraje svými vahami a nic se nemění: tak se posoudí, co umí naučená nebo načtená síť.</source>
+        <translation>The network only plays with its weights and nothing changes: the way to judge what a trained or loaded network can do.</translation>
+    </message>
+    <message>
+        <source>Způsob platí od příštího příletu míče k síti, nastavení hned; „Učení“ musí být zaškrtnuté.</source>
+        <translation>A way applies from the ball&apos;s next approach to the network, a setting at once; “Learn” must be ticked.</translation>
     </message>
 </context>
 <context>
