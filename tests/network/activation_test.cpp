@@ -26,7 +26,7 @@ TEST(Activations, FollowTheirFunctionsToTheExponentialsEnds) {
     }
     return 0.0;
   };
-  for (const Activation kind : {Activation::Sigmoid, Activation::Tanh, Activation::Relu, Activation::LeakyRelu}) {
+  for (const Activation kind : EveryActivation()) {
     SCOPED_TRACE(ActivationText(kind));
     for (const double s : {0.0, 1e-9, -1e-9, 0.3, -0.3, 1.0, -2.5, 19.0, -19.0, 300.0, -300.0}) {
       EXPECT_NEAR(ActivationOf(kind, s), reference(kind, s), 4e-16 + 4e-16 * std::abs(reference(kind, s))) << s;
@@ -46,6 +46,19 @@ TEST(Activations, FollowTheirFunctionsToTheExponentialsEnds) {
   EXPECT_EQ(DeltaOf(Activation::LeakyRelu, 2.0, -0.003, 0.5), 2.0 * 0.01 * 0.5);
   EXPECT_EQ(DeltaOf(Activation::LeakyRelu, 2.0, 0.0, 0.5), 2.0 * 0.01 * 0.5);  // at 0 the slope below 0
   EXPECT_EQ(DeltaOf(Activation::LeakyRelu, 2.0, 0.3, 0.5), 1.0);
+}
+
+// Each activation's delta, with gain and error 1, is its derivative at the sum that gave the output:
+// against the central difference (f(s + h) - f(s - h)) / 2h, away from the ReLU kinds' kink at 0.
+TEST(Activations, DeltaIsTheDerivativeOfTheFunction) {
+  constexpr double h = 1e-6;
+  for (const Activation kind : EveryActivation()) {
+    SCOPED_TRACE(ActivationText(kind));
+    for (const double s : {-6.0, -2.5, -0.7, -0.01, 0.01, 0.3, 1.0, 4.0}) {
+      const double numeric = (ActivationOf(kind, s + h) - ActivationOf(kind, s - h)) / (2.0 * h);
+      EXPECT_NEAR(DeltaOf(kind, 1.0, ActivationOf(kind, s), 1.0), numeric, 1e-8) << "at " << s;
+    }
+  }
 }
 
 void LearnOnce(ZELK_NETWORK& network, double in, double out) {
@@ -114,7 +127,7 @@ TEST(InitialWeights, ScaledToEachNeuronsInputsForTheActivation) {
     network.Build("5-3-10-1");
     FixRandomWeightSeed(std::nullopt);
   };
-  for (const Activation activation : {Activation::Sigmoid, Activation::Tanh, Activation::Relu, Activation::LeakyRelu}) {
+  for (const Activation activation : EveryActivation()) {
     SCOPED_TRACE(ActivationText(activation));
     ZELK_NETWORK system, scaled;
     build(activation, InitialWeights::System, system);
@@ -141,7 +154,7 @@ TEST(InitialWeights, ScaledToEachNeuronsInputsForTheActivation) {
 }
 
 TEST(Activations, AreReadAndWrittenByName) {
-  for (const Activation kind : {Activation::Sigmoid, Activation::Tanh, Activation::Relu, Activation::LeakyRelu}) {
+  for (const Activation kind : EveryActivation()) {
     EXPECT_EQ(ReadActivation(ActivationText(kind)), kind);
   }
   EXPECT_EQ(ReadActivation("Leaky-ReLU"), Activation::LeakyRelu);

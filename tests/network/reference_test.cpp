@@ -17,6 +17,7 @@
 
 #include "network/network.h"
 #include "network/paths.h"
+#include "tests/support/cases.h"
 #include "tests/support/same_network.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
   const double inputs[] = {0.0,   1.0,    -1.0,   703.9, 704.0,    -704.0,   709.78, 709.79,
                            -745.1, -746.0, 1e300, -1e300, Infinity, -Infinity};
   for (const LanePath& path : VectorPaths()) {
-    for (const Activation activation : {Activation::Sigmoid, Activation::Tanh, Activation::Relu, Activation::LeakyRelu}) {
+    for (const Activation activation : EveryActivation()) {
       if (!path.available) continue;
       SCOPED_TRACE(std::string(path.name) + ", " + ActivationText(activation));
       // The same seed for both: the input layer's unused weights must match too.

@@ -44,3 +44,11 @@ PatternSet GamePatterns(int count, std::uint32_t seed) {
   }
   return set;
 }
+
+std::vector<Activation> EveryActivation() {
+  std::vector<Activation> every;
+  for (std::size_t i = 0; i < InfoOf(LearningSetting::Activation).choices.size(); ++i) {
+    every.push_back(static_cast<Activation>(i));
+  }
+  return every;
+}

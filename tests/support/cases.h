@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "network/learning_settings.h"
 #include "network/network.h"
 
 // Sets a neuron's weights (InputCount must match) and bias weight; delta weights become 0.
@@ -28,3 +29,7 @@ struct PatternSet {
   std::vector<std::string> targets;
 };
 PatternSet GamePatterns(int count, std::uint32_t seed);
+
+// Every activation the learning settings' table offers, in its order: a new one is tested by
+// every test that loops over them.
+std::vector<Activation> EveryActivation();
