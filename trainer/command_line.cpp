@@ -46,6 +46,15 @@ std::string NetworkFileName(const std::string& name) {
   return ForceIniExtension(name);
 }
 
+// --output takes only a name the window's Save would give as it is: renaming it would write, and
+// replace, a file the user never named.
+void CheckNetworkFileName(const std::string& name) {
+  if (const std::string written = NetworkFileName(name); written != name) {
+    throw TrainingError("--output " + name + ": a network file's name ends in .ini (this would have written " +
+                        written + ")");
+  }
+}
+
 }  // namespace
 
 // ---- Whole numbers and lists --------------------------------------------------------------------------
@@ -485,9 +494,9 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
           ->type_name("N")
           ->transform(WholeNumberIn(0, 0xFFFFFFFF, false));
   app.add_option("--output", options.outputFile,
-                 "The trained network, with the gravity and slowdown settings, as a network file. Its extension "
-                 "becomes .ini (added when there is none), as the window's Save names it, so that the window's "
-                 "Load lists it")
+                 "The trained network, with the gravity and slowdown settings, as a network file. Its name ends "
+                 "in .ini, as the window's Save names it, so that the window's Load lists it; another name is "
+                 "refused (status 2), not renamed")
       ->type_name("FILE")
       ->capture_default_str();
   app.add_option("--csv", options.csvFile, "Write the learning curve to this CSV file")->type_name("FILE");
@@ -505,9 +514,8 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
 int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, bool progress) {
   TrainingOptions& options = command.options;
   if (command.seedOption->count() > 0) options.seed = command.seed;
-  if (!options.outputFile.empty()) options.outputFile = NetworkFileName(options.outputFile);
-
   try {
+    if (!options.outputFile.empty()) CheckNetworkFileName(options.outputFile);
     options.coach = ParseSwitch("--coach", command.switches.coach);
     options.gravity = ParseSwitch("--gravity", command.switches.gravity);
     options.slowdown = ParseSwitch("--slowdown", command.switches.slowdown);
