@@ -376,6 +376,54 @@ std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directorie
 
 // ---- The comparison ------------------------------------------------------------------------------------
 
+namespace {
+
+// A configuration's settings in the order a sweep multiplies them (Sweep's constructor): the
+// network outermost, the ways' settings innermost, then the lengths; each value as a text.
+std::vector<std::string> SettingsInSweepOrder(const RunSettings& s) {
+  std::vector<std::string> values{s.loadFile.empty() ? "shape " + s.shape : "load " + s.loadFile,
+                                  s.coach ? "on" : "off",
+                                  s.gravity ? "on" : "off",
+                                  s.slowdown ? "on" : "off",
+                                  s.pingpong ? "on" : "off",
+                                  std::to_string(s.teacher.delay),
+                                  ShortestText(s.teacher.noise)};
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    values.push_back(s.learning.Has(info.setting) ? SettingText(info, s.learning.values) : "");
+  }
+  values.emplace_back(LearningWayText(s.learnFrom));
+  for (const WaySettingInfo& info : WaySettingTable()) {
+    values.push_back(s.learnFrom == info.way ? WaySettingText(info, s.ways) : "");
+  }
+  for (const std::int64_t length : {s.ticks, s.returns, s.block}) values.push_back(std::to_string(length));
+  return values;
+}
+
+// Orders the rows as one sweep of all their settings would: by each setting in the sweep's order,
+// its values in the order they first come in `rows`. Rows of one sweep keep its order (a sweep
+// multiplies its values in the order given); rows of several sweeps are grouped by the network
+// first, as a sweep groups them, instead of interleaved by their numbers in their own sweeps.
+void SweepOrder(std::vector<ComparisonRow>& rows) {
+  std::vector<std::vector<std::string>> values;
+  for (const ComparisonRow& row : rows) values.push_back(SettingsInSweepOrder(row.settings));
+  std::vector<std::vector<std::size_t>> keys(rows.size());
+  const std::size_t settings = values.empty() ? 0 : values.front().size();
+  for (std::size_t setting = 0; setting < settings; ++setting) {
+    std::map<std::string, std::size_t> rank;  // each value's place by its first row
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      keys[r].push_back(rank.emplace(values[r][setting], rank.size()).first->second);
+    }
+  }
+  std::vector<std::size_t> index(rows.size());
+  for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+  std::stable_sort(index.begin(), index.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<ComparisonRow> sorted;
+  for (const std::size_t i : index) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
+}
+
+}  // namespace
+
 std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
   std::vector<ComparisonRow> rows;
   std::vector<int> order;  // each row's smallest configuration number
@@ -393,12 +441,14 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
         std::min(order[static_cast<std::size_t>(row - rows.begin())], run.configuration);
     row->runs.push_back(&run);
   }
-  // The sweep's order of configurations; rows from different sweeps keep the order they came in.
+  // The sweep's order of configurations; then, for rows from several sweeps, the order a sweep of
+  // them all would have (SweepOrder).
   std::vector<std::size_t> index(rows.size());
   for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
   std::stable_sort(index.begin(), index.end(), [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
   std::vector<ComparisonRow> sorted;
   for (std::size_t i : index) sorted.push_back(std::move(rows[i]));
+  SweepOrder(sorted);
 
   for (ComparisonRow& row : sorted) {
     std::sort(row.runs.begin(), row.runs.end(), [](const RunResult* a, const RunResult* b) { return a->seed < b->seed; });

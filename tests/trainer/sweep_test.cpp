@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +148,38 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   const Outcome twice = Train({"compare", directory.Path("whole"), directory.Path("part1")});
   EXPECT_EQ(twice.status, 2);
   EXPECT_NE(twice.err.find("the same run"), std::string::npos) << twice.err;
+}
+
+// Sweeps of different settings compared together: the rows in the order one sweep of all of them
+// would have, each network's rows together, whichever sweep's directory comes first.
+TEST(Sweep, ComparedSweepsAreOrderedByConfiguration) {
+  TemporaryDirectory directory;
+  const std::vector<std::string> common{"--shape", "5-3-1,5-4-1", "--seed", "1", "--ticks", "3000", "--jobs", "1"};
+  const auto sweep = [&](const std::string& output, std::vector<std::string> settings) {
+    std::vector<std::string> arguments{"sweep", "--output-dir", directory.Path(output)};
+    arguments.insert(arguments.end(), common.begin(), common.end());
+    arguments.insert(arguments.end(), settings.begin(), settings.end());
+    return Train(arguments).status;
+  };
+  ASSERT_EQ(sweep("rates", {"--rate", "0.1,0.05"}), 0);
+  ASSERT_EQ(sweep("textbook", {"--hidden-error", "textbook", "--rate", "0.1,0.05,0.02"}), 0);
+  // Each line's network: its label up to the first ", " or the gap before the next column.
+  const auto networks = [](const std::string& table) {
+    std::vector<std::string> shapes;
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) shapes.push_back(line.substr(0, line.find_first_of(", ")));
+    return shapes;
+  };
+  std::vector<std::string> grouped(5, "5-3-1");
+  grouped.resize(10, "5-4-1");
+  for (const auto& order : {std::vector<std::string>{"rates", "textbook"}, std::vector<std::string>{"textbook", "rates"}}) {
+    SCOPED_TRACE(order.front() + " first");
+    const Outcome compared = Train({"compare", directory.Path(order[0]), directory.Path(order[1])});
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    EXPECT_EQ(networks(compared.out), grouped) << compared.out;
+  }
 }
 
 TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
