@@ -663,9 +663,9 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
 }
 
 // Runs the sweep and prints its table. Ctrl-C (or SIGTERM) stops the runs; the finished ones keep
-// their files, whole. One more, a second after the first or later, ends the program once no file
-// is being written. After the runs, one no longer stops anything: the comparison is written all
-// the same.
+// their files, whole, and are compared as a whole sweep's runs are. One more, a second after the
+// first or later, ends the program once no file is being written. After the runs, one no longer
+// stops anything: the comparison is written all the same.
 int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool progress) {
   SweepOptions& options = command.options;
   try {
@@ -695,13 +695,17 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     Sweep run(std::move(options));
     const InterruptRequest interrupt;
     const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
+    const bool anyFinished = !run.Results().empty();
+    if (anyFinished) {
+      run.Save();
+      out << ComparisonTable(CompareRuns(run.Results())) << std::flush;
+    }
     if (!finished) {
       err << "zelkping-train: interrupted; " << run.Results().size() << " of " << run.Planned().size()
-          << " runs finished and kept their files\n";
+          << " runs finished and kept their files"
+          << (anyFinished ? "; the table, and the CSV and chart when asked, compare those\n" : "\n");
       return Interrupted;
     }
-    run.Save();
-    out << ComparisonTable(CompareRuns(run.Results())) << std::flush;
     return 0;
   } catch (const TrainingError& error) {
     err << "zelkping-train: " << error.what() << '\n';
@@ -755,7 +759,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
       "written, a network file's name that does not end in .ini), 130 when interrupted. Ctrl-C (or "
       "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
-      "the runs that finished. A second signal within a second of the first is the same request (job runners "
+      "the runs that finished and compares them. A second signal within a second of the first is the same request (job runners "
       "such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at once. "
       "Every file is written whole or not at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n" +
       RecommendedSettingsHelp());

@@ -632,15 +632,17 @@ TEST(SweepDeathTest, ARequestThatEndsTheProgramWhileARunIsSavedLeavesTheRunWhole
 
 #if !defined(_WIN32)  // the program run from a test, and signals sent to it, are Linux's
 // The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,
-// whole; nothing else is written, no temporary file is left, and the status is 130. The second
+// whole, and the table, CSV and chart compare it; nothing else is written, no temporary file is
+// left, and the status is 130. The second
 // run's network is large, so that it is still playing, many seconds later, when the signal comes.
 // The request comes twice back to back, as a job runner may deliver it: still one request.
-TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
+TEST(SweepProgram, InterruptedKeepsTheFinishedRunsWholeAndComparesThem) {
   TemporaryDirectory directory;
   const std::string runs = directory.Path("runs");
   const std::string out = directory.Path("out.txt");
   RunningProgram program({"sweep", "--shape", "5-3-1,5-200-200-1", "--seed", "1", "--ticks", "30000", "--jobs",
-                          "1", "--output-dir", runs, "--csv", directory.Path("table.csv")},
+                          "1", "--output-dir", runs, "--csv", directory.Path("table.csv"), "--svg",
+                          directory.Path("chart.svg")},
                          out);
   ASSERT_TRUE(program.Started());
 
@@ -675,7 +677,18 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
     EXPECT_EQ(count, 3) << run;
     EXPECT_NO_THROW(ReadRunResult(runs + "/" + run + ".result.csv", runs + "/" + run + ".curve.csv"));
   }
-  EXPECT_FALSE(std::filesystem::exists(directory.Path("table.csv")));
+  // The finished run compared, and only it: a line in the table and the CSV, a curve in the chart.
+  EXPECT_NE(program.Terminal().find("1 of 2 runs finished"), std::string::npos) << program.Terminal();
+  const std::vector<std::string> table = FileLines(out);
+  ASSERT_EQ(table.size(), 2u) << ReadFileText(out);
+  EXPECT_TRUE(table[1].starts_with("5-3-1 ")) << table[1];
+  const std::vector<std::string> csv = FileLines(directory.Path("table.csv"));
+  ASSERT_EQ(csv.size(), 2u);
+  EXPECT_TRUE(csv[1].starts_with("5-3-1,")) << csv[1];
+  const std::string chart = SvgTexts(ReadFileText(directory.Path("chart.svg")));
+  EXPECT_NE(chart.find("5-3-1"), std::string::npos) << chart;
+  EXPECT_EQ(chart.find("5-200-200-1"), std::string::npos) << chart;
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"chart.svg", "out.txt", "runs", "table.csv"}));
 }
 
 #endif
