@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -105,7 +106,7 @@ TEST(Sweep, TriesEachLearningSettingAndNamesThoseThatDiffer) {
   EXPECT_GT(ReadCurveCsv(curve).front().rallies, 1) << "the block never doubled: too short a run to show the rule";
   EXPECT_NE(sweep.out.find("\n5-3-1, rate 0.02, textbook hidden error  "), std::string::npos) << sweep.out;
   EXPECT_NE(sweep.out.find("\n5-3-1, textbook hidden error  "), std::string::npos) << sweep.out;
-  EXPECT_NE(ReadFileText(directory.Path("chart.svg")).find(">5-3-1, rate 0.02, textbook hidden error (seeds 2"),
+  EXPECT_NE(ReadFileText(directory.Path("chart.svg")).find(">5-3-1, rate 0.02, textbook hidden error (seed 2)"),
             std::string::npos);
   // Read back, the runs keep their settings apart.
   const Outcome compared = Train({"compare", directory.Path("runs")});
@@ -291,7 +292,98 @@ TEST(Sweep, ChartKeepsItsTextsInsideThePicture) {
   }
   const std::string svg = ComparisonSvg(CompareRuns(runs));
   ExpectTextsInside(svg);
+  ExpectNoTextsOverlap(svg);
   EXPECT_EQ(Count(svg, "…</text>"), 4);
+}
+
+// Runs of `count` configurations, seeds 1 and 2 each, with a curve of three blocks; `configure`
+// sets each configuration's settings.
+std::vector<RunResult> ChartRuns(int count, const std::function<void(int, RunResult&)>& configure) {
+  std::vector<RunResult> runs;
+  for (int c = 0; c < count; ++c) {
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+      RunResult run;
+      run.networkShape = run.settings.shape = "5-3-1";
+      run.settings.ticks = 10000;
+      run.configuration = c;
+      run.seed = seed;
+      run.curveBlock = 16;
+      for (int b = 0; b < 3; ++b) {
+        run.curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
+                             .networkReturns = (c + b + static_cast<int>(seed)) % 16, .playerPoints = 4});
+      }
+      configure(c, run);
+      runs.push_back(std::move(run));
+    }
+  }
+  return runs;
+}
+
+// A chart of many configurations stays readable: beyond one configuration per colour it is drawn
+// as small multiples, a panel per network or per share of them, each configuration a solid line
+// in a colour of its panel (dashes are the drift's archive alone); no text overlaps another or
+// leaves the picture, the rate axis's name is whole, and every configuration is drawn and named.
+TEST(Sweep, ChartOfManyConfigurationsIsDrawnInPanelsThatCanBeRead) {
+  const auto rate = [](int c, RunResult& run) { run.settings.learning.Set(LearningSetting::Rate, 0.01 * (c % 16 + 1)); };
+  struct Case {
+    const char* name;
+    int count;
+    std::function<void(int, RunResult&)> configure;
+    int panels;
+  };
+  const Case cases[] = {
+      {"6 configurations", 6, rate, 1},
+      {"8 with long names, a legend line each", 8,
+       [](int c, RunResult& run) {
+         run.settings.loadFile = "runs/" + std::string(40, static_cast<char>('a' + c)) + ".ini";
+       },
+       1},
+      {"16: two networks of 8", 16,
+       [&rate](int c, RunResult& run) {
+         rate(c, run);
+         run.networkShape = run.settings.shape = c < 8 ? "5-3-1" : "5-4-1";
+       },
+       2},
+      {"32: two networks of 16", 32,
+       [&rate](int c, RunResult& run) {
+         rate(c, run);
+         run.networkShape = run.settings.shape = c < 16 ? "5-3-1" : "5-4-1";
+       },
+       4},
+      {"32 of one network", 32,
+       [](int c, RunResult& run) {
+         run.settings.learning.Set(LearningSetting::Rate, 0.01 * (c + 1));
+         run.settings.coach = c % 2 == 1;
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<RunResult> runs = ChartRuns(c.count, c.configure);
+    const std::vector<ComparisonRow> rows = CompareRuns(runs);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.count));
+    const std::string svg = ComparisonSvg(rows);
+    ExpectTextsInside(svg);
+    ExpectNoTextsOverlap(svg);
+    // Every configuration: a band, and its name in a legend (the long ones cut to fit).
+    EXPECT_EQ(Count(svg, "<polygon"), c.count);
+    const std::string texts = SvgTexts(svg);
+    std::istringstream table(ComparisonTable(rows));
+    std::string line;
+    std::getline(table, line);  // the header
+    int named = 0;
+    while (std::getline(table, line)) {
+      const std::string label = line.substr(0, line.find("  "));
+      named += svg.find(">" + label + " (seeds 1-2)</text>") != std::string::npos ||
+                       (label.size() > 60 && svg.find(">" + label.substr(0, 30)) != std::string::npos)
+                   ? 1
+                   : 0;
+    }
+    EXPECT_EQ(named, c.count) << texts;
+    EXPECT_EQ(Count(svg, "stroke-dasharray"), 0);  // no drift measured: nothing dashed
+    EXPECT_EQ(Count(svg, ">balls returned / balls that reached the bat</text>"), c.panels);
+    EXPECT_EQ(Count(svg, ">configurations "), c.panels > 1 ? c.panels : 0) << texts;
+  }
 }
 
 // The CSV text without the named columns, as a file written before they existed has it.
