@@ -614,7 +614,7 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"empty item", {"--shape", "5-10-1,,5-3-1"}, "empty item"},
       {"reversed range", {"--seed", "4-1"}, "4-1"},
       {"seed not a number", {"--seed", "1,x"}, "\"x\""},
-      {"switch neither off nor on", {"--coach", "yes"}, "\"yes\""},
+      {"switch neither off nor on", {"--coach", "yes"}, "--coach \"yes\": give off, on or off,on"},
       {"an activation that is none", {"--activation", "relu,linear"}, "--activation \"linear\": give sigmoid"},
       {"a teacher delay out of range", {"--teacher-delay", "0,50"}, "--teacher-delay \"50\""},
       {"a teacher noise out of range", {"--teacher-noise", "0,0.9"}, "not 0.9"},

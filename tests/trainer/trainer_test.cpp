@@ -685,6 +685,20 @@ TEST(CommandLine, WholeNumbersAreTakenExactlyAndOnlyWhenTheyFit) {
 
 // --version answers with the project's version wherever it stands among the options, and trains
 // and writes nothing.
+// --help of a run and of a sweep names the settings recommended with the coach, and a run's says
+// how a network file must be named.
+TEST(Trainer, HelpNamesTheRecommendedSettings) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"sweep", "--help"}}) {
+    SCOPED_TRACE(arguments.front());
+    const Outcome outcome = Train(arguments);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find("Recommended with the coach (--coach): --rate 0.01 --hidden-error textbook --init scaled"),
+              std::string::npos)
+        << outcome.out;
+  }
+  EXPECT_NE(Train({"--help"}).out.find("Its name ends in .ini"), std::string::npos);
+}
+
 TEST(Trainer, VersionIsAnsweredAndNothingIsTrained) {
   TemporaryDirectory directory;
   const std::string out = directory.Path("out.ini");
