@@ -757,11 +757,12 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
-      "written, a network file's name that does not end in .ini), 130 when interrupted. Ctrl-C (or "
-      "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
-      "the runs that finished and compares them. A second signal within a second of the first is the same request (job runners "
-      "such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at once. "
-      "Every file is written whole or not at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n" +
+      "written, a network file's name that does not end in .ini), 130 when interrupted. Ctrl-C (or SIGTERM) "
+      "stops a run after its current tick and saves what it learned, with the summary; a sweep keeps the runs "
+      "that finished and compares them. A second signal within a second of the first is the same request (job "
+      "runners such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at "
+      "once. Every file is written whole or not at all. A progress line is shown on stderr when it is a "
+      "terminal; the summary goes to stdout.\n" +
       RecommendedSettingsHelp());
 
   // zelkping-train sweep: every combination of the settings, with every seed, on every core.

@@ -379,6 +379,17 @@ std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directorie
 
 namespace {
 
+// The rows in a stable order of their keys, one key per row.
+template <typename Key>
+void SortRows(std::vector<ComparisonRow>& rows, const std::vector<Key>& keys) {
+  std::vector<std::size_t> index(rows.size());
+  for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+  std::stable_sort(index.begin(), index.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<ComparisonRow> sorted;
+  for (const std::size_t i : index) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
+}
+
 // A configuration's settings in the order a sweep multiplies them (Sweep's constructor): the
 // network outermost, the ways' settings innermost, then the lengths; each value as a text.
 std::vector<std::string> SettingsInSweepOrder(const RunSettings& s) {
@@ -415,12 +426,7 @@ void SweepOrder(std::vector<ComparisonRow>& rows) {
       keys[r].push_back(rank.emplace(values[r][setting], rank.size()).first->second);
     }
   }
-  std::vector<std::size_t> index(rows.size());
-  for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
-  std::stable_sort(index.begin(), index.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<ComparisonRow> sorted;
-  for (const std::size_t i : index) sorted.push_back(std::move(rows[i]));
-  rows = std::move(sorted);
+  SortRows(rows, keys);
 }
 
 }  // namespace
@@ -444,14 +450,10 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
   }
   // The sweep's order of configurations; then, for rows from several sweeps, the order a sweep of
   // them all would have (SweepOrder).
-  std::vector<std::size_t> index(rows.size());
-  for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
-  std::stable_sort(index.begin(), index.end(), [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
-  std::vector<ComparisonRow> sorted;
-  for (std::size_t i : index) sorted.push_back(std::move(rows[i]));
-  SweepOrder(sorted);
+  SortRows(rows, order);
+  SweepOrder(rows);
 
-  for (ComparisonRow& row : sorted) {
+  for (ComparisonRow& row : rows) {
     std::sort(row.runs.begin(), row.runs.end(), [](const RunResult* a, const RunResult* b) { return a->seed < b->seed; });
     double networkSum = 0.0, opponentSum = 0.0, ownSum = 0.0, steps = 0.0, speed = 0.0;
     int networkCount = 0, opponentCount = 0, ownCount = 0;
@@ -510,7 +512,7 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
     row.learningSteps = steps / static_cast<double>(row.runs.size());
     row.ticksPerSecond = speed / static_cast<double>(row.runs.size());
   }
-  return sorted;
+  return rows;
 }
 
 std::string SeedsText(const std::vector<std::uint32_t>& seeds) {
