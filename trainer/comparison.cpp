@@ -865,8 +865,8 @@ std::string PanelTitle(const std::vector<std::string>& labels, std::size_t first
 
 // Where each panel lies, from the first line under the heading down; the chart's height follows.
 std::vector<ChartPanel> LayOutPanels(const std::vector<ComparisonRow>& rows, const std::vector<std::string>& labels,
-                                const std::vector<std::string>& legend, const chart::Frame& frame, double top,
-                                double& height) {
+                                     const std::vector<std::string>& legend, const chart::Frame& frame, double top,
+                                     double& height) {
   std::vector<ChartPanel> panels;
   const std::vector<std::pair<std::size_t, std::size_t>> groups = PanelGroups(rows);
   double y = top;
