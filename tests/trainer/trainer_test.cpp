@@ -107,23 +107,29 @@ TEST(Trainer, SummaryReportsWhatItsRalliesSupport) {
     const char* name;
     std::vector<std::string> arguments;
     const char* rallyCount;
-    // Row name -> what follows its rate; "?" for a row the summary must not have.
+    // Row name -> its value, or what follows its rate ("  (..."); "?" for a row it must not have.
     std::vector<std::pair<std::string, std::string>> rows;
   };
   const Case cases[] = {
-      // Blocks of 5 summed to 10 rallies: the short last block 51-54 is not reported.
+      // Blocks of 5 summed to 10 rallies: the short last block 51-54 is not reported. Neither
+      // milestone is reached in the one full block of 50.
       {"blocks of 5 rallies", {"--ticks", "15000", "--block", "5"}, "54",
        {{"return rate, first 10 rallies", "  (rallies 1-10)"},
         {"return rate, last 10 rallies", "  (rallies 41-50)"},
         {"return rate, first block", "?"},
-        {"return rate, all rallies", "?"}}},
+        {"return rate, all rallies", "?"},
+        {half, "not reached in 1 block of 50 rallies (rallies 1-50 of 54)"}}},
       // The block chosen, 1 rally: the first and last 10 of them.
       {"few rallies, block chosen", {"--returns", "30"}, "21",
        {{"return rate, first 10 rallies", "  (rallies 1-10)"},
         {"return rate, last 10 rallies", "  (rallies 12-21)"},
-        {"return rate, last full block", "?"}}},
-      {"fewer than 10 rallies", {"--returns", "8"}, nullptr,
-       {{"return rate, first 10 rallies", "?"}, {"return rate, last 10 rallies", "?"}}},
+        {"return rate, last full block", "?"},
+        {half, "no full block of 50 rallies yet (21 rallies)"}}},
+      {"fewer than 10 rallies", {"--returns", "8"}, "4",
+       {{"return rate, all rallies", "  (rallies 1-4; too few for a rate over 10 rallies)"},
+        {"return rate, first 10 rallies", "?"},
+        {"return rate, last 10 rallies", "?"},
+        {half, "no full block of 50 rallies yet (4 rallies)"}}},
       {"blocks of 20 rallies", {"--returns", "30", "--block", "20"}, "21",
        {{"return rate, first block", "  (rallies 1-20)"}, {"return rate, last full block", "  (rallies 1-20)"}}},
       {"no full block", {"--returns", "30", "--block", "1000"}, "21",
@@ -138,27 +144,12 @@ TEST(Trainer, SummaryReportsWhatItsRalliesSupport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string text = summary(c.arguments);
-    if (c.rallyCount != nullptr) {
-      EXPECT_EQ(SummaryRow(text, "rallies"), c.rallyCount);
-    }
+    EXPECT_EQ(SummaryRow(text, "rallies"), c.rallyCount);
     for (const auto& [name, expected] : c.rows) {
       const std::string value = SummaryRow(text, name);
       EXPECT_EQ(expected.starts_with("  (") ? rallies(value) : value, expected) << name << "\n" << text;
     }
-    // The milestones: found, or not reached in the full blocks there were, or none yet.
-    const std::int64_t count = std::stoll(SummaryRow(text, "rallies"));
-    const std::string milestone = SummaryRow(text, "90 % of the opponent's rate");
-    if (count < 50) {
-      EXPECT_EQ(milestone, "no full block of 50 rallies yet (" + std::to_string(count) + (count == 1 ? " rally)" : " rallies)"));
-    } else if (!milestone.starts_with("first in rallies ")) {
-      EXPECT_EQ(milestone, "not reached in 1 block of 50 rallies (rallies 1-50 of " + std::to_string(count) + ")");
-    }
   }
-  const std::string tooFew = summary({"--returns", "8"});
-  const std::int64_t count = std::stoll(SummaryRow(tooFew, "rallies"));
-  ASSERT_LT(count, 10);
-  EXPECT_EQ(rallies(SummaryRow(tooFew, "return rate, all rallies")),
-            "  (rallies 1-" + std::to_string(count) + "; too few for a rate over 10 rallies)");
 }
 
 // Without --block the block is chosen as the run goes, doubling from 1 rally: the curve ends with
