@@ -11,12 +11,12 @@
 namespace {
 
 constexpr const char* HiddenErrorRules[] = {"system", "textbook"};
-constexpr const char* HiddenErrorPhrases[] = {"this system's hidden error", "textbook hidden error"};
+constexpr const char* HiddenErrorPhrases[] = {"bias-weighted hidden error", "textbook hidden error"};
 constexpr const char* Activations[] = {"sigmoid", "tanh", "relu", "leaky-relu"};
 constexpr const char* ActivationPhrases[] = {"sigmoid hidden layers", "tanh hidden layers", "relu hidden layers",
                                              "leaky-relu hidden layers"};
 constexpr const char* InitialWeightKinds[] = {"system", "scaled"};
-constexpr const char* InitialWeightPhrases[] = {"this system's initial weights", "scaled initial weights"};
+constexpr const char* InitialWeightPhrases[] = {"uniform initial weights", "scaled initial weights"};
 
 // A row's access to its field: a number as it is, a choice as its enum's index.
 template <double LearningSettings::*Field>
@@ -50,18 +50,18 @@ const LearningSettingInfo Table[] = {
          "a finite number above 0 and at most 10", AboveZeroAtMostTen, {}, {}, nullptr, nullptr}),
     WithChoice<HiddenErrorRule, &LearningSettings::hiddenError>(
         {LearningSetting::HiddenError, "hidden-error rule", "hidden-error", "hidden_error", "HiddenError", true,
-         "The hidden neurons' error: system (this system's rule: each upper neuron's delta times the connecting "
-         "weight, plus that delta times the upper neuron's own bias weight) or textbook (the delta times the "
-         "connecting weight only)",
+         "The hidden neurons' error: system (the bias-weighted rule, the default: each upper neuron's delta times "
+         "the connecting weight, plus that delta times the upper neuron's own bias weight) or textbook (the delta "
+         "times the connecting weight only)",
          "system or textbook", {}, HiddenErrorRules, HiddenErrorPhrases, nullptr, nullptr}),
     WithChoice<Activation, &LearningSettings::activation>(
         {LearningSetting::Activation, "hidden layers' activation", "activation", "activation", "Activation", false,
-         "The hidden layers' activation: sigmoid (the logistic function, this system's), tanh, relu or leaky-relu "
+         "The hidden layers' activation: sigmoid (the logistic function, the default), tanh, relu or leaky-relu "
          "(slope 0.01 below 0); the output layer stays the logistic function",
          "sigmoid, tanh, relu or leaky-relu", {}, Activations, ActivationPhrases, nullptr, nullptr}),
     WithChoice<InitialWeights, &LearningSettings::initialWeights>(
         {LearningSetting::InitialWeights, "initial weights", "init", "initial_weights", "InitialWeights", false,
-         "How a new network's first weights are drawn: system (from -0.999 to 0.999, this system's) or scaled (the "
+         "How a new network's first weights are drawn: system (uniform from -0.999 to 0.999, the default) or scaled (the "
          "same values times 1/sqrt(n) for the logistic function and tanh, sqrt(2/n) for the ReLU kinds, n a "
          "neuron's inputs)",
          "system or scaled", {}, InitialWeightKinds, InitialWeightPhrases, nullptr, nullptr}),

@@ -10,18 +10,17 @@
 #include <string>
 #include <string_view>
 
-// A hidden neuron's error. The defaults are this system's rule; every path follows the settings in
-// the rule's order (rule.cpp).
+// A hidden neuron's error; every path follows the settings in the rule's order (rule.cpp).
 enum class HiddenErrorRule : unsigned char {
-  System,    // a hidden neuron's error takes, from each neuron above, Delta * (the connecting
-             // weight) and then Delta * (that neuron's bias weight)
+  System,    // the bias-weighted rule, the default: a hidden neuron's error takes, from each neuron
+             // above, Delta * (the connecting weight) and then Delta * (that neuron's bias weight)
   Textbook,  // only Delta * (the connecting weight)
 };
 
 // The hidden layers' activation. The output layer's is always the logistic function: the game
 // reads its output as 0 to 1 (below 0.5 up, above down).
 enum class Activation : unsigned char {
-  Sigmoid,    // the logistic function 1 / (e^-s + 1), this system's
+  Sigmoid,    // the logistic function 1 / (e^-s + 1), the default
   Tanh,       // tanh s, from the network's own exponential
   Relu,       // s above 0, else 0
   LeakyRelu,  // s above 0, else 0.01 * s
@@ -29,7 +28,7 @@ enum class Activation : unsigned char {
 
 // How Build and a new learning draw the first weights of layers 1 and up.
 enum class InitialWeights : unsigned char {
-  System,  // RandomWeight's values as they are, this system's
+  System,  // uniform: RandomWeight's values as they are, from -0.999 to 0.999; the default
   Scaled,  // the same values times 1/sqrt(n) (sigmoid, tanh and the output layer) or sqrt(2/n) (the
            // ReLU kinds) for a neuron of n inputs; bias weights as they are
 };

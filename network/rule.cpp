@@ -42,8 +42,8 @@ void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::s
 // error e, its delta and the changes of its weights; then every weight takes its change.
 //   output layer:  e = target - Output (target 0.0 beyond the given targets)
 //   hidden layer:  e = sum over the neurons m of the layer above, in order, of
-//                  Delta(m) * (m's weight from this neuron), then (this system's rule, not the
-//                  textbook's) Delta(m) * (m's bias weight)
+//                  Delta(m) * (m's weight from this neuron), then (the bias-weighted rule, not
+//                  the textbook's) Delta(m) * (m's bias weight)
 //   Delta = gain * (the layer's activation's derivative, from Output) * e   (activations.h;
 //           gain * Output * (1 - Output) * e for the logistic function)
 //   change of weight k = rate * Delta * (output k below) + previous change * momentum

@@ -1,6 +1,6 @@
 // What the trainer's two SVG charts share: the learning curve of one run and the comparison of a
-// sweep draw the same frame (title, subtitle, a rate axis from 0 to 100 %, an axis of rallies or
-// ticks played) and write their numbers the same way. Internal to trainer/.
+// sweep draw the same frame (title, subtitle, a rate axis from 0 to 100 %, an axis of the ticks
+// played, as the window's chart has) and write their numbers the same way. Internal to trainer/.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +53,7 @@ struct Frame {
   double plotTop = 100;
   double plotBottom = PlotBottom;
   std::int64_t maxX = 1;  // at least 1
-  std::string_view xLabel = "rallies played (a rally ends at a point)";
+  std::string_view xLabel = "game ticks played (each point where its block of rallies ended)";
   std::string_view yLabel = "balls returned / balls that reached the bat";
 
   double X(double value) const { return PlotLeft + (PlotRight - PlotLeft) * value / static_cast<double>(maxX); }

@@ -33,6 +33,24 @@ CLI::Validator WholeNumberIn(std::int64_t min, std::int64_t max, bool decimalFor
       "");  // nothing in --help: the option's text gives the range where it matters
 }
 
+// A single run's seed: a whole number, as WholeNumberIn takes it; a list or range of seeds, which
+// only a sweep takes, is refused with that said.
+CLI::Validator SeedIn() {
+  const CLI::Validator whole = WholeNumberIn(0, 0xFFFFFFFF, false);
+  return CLI::Validator(
+      [whole](std::string& text) -> std::string {
+        std::string problem = whole(text);
+        if (problem.empty()) return problem;
+        try {
+          if (ParseSeedList(text).size() > 1) problem += "; a single run takes one seed, a sweep tries each of a list or range";
+        } catch (const TrainingError&) {
+          // not a list of seeds either: the plain message says what a seed is
+        }
+        return problem;
+      },
+      "");
+}
+
 // The network file's name as the window's Save makes it: the extension replaced by ".ini", or
 // ".ini" added when there is none, so that the window's Load, which lists only *.ini files,
 // shows it. A leading dot starts a hidden name, not an extension (".net" gives ".net.ini"). A
@@ -44,6 +62,15 @@ std::string NetworkFileName(const std::string& name) {
   if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(PathFromUtf8(name), ignored)) return name;
   if (base.rfind('.') == 0) return name + ".ini";
   return ForceIniExtension(name);
+}
+
+// --output takes only a name the window's Save would give as it is: renaming it would write, and
+// replace, a file the user never named.
+void CheckNetworkFileName(const std::string& name) {
+  if (const std::string written = NetworkFileName(name); written != name) {
+    throw TrainingError("--output " + name + ": a network file's name ends in .ini (this would have written " +
+                        written + ")");
+  }
 }
 
 }  // namespace
@@ -134,15 +161,24 @@ std::vector<std::string> ParseTextList(std::string_view option, std::string_view
   return items;
 }
 
-std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text) {
+namespace {
+
+// The switch's values; an item neither off nor on is refused with what the command takes.
+std::vector<bool> SwitchValues(std::string_view option, std::string_view text, std::string_view accepted) {
   std::vector<bool> values;
   for (const std::string& item : ParseTextList(option, text)) {
     if (item != "off" && item != "on") {
-      throw TrainingError(std::string(option) + " " + Quoted(item) + ": give off, on or off,on");
+      throw TrainingError(std::string(option) + " " + Quoted(item) + ": give " + std::string(accepted));
     }
     values.push_back(item == "on");
   }
   return values;
+}
+
+}  // namespace
+
+std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text) {
+  return SwitchValues(option, text, "off, on or off,on");
 }
 
 std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
@@ -208,7 +244,7 @@ double ParseDecimal(std::string_view option, std::string_view text) {
 }
 
 bool ParseSwitch(std::string_view option, std::string_view text) {
-  const std::vector<bool> values = ParseSwitchList(option, text);
+  const std::vector<bool> values = SwitchValues(option, text, "on or off");
   if (values.size() != 1) {
     throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes on or off; a sweep tries each");
   }
@@ -389,6 +425,25 @@ void AddLearningOptions(CLI::App& app, LearningTexts& texts, bool lists) {
   }
 }
 
+// The learning settings recommended for learning with the coach, as options: those of
+// RecommendedLearning() that differ from the defaults.
+std::string RecommendedOptionsText() {
+  const LearningSettings defaults;
+  const LearningSettings recommended = RecommendedLearning();
+  std::string text;
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    if (info.get(recommended) == info.get(defaults)) continue;
+    text += (text.empty() ? "--" : " --") + std::string(info.option) + " " + SettingText(info, recommended);
+  }
+  return text;
+}
+
+std::string RecommendedSettingsHelp() {
+  return "Recommended with the coach (--coach): " + RecommendedOptionsText() +
+         " (the README's sweeps compare them with the defaults, which are the rules the window has always "
+         "learned by).\n";
+}
+
 // --learn-from and one option per setting of the ways, in the table's order, each saying which way
 // it belongs to.
 void AddWayOptions(CLI::App& app, WayTexts& texts, bool lists) {
@@ -483,11 +538,11 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
                      "Seed of the game's and the initial weights' random sources: the same seed and options give "
                      "the same network file. Without it both come from the clock, as in the window")
           ->type_name("N")
-          ->transform(WholeNumberIn(0, 0xFFFFFFFF, false));
+          ->transform(SeedIn());
   app.add_option("--output", options.outputFile,
-                 "The trained network, with the gravity and slowdown settings, as a network file. Its extension "
-                 "becomes .ini (added when there is none), as the window's Save names it, so that the window's "
-                 "Load lists it")
+                 "The trained network, with the gravity and slowdown settings, as a network file. Its name ends "
+                 "in .ini, as the window's Save names it, so that the window's Load lists it; another name is "
+                 "refused (status 2), not renamed")
       ->type_name("FILE")
       ->capture_default_str();
   app.add_option("--csv", options.csvFile, "Write the learning curve to this CSV file")->type_name("FILE");
@@ -505,9 +560,8 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
 int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, bool progress) {
   TrainingOptions& options = command.options;
   if (command.seedOption->count() > 0) options.seed = command.seed;
-  if (!options.outputFile.empty()) options.outputFile = NetworkFileName(options.outputFile);
-
   try {
+    if (!options.outputFile.empty()) CheckNetworkFileName(options.outputFile);
     options.coach = ParseSwitch("--coach", command.switches.coach);
     options.gravity = ParseSwitch("--gravity", command.switches.gravity);
     options.slowdown = ParseSwitch("--slowdown", command.switches.slowdown);
@@ -609,9 +663,9 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
 }
 
 // Runs the sweep and prints its table. Ctrl-C (or SIGTERM) stops the runs; the finished ones keep
-// their files, whole. One more, a second after the first or later, ends the program once no file
-// is being written. After the runs, one no longer stops anything: the comparison is written all
-// the same.
+// their files, whole, and are compared as a whole sweep's runs are. One more, a second after the
+// first or later, ends the program once no file is being written. After the runs, one no longer
+// stops anything: the comparison is written all the same.
 int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool progress) {
   SweepOptions& options = command.options;
   try {
@@ -641,13 +695,17 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     Sweep run(std::move(options));
     const InterruptRequest interrupt;
     const bool finished = run.Run(progress ? &err : nullptr, interrupt.Flag());
+    const bool anyFinished = !run.Results().empty();
+    if (anyFinished) {
+      run.Save();
+      out << ComparisonTable(CompareRuns(run.Results())) << std::flush;
+    }
     if (!finished) {
       err << "zelkping-train: interrupted; " << run.Results().size() << " of " << run.Planned().size()
-          << " runs finished and kept their files\n";
+          << " runs finished and kept their files"
+          << (anyFinished ? "; the table, and the CSV and chart when asked, compare those\n" : "\n");
       return Interrupted;
     }
-    run.Save();
-    out << ComparisonTable(CompareRuns(run.Results())) << std::flush;
     return 0;
   } catch (const TrainingError& error) {
     err << "zelkping-train: " << error.what() << '\n';
@@ -699,11 +757,13 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
       "range, a shape the network refuses, a network file that cannot be read, an output file that cannot be "
-      "written), 130 when interrupted. Ctrl-C (or "
-      "SIGTERM) stops a run after its current tick and saves what it learned, with the summary; a sweep keeps "
-      "the runs that finished. A second signal within a second of the first is the same request (job runners "
-      "such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at once. "
-      "Every file is written whole or not at all. A progress line is shown on stderr when it is a terminal; the summary goes to stdout.\n");
+      "written, a network file's name that does not end in .ini), 130 when interrupted. Ctrl-C (or SIGTERM) "
+      "stops a run after its current tick and saves what it learned, with the summary; a sweep keeps the runs "
+      "that finished and compares them. A second signal within a second of the first is the same request (job "
+      "runners such as timeout may deliver one stop twice); a second Ctrl-C later than that ends the program at "
+      "once. Every file is written whole or not at all. A progress line is shown on stderr when it is a "
+      "terminal; the summary goes to stdout.\n" +
+      RecommendedSettingsHelp());
 
   // zelkping-train sweep: every combination of the settings, with every seed, on every core.
   CLI::App* sweep = app.add_subcommand(
@@ -711,6 +771,7 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "Runs every combination of the settings given, each with every seed, several at once, and compares them: "
       "a table on stdout, and as CSV and SVG when asked. Lists are comma-separated; each run is exactly the "
       "single run with the same settings and seed.");
+  sweep->footer(RecommendedSettingsHelp());
   SweepCommand sweepCommand;
   AddSweepOptions(*sweep, sweepCommand);
   AddLearningOptions(*sweep, sweepCommand.learning, true);
@@ -725,6 +786,10 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   AddCompareOptions(*compare, compareCommand);
   app.require_subcommand(0, 1);
 
+  // CLI11's own messages (an unknown option, a missing value) start as the program's do.
+  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+    return "zelkping-train: " + CLI::FailureMessage::simple(failed, error);
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

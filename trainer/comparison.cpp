@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <span>
 
 #include "netfile/replace_file.h"
 #include "trainer/chart.h"
@@ -376,6 +377,60 @@ std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directorie
 
 // ---- The comparison ------------------------------------------------------------------------------------
 
+namespace {
+
+// The rows in a stable order of their keys, one key per row.
+template <typename Key>
+void SortRows(std::vector<ComparisonRow>& rows, const std::vector<Key>& keys) {
+  std::vector<std::size_t> index(rows.size());
+  for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+  std::stable_sort(index.begin(), index.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<ComparisonRow> sorted;
+  for (const std::size_t i : index) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
+}
+
+// A configuration's settings in the order a sweep multiplies them (Sweep's constructor): the
+// network outermost, the ways' settings innermost, then the lengths; each value as a text.
+std::vector<std::string> SettingsInSweepOrder(const RunSettings& s) {
+  std::vector<std::string> values{s.loadFile.empty() ? "shape " + s.shape : "load " + s.loadFile,
+                                  s.coach ? "on" : "off",
+                                  s.gravity ? "on" : "off",
+                                  s.slowdown ? "on" : "off",
+                                  s.pingpong ? "on" : "off",
+                                  std::to_string(s.teacher.delay),
+                                  ShortestText(s.teacher.noise)};
+  for (const LearningSettingInfo& info : LearningSettingTable()) {
+    values.push_back(s.learning.Has(info.setting) ? SettingText(info, s.learning.values) : "");
+  }
+  values.emplace_back(LearningWayText(s.learnFrom));
+  for (const WaySettingInfo& info : WaySettingTable()) {
+    values.push_back(s.learnFrom == info.way ? WaySettingText(info, s.ways) : "");
+  }
+  for (const std::int64_t length : {s.ticks, s.returns, s.block}) values.push_back(std::to_string(length));
+  return values;
+}
+
+// Orders the rows as one sweep of all their settings would: by each setting in the sweep's order,
+// its values in the order they first come in `rows`. Rows of one sweep keep its order (a sweep
+// multiplies its values in the order given); rows of several sweeps are grouped by the network
+// first, as a sweep groups them, instead of interleaved by their numbers in their own sweeps.
+void SweepOrder(std::vector<ComparisonRow>& rows) {
+  std::vector<std::vector<std::string>> values;
+  for (const ComparisonRow& row : rows) values.push_back(SettingsInSweepOrder(row.settings));
+  std::vector<std::vector<std::size_t>> keys(rows.size());
+  const std::size_t settings = values.empty() ? 0 : values.front().size();
+  for (std::size_t setting = 0; setting < settings; ++setting) {
+    std::map<std::string, std::size_t> rank;  // each value's place by its first row
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      keys[r].push_back(rank.emplace(values[r][setting], rank.size()).first->second);
+    }
+  }
+  SortRows(rows, keys);
+}
+
+}  // namespace
+
 std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
   std::vector<ComparisonRow> rows;
   std::vector<int> order;  // each row's smallest configuration number
@@ -393,14 +448,12 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
         std::min(order[static_cast<std::size_t>(row - rows.begin())], run.configuration);
     row->runs.push_back(&run);
   }
-  // The sweep's order of configurations; rows from different sweeps keep the order they came in.
-  std::vector<std::size_t> index(rows.size());
-  for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
-  std::stable_sort(index.begin(), index.end(), [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
-  std::vector<ComparisonRow> sorted;
-  for (std::size_t i : index) sorted.push_back(std::move(rows[i]));
+  // The sweep's order of configurations; then, for rows from several sweeps, the order a sweep of
+  // them all would have (SweepOrder).
+  SortRows(rows, order);
+  SweepOrder(rows);
 
-  for (ComparisonRow& row : sorted) {
+  for (ComparisonRow& row : rows) {
     std::sort(row.runs.begin(), row.runs.end(), [](const RunResult* a, const RunResult* b) { return a->seed < b->seed; });
     double networkSum = 0.0, opponentSum = 0.0, ownSum = 0.0, steps = 0.0, speed = 0.0;
     int networkCount = 0, opponentCount = 0, ownCount = 0;
@@ -459,7 +512,7 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
     row.learningSteps = steps / static_cast<double>(row.runs.size());
     row.ticksPerSecond = speed / static_cast<double>(row.runs.size());
   }
-  return sorted;
+  return rows;
 }
 
 std::string SeedsText(const std::vector<std::uint32_t>& seeds) {
@@ -707,14 +760,14 @@ void AppendRow(std::string& svg, const chart::Frame& frame, const std::vector<Ba
 }
 
 // What the networks learned against how they play, in a panel under the return rates: per
-// configuration its mean agreement in play over the seeds (its band from the lowest to the highest
-// seed) and, dashed, its mean agreement with the archive.
-void AppendDriftPanel(std::string& svg, const chart::Frame& rates, const std::vector<ComparisonRow>& rows) {
+// configuration of `rows` its mean agreement in play over the seeds (its band from the lowest to
+// the highest seed) and, dashed, its mean agreement with the archive.
+void AppendDriftPanel(std::string& svg, const chart::Frame& rates, std::span<const ComparisonRow> rows) {
   const chart::Frame panel = rates.PanelBelow("agreement with the teacher");
   chart::AppendAxes(svg, panel);
   bool any = false;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const char* colour = Colours[r % std::size(Colours)];
+    const char* colour = Colours[r];
     const Band play = BandOf(rows[r], PlayAgreement);
     const Band archive = BandOf(rows[r], [](const CurveBlock& block) { return block.archiveAgreement; });
     if (!play.points.empty()) AppendRow(svg, panel, play.points, colour, "");
@@ -730,6 +783,151 @@ void AppendDriftPanel(std::string& svg, const chart::Frame& rates, const std::ve
                                 : "agreement with the teacher: not measured by these runs";
   chart::AppendText(svg, chart::Width / 2, panel.plotTop - 18, "text-anchor=\"middle\" fill=\"#444\"",
                     chart::FittedText(words, chart::TextRoom, chart::FontSize));
+}
+
+// A chart of more configurations than colours is drawn as small multiples: a panel per group of
+// rows, one under another, each with its legend, its return rates and its drift on the same span
+// of ticks, so that within a panel every configuration has a colour of its own and a solid line.
+struct ChartPanel {
+  std::size_t first = 0, count = 0;  // its rows
+  std::string title;                 // what its rows share; none in a chart of one panel
+  double titleTop = 0.0;             // the title's baseline
+  double legendTop = 0.0;            // the first legend line's baseline
+  int perLine = 3;                   // legend entries a line
+  chart::Frame rates;                // the return rates' plot; the drift's lies under it
+};
+
+constexpr double LegendLeft = 40, LegendRoom = chart::Width - 2 * LegendLeft, LegendGap = 24, LegendLineHeight = 18;
+// The least height of a plot: room for the rate axis's name whatever the legend above it.
+constexpr double MinPlotHeight = 300;
+
+// The rows in groups of at most one per colour: split where the outermost setting that differs
+// between them (the network, in a sweep of several) changes, a group of more rows than colours
+// into equal shares, then neighbouring groups joined while they fit in one.
+std::vector<std::pair<std::size_t, std::size_t>> PanelGroups(const std::vector<ComparisonRow>& rows) {
+  constexpr std::size_t Room = std::size(Colours);
+  if (rows.size() <= Room) return {{0, rows.size()}};
+  std::vector<std::vector<std::string>> values;
+  for (const ComparisonRow& row : rows) values.push_back(SettingsInSweepOrder(row.settings));
+  std::size_t outermost = 0;
+  while (outermost + 1 < values.front().size() &&
+         std::all_of(values.begin(), values.end(), [&](const auto& v) { return v[outermost] == values[0][outermost]; })) {
+    ++outermost;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> split;  // first row, row count
+  for (std::size_t first = 0; first < rows.size();) {
+    std::size_t end = first + 1;
+    while (end < rows.size() && values[end][outermost] == values[first][outermost]) ++end;
+    const std::size_t count = end - first;
+    const std::size_t shares = (count + Room - 1) / Room;
+    for (std::size_t share = 0, at = first; share < shares; ++share) {
+      const std::size_t size = count / shares + (share < count % shares ? 1 : 0);
+      split.emplace_back(at, size);
+      at += size;
+    }
+    first = end;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> groups;
+  for (const auto& group : split) {
+    if (!groups.empty() && groups.back().second + group.second <= Room) {
+      groups.back().second += group.second;
+    } else {
+      groups.push_back(group);
+    }
+  }
+  return groups;
+}
+
+// A panel's title: its configurations' numbers and the leading parts their labels share.
+std::string PanelTitle(const std::vector<std::string>& labels, std::size_t first, std::size_t count,
+                       std::size_t total) {
+  const auto parts = [](const std::string& label) {
+    std::vector<std::string> split;
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = label.find(", ", start);
+      split.push_back(label.substr(start, comma - start));
+      if (comma == std::string::npos) return split;
+      start = comma + 2;
+    }
+  };
+  std::vector<std::string> shared = parts(labels[first]);
+  for (std::size_t r = first + 1; r < first + count; ++r) {
+    const std::vector<std::string> other = parts(labels[r]);
+    std::size_t same = 0;
+    while (same < shared.size() && same < other.size() && shared[same] == other[same]) ++same;
+    shared.resize(same);
+  }
+  std::string title = "configurations " + std::to_string(first + 1) + "-" + std::to_string(first + count) + " of " +
+                      std::to_string(total);
+  for (std::size_t i = 0; i < shared.size(); ++i) title += (i == 0 ? ": " : ", ") + shared[i];
+  return title;
+}
+
+// Where each panel lies, from the first line under the heading down; the chart's height follows.
+std::vector<ChartPanel> LayOutPanels(const std::vector<ComparisonRow>& rows, const std::vector<std::string>& labels,
+                                     const std::vector<std::string>& legend, const chart::Frame& frame, double top,
+                                     double& height) {
+  std::vector<ChartPanel> panels;
+  const std::vector<std::pair<std::size_t, std::size_t>> groups = PanelGroups(rows);
+  double y = top;
+  for (const auto& [first, count] : groups) {
+    ChartPanel panel;
+    panel.first = first;
+    panel.count = count;
+    if (groups.size() > 1) {
+      panel.title = PanelTitle(labels, first, count, rows.size());
+      panel.titleTop = y;
+      y += LegendLineHeight + 6;
+    }
+    // Up to three entries a line, fewer when they are long, so that none runs into the next; one
+    // too long for a line of its own is cut.
+    double widest = 0.0;
+    for (std::size_t r = first; r < first + count; ++r) {
+      widest = std::max(widest, chart::LegendItemWidth(legend[r]) + LegendGap);
+    }
+    panel.perLine = widest <= LegendRoom / 3 ? 3 : widest <= LegendRoom / 2 ? 2 : 1;
+    const auto lines = static_cast<double>(std::max<std::size_t>(1, (count + panel.perLine - 1) / panel.perLine));
+    panel.legendTop = y;
+    panel.rates = frame;
+    panel.rates.plotTop = y + LegendLineHeight * (lines - 1) + 22;
+    panel.rates.plotBottom = std::max(panels.empty() ? chart::PlotBottom : 0.0, panel.rates.plotTop + MinPlotHeight);
+    const double driftBottom = panel.rates.PanelBelow("").plotBottom;
+    height = driftBottom + 70;
+    y = driftBottom + 44 + 40;  // under the drift's axis name
+    panels.push_back(std::move(panel));
+  }
+  return panels;
+}
+
+// A panel: its title, its legend, its configurations' curves and its drift.
+void AppendPanel(std::string& svg, const ChartPanel& panel, std::span<const ComparisonRow> rows,
+                 const std::vector<Band>& bands, const std::vector<std::string>& legend) {
+  if (!panel.title.empty()) {
+    chart::AppendText(svg, LegendLeft, panel.titleTop, "font-weight=\"bold\"",
+                      chart::FittedText(panel.title, LegendRoom / 1.15, chart::FontSize));  // bold is wider
+  }
+  if (panel.first > 0) chart::AppendAxes(svg, panel.rates);  // the first panel's come with the frame
+  AppendDriftPanel(svg, panel.rates, rows);
+  bool anyCurve = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<BandPoint>& points = bands[panel.first + i].points;
+    if (points.empty()) continue;
+    anyCurve = true;
+    AppendRow(svg, panel.rates, points, Colours[i], "");
+  }
+  if (!anyCurve) {
+    chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (panel.rates.plotTop + panel.rates.plotBottom) / 2,
+                      "text-anchor=\"middle\" fill=\"#444\"", "No full block of rallies: the runs were too short.");
+  }
+  const auto perLine = static_cast<std::size_t>(panel.perLine);
+  const double entryWidth = LegendRoom / static_cast<double>(panel.perLine);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double x = LegendLeft + entryWidth * static_cast<double>(i % perLine);
+    const double y = panel.legendTop + LegendLineHeight * static_cast<double>(i / perLine);
+    const double room = entryWidth - LegendGap - chart::LegendItemWidth("");
+    chart::AppendLegendItem(svg, x, y, Colours[i], "", chart::FittedText(legend[panel.first + i], room, chart::FontSize));
+    if (bands[panel.first + i].points.size() == 1) chart::AppendMarker(svg, x + 14, y - 4, Colours[i], chart::Marker::Large);
+  }
 }
 
 }  // namespace
@@ -753,9 +951,10 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
     const std::vector<BandPoint>& points = bands.back().points;
     if (!points.empty()) frame.maxX = std::max<std::int64_t>(frame.maxX, std::llround(points.back().tick));
   }
-  std::vector<std::string> labels;
+  std::vector<std::string> labels, legend;
   for (const ComparisonRow& row : rows) {
-    labels.push_back(RowLabel(row, lengthsDiffer) + " (seeds " + SeedsText(row.seeds) +
+    labels.push_back(RowLabel(row, lengthsDiffer));
+    legend.push_back(labels.back() + " (" + (row.seeds.size() == 1 ? "seed " : "seeds ") + SeedsText(row.seeds) +
                      (samePoints ? "" : ", " + PointText(row.block)) + ")");
   }
 
@@ -770,39 +969,12 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   }
   const chart::Heading heading(title, subtitle);
 
-  // The legend, between the subtitle and the plot: up to three entries a line, fewer when they
-  // are long, so that none runs into the next; one too long for a line of its own is cut.
-  constexpr double LegendLeft = 40, LegendRoom = chart::Width - 2 * LegendLeft, Gap = 24;
-  double widest = 0.0;
-  for (const std::string& label : labels) widest = std::max(widest, chart::LegendItemWidth(label) + Gap);
-  const int perLine = widest <= LegendRoom / 3 ? 3 : widest <= LegendRoom / 2 ? 2 : 1;
-  const double entryWidth = LegendRoom / perLine;
-  const int legendLines = std::max<int>(1, (static_cast<int>(rows.size()) + perLine - 1) / perLine);
-  constexpr double LegendLineHeight = 18;
-  frame.plotTop = heading.LegendTop() + LegendLineHeight * (legendLines - 1) + 22;
-
+  double height = chart::Height + chart::PanelHeight;
+  const std::vector<ChartPanel> panels = LayOutPanels(rows, labels, legend, frame, heading.LegendTop(), height);
   std::string svg;
-  chart::AppendFrame(svg, frame, heading, chart::Height + chart::PanelHeight);
-  AppendDriftPanel(svg, frame, rows);
-  bool anyCurve = false;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (bands[r].points.empty()) continue;
-    anyCurve = true;
-    AppendRow(svg, frame, bands[r].points, Colours[r % std::size(Colours)], r < std::size(Colours) ? "" : "6,3");
-  }
-  if (!anyCurve) {
-    chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
-                      "text-anchor=\"middle\" fill=\"#444\"", "No full block of rallies: the runs were too short.");
-  }
-  const auto perLineCount = static_cast<std::size_t>(perLine);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const double x = LegendLeft + entryWidth * static_cast<double>(r % perLineCount);
-    const double y = heading.LegendTop() + LegendLineHeight * static_cast<double>(r / perLineCount);
-    const char* colour = Colours[r % std::size(Colours)];
-    const double room = entryWidth - Gap - chart::LegendItemWidth("");
-    chart::AppendLegendItem(svg, x, y, colour, r < std::size(Colours) ? "" : "6,3",
-                            chart::FittedText(labels[r], room, chart::FontSize));
-    if (bands[r].points.size() == 1) chart::AppendMarker(svg, x + 14, y - 4, colour, chart::Marker::Large);
+  chart::AppendFrame(svg, panels.front().rates, heading, height);
+  for (const ChartPanel& panel : panels) {
+    AppendPanel(svg, panel, std::span(rows).subspan(panel.first, panel.count), bands, legend);
   }
   svg += "</svg>\n";
   return svg;

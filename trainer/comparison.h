@@ -99,8 +99,9 @@ struct ComparisonRow {
   double ticksPerSecond = 0.0;  // mean over the seeds
 };
 
-// The runs grouped by their settings, in their sweep's order of configurations. The rows point
-// into `runs`, which must outlive them.
+// The runs grouped by their settings, in their sweep's order of configurations; the rows of
+// several sweeps in the order one sweep of all their settings would have (the network outermost).
+// The rows point into `runs`, which must outlive them.
 std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs);
 // "1-4", "1 5 9", "1-3 7": the seeds, ranges joined.
 std::string SeedsText(const std::vector<std::uint32_t>& seeds);
@@ -108,7 +109,9 @@ std::string SeedsText(const std::vector<std::uint32_t>& seeds);
 // as an SVG chart: per configuration the mean curve over its seeds, each run's curve merged to the
 // configuration's block and the seeds compared tick by tick, with a band from the lowest to the
 // highest seed, as far as every seed played, and a configuration of one point as a marked point.
-// Blocks of a few rallies are drawn as a running rate, as a single run's chart draws them.
+// Blocks of a few rallies are drawn as a running rate, as a single run's chart draws them. More
+// configurations than the chart has colours are drawn as panels, one under another, each of at
+// most one configuration per colour, grouped by the outermost setting that differs.
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
 std::string ComparisonTable(const std::vector<ComparisonRow>& rows);
 std::string ComparisonSvg(const std::vector<ComparisonRow>& rows);

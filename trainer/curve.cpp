@@ -152,10 +152,8 @@ struct Series {
 // A short last block: a dotted line to a hollow marker.
 constexpr char ShortDash[] = "1.5,3";
 
-// Where a block's point lies: at its last rally.
-double BlockX(const chart::Frame& frame, const CurveBlock& block) {
-  return frame.X(static_cast<double>(block.firstRally + block.rallies - 1));
-}
+// Where a block's point lies: at the tick its last rally ended.
+double BlockX(const chart::Frame& frame, const CurveBlock& block) { return frame.X(static_cast<double>(block.endTick)); }
 
 // One polyline per run of blocks that have a rate; a block without one breaks the line. With
 // `shortLast`, the last block is drawn apart: a dotted line from the block before it, a hollow marker.
@@ -289,7 +287,7 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
 
   chart::Frame frame;
   frame.plotTop = below + 22;
-  frame.maxX = drawn.empty() ? 1 : std::max<std::int64_t>(1, drawn.back().firstRally + drawn.back().rallies - 1);
+  frame.maxX = drawn.empty() ? 1 : std::max<std::int64_t>(1, drawn.back().endTick);
   std::string svg;
   chart::AppendFrame(svg, frame, heading, chart::Height + chart::PanelHeight);
 

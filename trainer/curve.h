@@ -14,7 +14,8 @@
 // where no ball reached that bat; the last column says whether the coach was on ("on", "off").
 std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach);
 // The curve as a standalone SVG chart: title and subtitle (escaped for XML, the subtitle wrapped to
-// fit), both bats' return rates against the rallies played, axes with ticks and labels; without
+// fit), both bats' return rates against the game ticks played (each block at the tick it ended, as
+// the window's chart and the comparison draw them), axes with ticks and labels; without
 // blocks, the axes and a note. Blocks under RunningRallies rallies are drawn as faint dots under
 // the lines of the running rate, as the legend says. A short last block is drawn apart (a hollow
 // marker at the end of a dotted line) and named in the legend, or left out, as the legend says,

@@ -344,15 +344,27 @@ std::string Trainer::Summary() const {
   row("opponent's score (right bat)", IntegerText(s.PlayerPoints) + "  (balls the network missed)");
   row("network's returns", IntegerText(s.NetworkReturns));
   row("opponent's returns", IntegerText(s.PlayerReturns));
-  // The blocks' rates, named for what they are: a short last block is not a full one.
+  // The blocks' rates, named for what they are: a short last block is not a full one, and blocks
+  // of a few rallies are summed, as the chart's lines sum them, so that one ball does not swing
+  // the rate; too few rallies for that are reported as all the rallies there are.
   const std::vector<CurveBlock>& blocks = curve_.Blocks();
-  const std::size_t full = FullBlocks(blocks, curve_.BlockRallies());
-  if (full > 0) {
-    row("return rate, first block", blockRate(blocks.front()) + ")");
-    row("return rate, last full block", blockRate(blocks[full - 1]) + ")");
+  const std::int64_t block = curve_.BlockRallies();
+  const std::int64_t summed = RunningBlockCount(block);
+  const std::size_t full = FullBlocks(blocks, block);
+  const std::string span = IntegerText(summed * block) + " rallies";
+  if (full >= static_cast<std::size_t>(summed)) {
+    const std::vector<CurveBlock> running =
+        RunningBlocks({blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(full)}, summed);
+    row(summed > 1 ? "return rate, first " + span : "return rate, first block",
+        blockRate(running[static_cast<std::size_t>(summed) - 1]) + ")");
+    row(summed > 1 ? "return rate, last " + span : "return rate, last full block", blockRate(running.back()) + ")");
   } else if (!blocks.empty()) {
-    row("return rate, all rallies",
-        blockRate(blocks.front()) + "; no full block of " + IntegerText(curve_.BlockRallies()) + ")");
+    CurveBlock all = blocks.front();
+    for (std::size_t i = 1; i < blocks.size(); ++i) all = MergeBlocks(all, blocks[i]);
+    row("return rate, all rallies", blockRate(all) + "; " +
+                                        (summed > 1 ? "too few for a rate over " + span
+                                                    : "no full block of " + IntegerText(block)) +
+                                        ")");
   } else {
     row("return rate, all rallies", "- (no rally ended)");
   }
@@ -369,12 +381,22 @@ std::string Trainer::Summary() const {
                                        "th approach, played without exploring)");
     }
   }
+  // The milestones are looked for in full blocks only: before the first, nothing can be said.
+  const auto milestoneBlocks = static_cast<std::int64_t>(milestoneCurve_.Blocks().size());
   for (const double share : Milestones) {
-    const std::optional<CurveBlock> block = Milestone(share);
-    row(IntegerText(std::llround(share * 100)) + " % of the opponent's rate",
-        block ? "first in rallies " + IntegerText(block->firstRally) + "-" +
-                    IntegerText(block->firstRally + block->rallies - 1) + ", by tick " + IntegerText(block->endTick)
-              : "not reached in a block of " + RalliesText(MilestoneRallies));
+    const std::optional<CurveBlock> reached = Milestone(share);
+    std::string value;
+    if (reached) {
+      value = "first in rallies " + IntegerText(reached->firstRally) + "-" +
+              IntegerText(reached->firstRally + reached->rallies - 1) + ", by tick " + IntegerText(reached->endTick);
+    } else if (milestoneBlocks == 0) {
+      value = "no full block of " + RalliesText(MilestoneRallies) + " yet (" + RalliesText(curve_.Rallies()) + ")";
+    } else {
+      value = "not reached in " + IntegerText(milestoneBlocks) + (milestoneBlocks == 1 ? " block" : " blocks") +
+              " of " + RalliesText(MilestoneRallies) + " (rallies 1-" + IntegerText(milestoneBlocks * MilestoneRallies) +
+              " of " + IntegerText(curve_.Rallies()) + ")";
+    }
+    row(IntegerText(std::llround(share * 100)) + " % of the opponent's rate", value);
   }
   if (options_.learnFrom == LearningWay::Evolution) {
     row("candidates judged", IntegerText(s.Candidates) + ", " + IntegerText(s.Improvements) + " taking the network's place");

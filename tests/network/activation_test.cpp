@@ -69,7 +69,7 @@ void LearnOnce(ZELK_NETWORK& network, double in, double out) {
 }
 
 // The worked example (input 1, target 1; hidden weight 0.5, bias 0.2; output weight -0.3, bias
-// 0.1; rate 0.1, momentum 0.5, gain 1, this system's rule) with the hidden neuron on tanh:
+// 0.1; rate 0.1, momentum 0.5, gain 1, the bias-weighted rule) with the hidden neuron on tanh:
 //   h = tanh(0.5 - 0.2) = 0.291313, o = Sigmoid(-0.3 h - 0.1) = 0.453288 (the output stays logistic)
 //   output Delta = o (1 - o)(1 - o) = 0.135485
 //   hidden error = 0.135485 * -0.3 + 0.135485 * 0.1 = -0.0270970

@@ -52,7 +52,7 @@ TEST(Learn, ReproducesTheWorkedExample) {
 // neuron learns exactly as before.
 //   hidden Output h = Sigmoid(0.5 - 0.2) = 0.574443, output o = Sigmoid(-0.3 h - 0.1) = 0.432334
 //   output Delta = o (1 - o)(1 - o) = 0.139317
-//   hidden error = 0.139317 * -0.3 = -0.0417952 (this system's rule adds 0.139317 * 0.1)
+//   hidden error = 0.139317 * -0.3 = -0.0417952 (the bias-weighted rule adds 0.139317 * 0.1)
 //   hidden Delta = h (1 - h) * -0.0417952 = 0.574443 * 0.425557 * -0.0417952 = -0.0102172
 //   hidden changes: weight 0.1 * -0.0102172 * 1.0 = -0.00102172, bias 0.1 * -0.0102172 * -1.0
 //   = +0.00102172; new hidden weight 0.5 - 0.00102172 = 0.498978, bias 0.2 + 0.00102172 = 0.201022

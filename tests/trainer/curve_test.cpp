@@ -144,9 +144,9 @@ TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
   ExpectWellFormedSvg(svg);
   EXPECT_NE(svg.find("return rate per block of 10 rallies"), std::string::npos);
   EXPECT_NE(svg.find("shape 5-3-10-1 loaded from &lt;a&amp;b&gt;.ini"), std::string::npos);
-  EXPECT_NE(svg.find(">rallies played"), std::string::npos);
+  EXPECT_NE(svg.find(">game ticks played"), std::string::npos);
   EXPECT_NE(svg.find(">100 %</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">40</text>"), std::string::npos);  // the rallies axis reaches the last rally
+  EXPECT_NE(svg.find(">4000</text>"), std::string::npos);  // the ticks axis reaches the last block's end
   EXPECT_EQ(Count(svg, "<polyline"), 3);                // the network's two runs, the player's one
 }
 
@@ -154,7 +154,7 @@ TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
 TEST(CurveSvg, AShortLastBlockIsDrawnApartOrLeftOut) {
   // Blocks of 100 rallies; every ball the network and the opponent meet is returned, 9 of 10.
   const auto block = [](std::int64_t first, std::int64_t rallies) {
-    return CurveBlock{.firstRally = first, .rallies = rallies, .endTick = first * 100, .networkReturns = 9,
+    return CurveBlock{.firstRally = first, .rallies = rallies, .endTick = (first + rallies - 1) * 100, .networkReturns = 9,
                       .playerPoints = 1, .playerReturns = 9, .networkPoints = 1};
   };
   struct Case {
@@ -163,15 +163,15 @@ TEST(CurveSvg, AShortLastBlockIsDrawnApartOrLeftOut) {
     int hollowMarkers;  // one per series at a short block that is drawn
     int dottedLines;    // one per series from the last full block to the short one
     std::string note;   // in the legend; "" for none
-    std::string lastLabel, beyond;  // the rallies axis ends at the last rally drawn
+    std::string lastLabel, beyond;  // the ticks axis ends where the last block drawn ended
   };
   const Case cases[] = {
-      {"all full", {block(1, 100), block(101, 100), block(201, 100)}, 0, 0, "", "300", "350"},
+      {"all full", {block(1, 100), block(101, 100), block(201, 100)}, 0, 0, "", "30000", "35000"},
       {"short, at least half", {block(1, 100), block(101, 100), block(201, 50)}, 2, 2,
-       "short last block: 50 of 100 rallies", "250", "300"},
+       "short last block: 50 of 100 rallies", "25000", "30000"},
       {"short, under half", {block(1, 100), block(101, 100), block(201, 3)}, 0, 0,
-       "not drawn: the last 3 rallies, under half a block of 100", "200", "250"},
-      {"short and the only block", {block(1, 82)}, 2, 0, "short block: 82 of 100 rallies", "80", "100"},
+       "not drawn: the last 3 rallies, under half a block of 100", "20000", "25000"},
+      {"short and the only block", {block(1, 82)}, 2, 0, "short block: 82 of 100 rallies", "8000", "10000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,7 +248,7 @@ TEST(ChartText, WrapsAtTheSeparatorsAndCutsWhatCannotFit) {
 
 // A run of few rallies: its blocks of one rally would jump between 0, 50 and 100 %, so they are
 // faint dots, and the lines are the rate over the last 10 rallies; the legend says so, and every
-// text, the long subtitle wrapped, stays inside the picture.
+// text, the long subtitle wrapped, stays inside the picture and clear of the others.
 TEST(CurveSvg, FewRalliesAreDotsUnderARunningRate) {
   // 30 rallies of one ball each at the network's bat: missed, then returned once in two, then
   // always; the opponent returns every ball.
@@ -264,6 +264,7 @@ TEST(CurveSvg, FewRalliesAreDotsUnderARunningRate) {
   const std::string svg = CurveSvg(blocks, 1, subtitle);
   ExpectWellFormedSvg(svg);
   ExpectTextsInside(svg);
+  ExpectNoTextsOverlap(svg);
   EXPECT_NE(SvgTexts(svg).find(subtitle), std::string::npos) << SvgTexts(svg);
   EXPECT_NE(svg.find(">ZelkPing learning curve: return rate over the last 10 rallies</text>"), std::string::npos);
   EXPECT_NE(svg.find(">dots: each rally; lines: the rate over the last 10 rallies, fewer at the start</text>"),

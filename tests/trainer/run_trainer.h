@@ -51,7 +51,8 @@ struct BadInputCase {
 };
 
 // Runs every case with the arguments `complete` makes of it (the rest of a short run): each must
-// give status 2 and its message, print nothing on stdout and leave `directory` as it was.
+// give status 2 and its message after the program's name, print nothing on stdout and leave
+// `directory` as it was.
 inline void ExpectEachRefused(const std::vector<BadInputCase>& cases, const TemporaryDirectory& directory,
                               const std::function<std::vector<std::string>(const BadInputCase&)>& complete) {
   const std::set<std::string> before = directory.Entries();
@@ -60,6 +61,7 @@ inline void ExpectEachRefused(const std::vector<BadInputCase>& cases, const Temp
     const Outcome outcome = Train(complete(c));
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("zelkping-train: ")) << outcome.err;  // CLI11's messages too
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(directory.Entries(), before);
   }

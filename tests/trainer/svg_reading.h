@@ -1,5 +1,5 @@
 // Reading the trainer's SVG charts back in tests: their texts, numbers and polylines, and whether
-// the texts stay inside the picture.
+// the texts stay inside the picture and clear of each other.
 #pragma once
 
 #include <charconv>
@@ -57,19 +57,71 @@ inline std::string Attribute(const std::string& svg, std::size_t tag, const std:
   return svg.substr(first, svg.find('"', first) - first);
 }
 
+// A text element's content with the markup characters' entities read back.
+inline std::string DecodedText(const std::string& svg, std::size_t tag) {
+  const std::size_t start = svg.find('>', tag) + 1;
+  std::string text = svg.substr(start, svg.find("</text>", start) - start);
+  for (const auto& [entity, character] : {std::pair{"&amp;", "&"}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
+                                          std::pair{"&quot;", "\""}, std::pair{"&apos;", "'"}}) {
+    for (std::size_t e = text.find(entity); e != std::string::npos; e = text.find(entity, e)) {
+      text.replace(e, std::string_view(entity).size(), character);
+    }
+  }
+  return text;
+}
+
+// The room a text takes, as the chart's own widths estimate it (chart::TextWidth, held to the font
+// by ChartText's test): from the ascent of capitals and digits above the baseline to the
+// descenders below; the rate axis's name, turned upright, as tall as it is wide.
+struct TextBox {
+  std::string text;
+  double left, right, top, bottom;
+};
+
+inline std::vector<TextBox> TextBoxes(const std::string& svg) {
+  std::vector<TextBox> boxes;
+  for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+    const std::string text = DecodedText(svg, at);
+    const std::string size = Attribute(svg, at, "font-size");
+    const double fontSize = size.empty() ? chart::FontSize : PlainNumber(size);
+    const double width = chart::TextWidth(text, fontSize, !Attribute(svg, at, "font-weight").empty());
+    const std::string anchor = Attribute(svg, at, "text-anchor");
+    const double before = anchor == "middle" ? width / 2 : anchor == "end" ? width : 0.0;
+    const double ascent = 0.8 * fontSize, descent = 0.25 * fontSize;
+    const std::string transform = Attribute(svg, at, "transform");
+    if (transform.starts_with("translate(")) {  // "translate(x,y) rotate(-90)": reads upwards
+      const std::size_t comma = transform.find(',');
+      const double x = PlainNumber(transform.substr(10, comma - 10));
+      const double y = PlainNumber(transform.substr(comma + 1, transform.find(')') - comma - 1));
+      boxes.push_back({text, x - ascent, x + descent, y - (width - before), y + before});
+    } else {
+      const double x = PlainNumber(Attribute(svg, at, "x"));
+      const double y = PlainNumber(Attribute(svg, at, "y"));
+      boxes.push_back({text, x - before, x - before + width, y - ascent, y + descent});
+    }
+  }
+  return boxes;
+}
+
+// No two texts of the chart overlap.
+inline void ExpectNoTextsOverlap(const std::string& svg) {
+  const std::vector<TextBox> boxes = TextBoxes(svg);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const TextBox& a = boxes[i];
+      const TextBox& b = boxes[j];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << "\"" << a.text << "\" overlaps \"" << b.text << "\"";
+    }
+  }
+}
+
 // Every text of the chart lies inside the picture, by the width the chart itself counts on (which
 // ChartText's test holds to the font). The rotated label of the rate axis has no x and is left out.
 inline void ExpectTextsInside(const std::string& svg) {
   int texts = 0;
   for (std::size_t at = svg.find("<text x="); at != std::string::npos; at = svg.find("<text x=", at + 1)) {
-    const std::size_t start = svg.find('>', at) + 1;
-    std::string text = svg.substr(start, svg.find("</text>", start) - start);
-    for (const auto& [entity, character] : {std::pair{"&amp;", "&"}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
-                                            std::pair{"&quot;", "\""}, std::pair{"&apos;", "'"}}) {
-      for (std::size_t e = text.find(entity); e != std::string::npos; e = text.find(entity, e)) {
-        text.replace(e, std::string_view(entity).size(), character);
-      }
-    }
+    const std::string text = DecodedText(svg, at);
     SCOPED_TRACE(text);
     const double x = PlainNumber(Attribute(svg, at, "x"));
     const std::string size = Attribute(svg, at, "font-size");

@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,7 +106,7 @@ TEST(Sweep, TriesEachLearningSettingAndNamesThoseThatDiffer) {
   EXPECT_GT(ReadCurveCsv(curve).front().rallies, 1) << "the block never doubled: too short a run to show the rule";
   EXPECT_NE(sweep.out.find("\n5-3-1, rate 0.02, textbook hidden error  "), std::string::npos) << sweep.out;
   EXPECT_NE(sweep.out.find("\n5-3-1, textbook hidden error  "), std::string::npos) << sweep.out;
-  EXPECT_NE(ReadFileText(directory.Path("chart.svg")).find(">5-3-1, rate 0.02, textbook hidden error (seeds 2"),
+  EXPECT_NE(ReadFileText(directory.Path("chart.svg")).find(">5-3-1, rate 0.02, textbook hidden error (seed 2)"),
             std::string::npos);
   // Read back, the runs keep their settings apart.
   const Outcome compared = Train({"compare", directory.Path("runs")});
@@ -147,6 +149,38 @@ TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   const Outcome twice = Train({"compare", directory.Path("whole"), directory.Path("part1")});
   EXPECT_EQ(twice.status, 2);
   EXPECT_NE(twice.err.find("the same run"), std::string::npos) << twice.err;
+}
+
+// Sweeps of different settings compared together: the rows in the order one sweep of all of them
+// would have, each network's rows together, whichever sweep's directory comes first.
+TEST(Sweep, ComparedSweepsAreOrderedByConfiguration) {
+  TemporaryDirectory directory;
+  const std::vector<std::string> common{"--shape", "5-3-1,5-4-1", "--seed", "1", "--ticks", "3000", "--jobs", "1"};
+  const auto sweep = [&](const std::string& output, std::vector<std::string> settings) {
+    std::vector<std::string> arguments{"sweep", "--output-dir", directory.Path(output)};
+    arguments.insert(arguments.end(), common.begin(), common.end());
+    arguments.insert(arguments.end(), settings.begin(), settings.end());
+    return Train(arguments).status;
+  };
+  ASSERT_EQ(sweep("rates", {"--rate", "0.1,0.05"}), 0);
+  ASSERT_EQ(sweep("textbook", {"--hidden-error", "textbook", "--rate", "0.1,0.05,0.02"}), 0);
+  // Each line's network: its label up to the first ", " or the gap before the next column.
+  const auto networks = [](const std::string& table) {
+    std::vector<std::string> shapes;
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) shapes.push_back(line.substr(0, line.find_first_of(", ")));
+    return shapes;
+  };
+  std::vector<std::string> grouped(5, "5-3-1");
+  grouped.resize(10, "5-4-1");
+  for (const auto& order : {std::vector<std::string>{"rates", "textbook"}, std::vector<std::string>{"textbook", "rates"}}) {
+    SCOPED_TRACE(order.front() + " first");
+    const Outcome compared = Train({"compare", directory.Path(order[0]), directory.Path(order[1])});
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    EXPECT_EQ(networks(compared.out), grouped) << compared.out;
+  }
 }
 
 TEST(Sweep, ChartHasAMeanCurveAndABandPerConfigurationAndNamesThem) {
@@ -258,7 +292,98 @@ TEST(Sweep, ChartKeepsItsTextsInsideThePicture) {
   }
   const std::string svg = ComparisonSvg(CompareRuns(runs));
   ExpectTextsInside(svg);
+  ExpectNoTextsOverlap(svg);
   EXPECT_EQ(Count(svg, "…</text>"), 4);
+}
+
+// Runs of `count` configurations, seeds 1 and 2 each, with a curve of three blocks; `configure`
+// sets each configuration's settings.
+std::vector<RunResult> ChartRuns(int count, const std::function<void(int, RunResult&)>& configure) {
+  std::vector<RunResult> runs;
+  for (int c = 0; c < count; ++c) {
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+      RunResult run;
+      run.networkShape = run.settings.shape = "5-3-1";
+      run.settings.ticks = 10000;
+      run.configuration = c;
+      run.seed = seed;
+      run.curveBlock = 16;
+      for (int b = 0; b < 3; ++b) {
+        run.curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
+                             .networkReturns = (c + b + static_cast<int>(seed)) % 16, .playerPoints = 4});
+      }
+      configure(c, run);
+      runs.push_back(std::move(run));
+    }
+  }
+  return runs;
+}
+
+// A chart of many configurations stays readable: beyond one configuration per colour it is drawn
+// as small multiples, a panel per network or per share of them, each configuration a solid line
+// in a colour of its panel (dashes are the drift's archive alone); no text overlaps another or
+// leaves the picture, the rate axis's name is whole, and every configuration is drawn and named.
+TEST(Sweep, ChartOfManyConfigurationsIsDrawnInPanelsThatCanBeRead) {
+  const auto rate = [](int c, RunResult& run) { run.settings.learning.Set(LearningSetting::Rate, 0.01 * (c % 16 + 1)); };
+  struct Case {
+    const char* name;
+    int count;
+    std::function<void(int, RunResult&)> configure;
+    int panels;
+  };
+  const Case cases[] = {
+      {"6 configurations", 6, rate, 1},
+      {"8 with long names, a legend line each", 8,
+       [](int c, RunResult& run) {
+         run.settings.loadFile = "runs/" + std::string(40, static_cast<char>('a' + c)) + ".ini";
+       },
+       1},
+      {"16: two networks of 8", 16,
+       [&rate](int c, RunResult& run) {
+         rate(c, run);
+         run.networkShape = run.settings.shape = c < 8 ? "5-3-1" : "5-4-1";
+       },
+       2},
+      {"32: two networks of 16", 32,
+       [&rate](int c, RunResult& run) {
+         rate(c, run);
+         run.networkShape = run.settings.shape = c < 16 ? "5-3-1" : "5-4-1";
+       },
+       4},
+      {"32 of one network", 32,
+       [](int c, RunResult& run) {
+         run.settings.learning.Set(LearningSetting::Rate, 0.01 * (c + 1));
+         run.settings.coach = c % 2 == 1;
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<RunResult> runs = ChartRuns(c.count, c.configure);
+    const std::vector<ComparisonRow> rows = CompareRuns(runs);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.count));
+    const std::string svg = ComparisonSvg(rows);
+    ExpectTextsInside(svg);
+    ExpectNoTextsOverlap(svg);
+    // Every configuration: a band, and its name in a legend (the long ones cut to fit).
+    EXPECT_EQ(Count(svg, "<polygon"), c.count);
+    const std::string texts = SvgTexts(svg);
+    std::istringstream table(ComparisonTable(rows));
+    std::string line;
+    std::getline(table, line);  // the header
+    int named = 0;
+    while (std::getline(table, line)) {
+      const std::string label = line.substr(0, line.find("  "));
+      named += svg.find(">" + label + " (seeds 1-2)</text>") != std::string::npos ||
+                       (label.size() > 60 && svg.find(">" + label.substr(0, 30)) != std::string::npos)
+                   ? 1
+                   : 0;
+    }
+    EXPECT_EQ(named, c.count) << texts;
+    EXPECT_EQ(Count(svg, "stroke-dasharray"), 0);  // no drift measured: nothing dashed
+    EXPECT_EQ(Count(svg, ">balls returned / balls that reached the bat</text>"), c.panels);
+    EXPECT_EQ(Count(svg, ">configurations "), c.panels > 1 ? c.panels : 0) << texts;
+  }
 }
 
 // The CSV text without the named columns, as a file written before they existed has it.
@@ -489,7 +614,7 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"empty item", {"--shape", "5-10-1,,5-3-1"}, "empty item"},
       {"reversed range", {"--seed", "4-1"}, "4-1"},
       {"seed not a number", {"--seed", "1,x"}, "\"x\""},
-      {"switch neither off nor on", {"--coach", "yes"}, "\"yes\""},
+      {"switch neither off nor on", {"--coach", "yes"}, "--coach \"yes\": give off, on or off,on"},
       {"an activation that is none", {"--activation", "relu,linear"}, "--activation \"linear\": give sigmoid"},
       {"a teacher delay out of range", {"--teacher-delay", "0,50"}, "--teacher-delay \"50\""},
       {"a teacher noise out of range", {"--teacher-noise", "0,0.9"}, "not 0.9"},
@@ -599,15 +724,17 @@ TEST(SweepDeathTest, ARequestThatEndsTheProgramWhileARunIsSavedLeavesTheRunWhole
 
 #if !defined(_WIN32)  // the program run from a test, and signals sent to it, are Linux's
 // The program itself, stopped by Ctrl-C while its second run plays: the first run's files stay,
-// whole; nothing else is written, no temporary file is left, and the status is 130. The second
+// whole, and the table, CSV and chart compare it; nothing else is written, no temporary file is
+// left, and the status is 130. The second
 // run's network is large, so that it is still playing, many seconds later, when the signal comes.
 // The request comes twice back to back, as a job runner may deliver it: still one request.
-TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
+TEST(SweepProgram, InterruptedKeepsTheFinishedRunsWholeAndComparesThem) {
   TemporaryDirectory directory;
   const std::string runs = directory.Path("runs");
   const std::string out = directory.Path("out.txt");
   RunningProgram program({"sweep", "--shape", "5-3-1,5-200-200-1", "--seed", "1", "--ticks", "30000", "--jobs",
-                          "1", "--output-dir", runs, "--csv", directory.Path("table.csv")},
+                          "1", "--output-dir", runs, "--csv", directory.Path("table.csv"), "--svg",
+                          directory.Path("chart.svg")},
                          out);
   ASSERT_TRUE(program.Started());
 
@@ -642,7 +769,18 @@ TEST(SweepProgram, InterruptedKeepsOnlyTheFinishedRunsWhole) {
     EXPECT_EQ(count, 3) << run;
     EXPECT_NO_THROW(ReadRunResult(runs + "/" + run + ".result.csv", runs + "/" + run + ".curve.csv"));
   }
-  EXPECT_FALSE(std::filesystem::exists(directory.Path("table.csv")));
+  // The finished run compared, and only it: a line in the table and the CSV, a curve in the chart.
+  EXPECT_NE(program.Terminal().find("1 of 2 runs finished"), std::string::npos) << program.Terminal();
+  const std::vector<std::string> table = FileLines(out);
+  ASSERT_EQ(table.size(), 2u) << ReadFileText(out);
+  EXPECT_TRUE(table[1].starts_with("5-3-1 ")) << table[1];
+  const std::vector<std::string> csv = FileLines(directory.Path("table.csv"));
+  ASSERT_EQ(csv.size(), 2u);
+  EXPECT_TRUE(csv[1].starts_with("5-3-1,")) << csv[1];
+  const std::string chart = SvgTexts(ReadFileText(directory.Path("chart.svg")));
+  EXPECT_NE(chart.find("5-3-1"), std::string::npos) << chart;
+  EXPECT_EQ(chart.find("5-200-200-1"), std::string::npos) << chart;
+  EXPECT_EQ(directory.Entries(), (std::set<std::string>{"chart.svg", "out.txt", "runs", "table.csv"}));
 }
 
 #endif

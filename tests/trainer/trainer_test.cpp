@@ -82,15 +82,17 @@ TEST(Trainer, SameSeedAndOptionsGiveTheSameFilesByteForByte) {
   // The summary's counts are the run's.
   EXPECT_NE(a.out.find("\nticks                         15000\n"), std::string::npos) << a.out;
   for (const char* row : {"rallies", "network's score (left bat)", "opponent's score (right bat)",
-                          "return rate, first block", "return rate, last full block", "learning steps",
+                          "return rate, first 10 rallies", "return rate, last 10 rallies", "learning steps",
                           "learning steps per second"}) {
-    EXPECT_NE(a.out.find(std::string("\n") + row + "  "), std::string::npos) << row << "\n" << a.out;
+    EXPECT_NE(SummaryRow(a.out, row), "?") << row << "\n" << a.out;
   }
 }
 
-// The summary names the blocks for what they are: the last full block is never a short one, and
-// a run without a full block says so instead of calling its few rallies a first and a last block.
-TEST(Trainer, SummaryNamesItsBlocksForWhatTheyAre) {
+// The summary names the blocks for what they are and reports only what the rallies support: the
+// last full block is never a short one, blocks of under 10 rallies are summed to 10 as the chart's
+// lines sum them, a run with too few rallies says so instead of calling them a first and a last
+// block, and a milestone is "not reached" only in the full blocks of 50 rallies there were.
+TEST(Trainer, SummaryReportsWhatItsRalliesSupport) {
   TemporaryDirectory directory;
   const auto summary = [&](std::vector<std::string> arguments) {
     arguments.insert(arguments.end(), {"--seed", "1", "--output", directory.Path("net.ini")});
@@ -100,22 +102,54 @@ TEST(Trainer, SummaryNamesItsBlocksForWhatTheyAre) {
   };
   // What follows the rate: the rallies it counts.
   const auto rallies = [](const std::string& value) { return value.substr(std::min(value.find("  ("), value.size())); };
-  // 15000 ticks hold 54 rallies: full blocks 1-50 and a short last block 51-54, which is not reported.
-  const std::string blocks = summary({"--ticks", "15000", "--block", "5"});
-  EXPECT_EQ(SummaryRow(blocks, "rallies"), "54");
-  EXPECT_EQ(rallies(SummaryRow(blocks, "return rate, first block")), "  (rallies 1-5)");
-  EXPECT_EQ(rallies(SummaryRow(blocks, "return rate, last full block")), "  (rallies 46-50)");
-  EXPECT_EQ(SummaryRow(blocks, "return rate, all rallies"), "?");
-
-  const std::string noFullBlock = summary({"--returns", "30", "--block", "1000"});
-  EXPECT_EQ(SummaryRow(noFullBlock, "rallies"), "21");
-  EXPECT_EQ(rallies(SummaryRow(noFullBlock, "return rate, all rallies")), "  (rallies 1-21; no full block of 1000)");
-  EXPECT_EQ(SummaryRow(noFullBlock, "return rate, first block"), "?");
-  EXPECT_EQ(SummaryRow(noFullBlock, "return rate, last full block"), "?");
-
-  const std::string none = summary({"--ticks", "10"});
-  EXPECT_EQ(SummaryRow(none, "return rate, all rallies"), "- (no rally ended)");
-  EXPECT_EQ(SummaryRow(none, "return rate, first block"), "?");
+  const std::string half = "50 % of the opponent's rate";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* rallyCount;
+    // Row name -> its value, or what follows its rate ("  (..."); "?" for a row it must not have.
+    std::vector<std::pair<std::string, std::string>> rows;
+  };
+  const Case cases[] = {
+      // Blocks of 5 summed to 10 rallies: the short last block 51-54 is not reported. Neither
+      // milestone is reached in the one full block of 50.
+      {"blocks of 5 rallies", {"--ticks", "15000", "--block", "5"}, "54",
+       {{"return rate, first 10 rallies", "  (rallies 1-10)"},
+        {"return rate, last 10 rallies", "  (rallies 41-50)"},
+        {"return rate, first block", "?"},
+        {"return rate, all rallies", "?"},
+        {half, "not reached in 1 block of 50 rallies (rallies 1-50 of 54)"}}},
+      // The block chosen, 1 rally: the first and last 10 of them.
+      {"few rallies, block chosen", {"--returns", "30"}, "21",
+       {{"return rate, first 10 rallies", "  (rallies 1-10)"},
+        {"return rate, last 10 rallies", "  (rallies 12-21)"},
+        {"return rate, last full block", "?"},
+        {half, "no full block of 50 rallies yet (21 rallies)"}}},
+      {"fewer than 10 rallies", {"--returns", "8"}, "4",
+       {{"return rate, all rallies", "  (rallies 1-4; too few for a rate over 10 rallies)"},
+        {"return rate, first 10 rallies", "?"},
+        {"return rate, last 10 rallies", "?"},
+        {half, "no full block of 50 rallies yet (4 rallies)"}}},
+      {"blocks of 20 rallies", {"--returns", "30", "--block", "20"}, "21",
+       {{"return rate, first block", "  (rallies 1-20)"}, {"return rate, last full block", "  (rallies 1-20)"}}},
+      {"no full block", {"--returns", "30", "--block", "1000"}, "21",
+       {{"return rate, all rallies", "  (rallies 1-21; no full block of 1000)"},
+        {"return rate, first block", "?"},
+        {"return rate, last full block", "?"}}},
+      {"no rally", {"--ticks", "10"}, "0",
+       {{"return rate, all rallies", "- (no rally ended)"},
+        {"return rate, first block", "?"},
+        {half, "no full block of 50 rallies yet (0 rallies)"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = summary(c.arguments);
+    EXPECT_EQ(SummaryRow(text, "rallies"), c.rallyCount);
+    for (const auto& [name, expected] : c.rows) {
+      const std::string value = SummaryRow(text, name);
+      EXPECT_EQ(expected.starts_with("  (") ? rallies(value) : value, expected) << name << "\n" << text;
+    }
+  }
 }
 
 // Without --block the block is chosen as the run goes, doubling from 1 rally: the curve ends with
@@ -153,7 +187,7 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
     return std::pair{ReadFileText(directory.Path(name)), SummaryRow(outcome.out, "run")};
   };
   const auto [standard, standardRun] = train("default.ini", {});
-  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, this system's hidden error, sigmoid hidden layers, this system's initial weights")) << standardRun;
+  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, bias-weighted hidden error, sigmoid hidden layers, uniform initial weights")) << standardRun;
   const std::vector<std::string> changed[] = {{"--rate", "0.02"},           {"--momentum", "0.9"},
                                               {"--gain", "2"},              {"--hidden-error", "textbook"},
                                               {"--activation", "tanh"},     {"--activation", "relu"},
@@ -174,14 +208,14 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
   EXPECT_TRUE(tanhAgainRun.ends_with(", tanh hidden layers, scaled initial weights")) << tanhAgainRun;
 
   const auto [textbook, textbookRun] = train("textbook.ini", {"--rate", "0.02", "--hidden-error", "textbook"});
-  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << textbookRun;
+  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights")) << textbookRun;
 
   // --load goes on with the file's settings, unless an option changes one.
   const auto [going, goingRun] = train("going.ini", {"--load", directory.Path("textbook.ini")});
-  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << goingRun;
+  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights")) << goingRun;
   const auto [overridden, overriddenRun] =
       train("overridden.ini", {"--load", directory.Path("textbook.ini"), "--rate", "0.05"});
-  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, this system's initial weights")) << overriddenRun;
+  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights")) << overriddenRun;
   EXPECT_TRUE(going != overridden) << "the rate given with --load was ignored";
 }
 
@@ -311,46 +345,62 @@ TEST(Trainer, OutputLoadsWithItsShapeAndSettings) {
   }
 }
 
-// As the window: Build ticks "Start nového učení", so the first learning step draws new weights;
-// Load clears it, so learning goes on from the file's weights, under the file's settings.
-// The window's Load lists only *.ini files: the network file gets that extension, as the window's
-// Save gives it; the summary names the file written.
-TEST(Trainer, NetworkFileGetsTheExtensionIni) {
+// The window's Load lists only *.ini files: a network file's name ends in .ini, as the window's
+// Save gives it. Another name is refused with the name it would have become, and nothing is
+// written, least of all over a file of that name; the summary names the file written.
+TEST(Trainer, NetworkFileNameMustEndInIni) {
+  for (const char* name : {"net.ini", "run.v2/net.ini", ".net.ini"}) {
+    SCOPED_TRACE(name);
+    TemporaryDirectory directory;
+    std::filesystem::create_directory(directory.Path("run.v2"));
+    const Outcome outcome = Train({"--seed", "1", "--ticks", "100", "--output", directory.Path(name)});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(directory.Path(name)));
+    EXPECT_NE(outcome.out.find("\nnetwork file                  " + directory.Path(name) + "\n"), std::string::npos)
+        << outcome.out;
+  }
+
   struct Case {
     const char* given;
-    const char* written;
+    const char* wouldWrite;
   };
-  const Case cases[] = {
+  const Case refused[] = {
       {"net", "net.ini"},
       {"net.txt", "net.ini"},
-      {"net.ini", "net.ini"},
+      {"net.INI", "net.ini"},
       {"net.", "net.ini"},
       {"run.v2/net", "run.v2/net.ini"},  // the dot of a directory is no extension
       {".net", ".net.ini"},              // nor is the dot of a hidden name
-      {"run.v2/.net", "run.v2/.net.ini"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.given);
-    TemporaryDirectory directory;
-    std::filesystem::create_directory(directory.Path("run.v2"));
-    const Outcome outcome = Train({"--seed", "1", "--ticks", "100", "--output", directory.Path(c.given)});
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_TRUE(std::filesystem::is_regular_file(directory.Path(c.written)));
-    EXPECT_EQ(std::filesystem::exists(directory.Path(c.given)), std::string(c.given) == c.written);
-    EXPECT_NE(outcome.out.find("\nnetwork file                  " + directory.Path(c.written) + "\n"),
-              std::string::npos)
-        << outcome.out;
-  }
-  // A directory's name is refused, not taken as a file beside it.
   TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.Path("run.v2"));
+  WriteFileText(directory.Path("net.ini"), "kept");  // what a renamed name would have replaced
+  const std::set<std::string> before = directory.Entries();
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.given);
+    const Outcome outcome = Train({"--seed", "1", "--ticks", "100", "--output", directory.Path(c.given)});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("--output " + directory.Path(c.given) +
+                               ": a network file's name ends in .ini (this would have written " +
+                               directory.Path(c.wouldWrite) + ")"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+  EXPECT_EQ(directory.Entries(), before);
+  EXPECT_EQ(ReadFileText(directory.Path("net.ini")), "kept");
+
+  // A directory's name is refused, not taken as a file beside it.
   std::filesystem::create_directory(directory.Path("runs"));
   for (const std::string& name : {directory.Path("runs"), directory.Path("runs") + "/", directory.Path("runs/..")}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Train({"--ticks", "100", "--output", name}).status, 2);
   }
-  EXPECT_EQ(directory.Entries(), std::set<std::string>{"runs"});
+  EXPECT_TRUE(std::filesystem::is_empty(directory.Path("runs")));
 }
 
+// As the window: Build ticks "Start nového učení", so the first learning step draws new weights;
+// Load clears it, so learning goes on from the file's weights, under the file's settings.
 TEST(Trainer, LoadGoesOnFromTheFilesWeightsAndSettings) {
   TemporaryDirectory directory;
   const std::string first = directory.Path("first.ini");
@@ -487,7 +537,8 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"gain with a decimal comma", {"--gain", "1,5"}, "--gain \"1,5\": write the decimal point as \".\", such as 1.5"},
       {"a list of rates", {"--rate", "0.1,0.05"}, "--rate \"0.1,0.05\": a single run takes one value; a sweep tries each"},
       {"a list of switches", {"--coach", "off,on"}, "--coach \"off,on\": a single run takes on or off; a sweep tries each"},
-      {"a switch neither on nor off", {"--gravity", "yes"}, "--gravity \"yes\": give off, on"},
+      {"a switch neither on nor off", {"--gravity", "yes"}, "--gravity \"yes\": give on or off"},
+      {"a range of seeds", {"--seed", "1-4"}, "a single run takes one seed, a sweep tries each of a list or range"},
       {"rate not a number", {"--rate", "fast"}, "--rate \"fast\": not a number"},
       {"momentum 1", {"--momentum", "1"}, "--momentum: the momentum must be at least 0 and below 1, not 1"},
       {"negative momentum", {"--momentum", "-0.1"}, "--momentum: the momentum must be at least 0 and below 1, not -0.1"},
@@ -625,6 +676,20 @@ TEST(CommandLine, WholeNumbersAreTakenExactlyAndOnlyWhenTheyFit) {
 
 // --version answers with the project's version wherever it stands among the options, and trains
 // and writes nothing.
+// --help of a run and of a sweep names the settings recommended with the coach, and a run's says
+// how a network file must be named.
+TEST(Trainer, HelpNamesTheRecommendedSettings) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"sweep", "--help"}}) {
+    SCOPED_TRACE(arguments.front());
+    const Outcome outcome = Train(arguments);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find("Recommended with the coach (--coach): --rate 0.01 --hidden-error textbook --init scaled"),
+              std::string::npos)
+        << outcome.out;
+  }
+  EXPECT_NE(Train({"--help"}).out.find("Its name ends in .ini"), std::string::npos);
+}
+
 TEST(Trainer, VersionIsAnsweredAndNothingIsTrained) {
   TemporaryDirectory directory;
   const std::string out = directory.Path("out.ini");
@@ -711,11 +776,11 @@ TEST(TrainerProgram, RunsAndExitsWithItsStatus) {
 }
 
 // Ctrl-C during a long run: the run stops after its tick, the network, the curve and the chart
-// are saved whole (the network file with the extension .ini), the summary says the run was
+// are saved whole, the summary says the run was
 // interrupted, and the status is 130.
 TEST(TrainerProgram, CtrlCSavesWhatTheRunLearnedAndExitsWith130) {
   TemporaryDirectory directory;
-  RunningProgram program({"--seed", "1", "--ticks", "1e12", "--shape", "5-2-1", "--output", directory.Path("net"),
+  RunningProgram program({"--seed", "1", "--ticks", "1e12", "--shape", "5-2-1", "--output", directory.Path("net.ini"),
                           "--csv", directory.Path("curve.csv"), "--svg", directory.Path("curve.svg")},
                          directory.Path("out.txt"));
   ASSERT_TRUE(program.Started());

@@ -76,7 +76,8 @@ TEST(Ways, NoneLeavesALoadedNetworkAsItWas) {
   const std::string trained = directory.Path("trained.ini");
   ASSERT_EQ(Train({"--shape", "5-10-1", "--coach", "--seed", "2", "--ticks", "20000", "--output", trained}).status, 0);
   const std::string played = directory.Path("played.ini");
-  const Outcome none = Train({"--load", trained, "--learn-from", "none", "--ticks", "30000", "--output", played});
+  const Outcome none =
+      Train({"--load", trained, "--learn-from", "none", "--seed", "2", "--ticks", "30000", "--output", played});
   ASSERT_EQ(none.status, 0) << none.err;
   // The same weights; the file also keeps each neuron's output in the last tick, which differ.
   std::vector<double> weights[2];
@@ -90,6 +91,11 @@ TEST(Ways, NoneLeavesALoadedNetworkAsItWas) {
   EXPECT_FALSE(weights[0].empty());
   EXPECT_NE(SummaryRow(none.out, "run").find(", no learning"), std::string::npos) << none.out;
   EXPECT_EQ(SummaryRow(none.out, "learning steps"), "0");
+  // A network that returns most balls plays long rallies: too few for a block of 50, which the
+  // summary says rather than that it never reached half the opponent's rate.
+  const std::string rallies = SummaryRow(none.out, "rallies");
+  ASSERT_LT(std::stoi(rallies), 50) << none.out;
+  EXPECT_EQ(SummaryRow(none.out, "50 % of the opponent's rate"), "no full block of 50 rallies yet (" + rallies + " rallies)");
 }
 
 // A way's settings multiply only the configurations of their way: imitation once, own successes
