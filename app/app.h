@@ -30,11 +30,11 @@ class TFormBase;
 
 // ---- The module's global objects: alive from before the window until after it is gone ----------
 
-extern ZELK_NETWORK Network;     // the one network that the game plays and learns with
-extern std::string LoadedName;   // "Name" value of the network file loaded last
-extern std::string LoadedType;   // "Type" value of the network file loaded last
-extern std::string AppDir;       // directory of the program file; the file dialogs start there when it is writable
-extern TFormBase* FormBase;      // the main window while it exists
+extern ZELK_NETWORK Network;    // the one network that the game plays and learns with
+extern std::string LoadedName;  // "Name" value of the network file loaded last
+extern std::string LoadedType;  // "Type" value of the network file loaded last
+extern std::string AppDir;      // directory of the program file; the file dialogs start there when it is writable
+extern TFormBase* FormBase;     // the main window while it exists
 
 // ---- What the window needs of the desktop, behind interfaces that tests replace ----------------
 
@@ -223,22 +223,22 @@ private:
   void Guarded(const std::function<void()>& command);  // shows an error that leaves the command
   void ShowLabel(QLabel* label, const std::string& caption);
   void ShowLabel(QLabel* label, const QString& caption);
-  void ShowSynapses();   // and makes room for the count in the shape field's caption
+  void ShowSynapses();  // and makes room for the count in the shape field's caption
   void FitShapeCaption();
   void KeepFile(const QString& fileName);  // a network file loaded or saved: the dialogs start there next
-  bool SaveNetwork();  // the save dialog, then the file; false when cancelled
-  bool MayClose();     // asks about a network that learned since it was kept; false keeps the window
+  bool SaveNetwork();                      // the save dialog, then the file; false when cancelled
+  bool MayClose();  // asks about a network that learned since it was kept; false keeps the window
 
-  QString shapeCaption_;  // Label1's whole text, which a wide "Synapse" shortens
-  QString networkShape_;  // the shape field's text for the network in place: a refused shape gives way to it
+  QString shapeCaption_;       // Label1's whole text, which a wide "Synapse" shortens
+  QString networkShape_;       // the shape field's text for the network in place: a refused shape gives way to it
   bool viewRestored_ = false;  // the learning view was reopened as the last run left it
 
   Dialogs& dialogs_;
 
-  int working_ = 0;          // commands running that must not be entered again (nested depth)
+  int working_ = 0;            // commands running that must not be entered again (nested depth)
   QElapsedTimer sinceEvents_;  // since the event loop last ran, while working
   bool busyShown_ = false;
-  bool closing_ = false;       // the window is closed: work in progress stops, no new work starts
+  bool closing_ = false;        // the window is closed: work in progress stops, no new work starts
   bool burstHeldBack_ = false;  // a fast-cycle event fell due while working
   QPointer<QWidget> focusBeforeBusy_;
 };

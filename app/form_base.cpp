@@ -111,14 +111,14 @@ void ShowCheckBox(QCheckBox* widget, const CheckBox& box) {
 // neuron, which is why "2048-1024" (2097152 synapses) is already too large.
 QString RefusedShapeReason(const ShapeSize& size) {
   switch (size.Exceeded()) {
-    case ShapeSize::Excess::None:
-      break;
+    case ShapeSize::Excess::None: break;
     case ShapeSize::Excess::Neurons:
       return TFormBase::tr("má %1 neuronů, povoleno je nejvýše %2").arg(size.neurons).arg(ZELK_NETWORK::MaxNeurons);
     case ShapeSize::Excess::Weights:
-      return TFormBase::tr("potřebovala by %1 vah, povoleno je nejvýše %2. Počítají se všechny váhy: spojení mezi "
-                           "vrstvami (%3), váhy prahů, jedna na neuron (%4), a váhy vstupní vrstvy, jedna na "
-                           "vstupní neuron (%5)")
+      return TFormBase::tr(
+                 "potřebovala by %1 vah, povoleno je nejvýše %2. Počítají se všechny váhy: spojení mezi "
+                 "vrstvami (%3), váhy prahů, jedna na neuron (%4), a váhy vstupní vrstvy, jedna na "
+                 "vstupní neuron (%5)")
           .arg(size.weights)
           .arg(ZELK_NETWORK::MaxWeights)
           .arg(size.ConnectionWeights())
@@ -126,8 +126,7 @@ QString RefusedShapeReason(const ShapeSize& size) {
           .arg(size.InputWeights());
     case ShapeSize::Excess::Layers:
       return TFormBase::tr("má příliš mnoho vrstev, povoleno je nejvýše %1").arg(ZELK_NETWORK::MaxNeurons);
-    case ShapeSize::Excess::Counts:
-      break;
+    case ShapeSize::Excess::Counts: break;
   }
   return TFormBase::tr("její počty neuronů se nevejdou do 32 bitů");
 }
@@ -143,17 +142,15 @@ QString ShapeForMessage(const std::string& shape) {
 QString ShapeProblemReason(const ShapeVerdict& verdict) {
   const int layer = verdict.layer + 1;
   switch (verdict.problem) {
-    case ShapeVerdict::Problem::None:
-      break;
-    case ShapeVerdict::Problem::Empty:
-      return TFormBase::tr("neudává žádnou vrstvu");
+    case ShapeVerdict::Problem::None: break;
+    case ShapeVerdict::Problem::Empty: return TFormBase::tr("neudává žádnou vrstvu");
     case ShapeVerdict::Problem::NotANumber:
       if (verdict.field.empty()) return TFormBase::tr("vrstvě %1 chybí počet neuronů").arg(layer);
-      return TFormBase::tr("počet neuronů vrstvy %1, „%2“, není celé číslo").arg(layer).arg(ShapeForMessage(verdict.field));
-    case ShapeVerdict::Problem::NoNeurons:
-      return TFormBase::tr("vrstva %1 nemá žádný neuron").arg(layer);
-    case ShapeVerdict::Problem::TooLarge:
-      return RefusedShapeReason(verdict.size);
+      return TFormBase::tr("počet neuronů vrstvy %1, „%2“, není celé číslo")
+          .arg(layer)
+          .arg(ShapeForMessage(verdict.field));
+    case ShapeVerdict::Problem::NoNeurons: return TFormBase::tr("vrstva %1 nemá žádný neuron").arg(layer);
+    case ShapeVerdict::Problem::TooLarge: return RefusedShapeReason(verdict.size);
     case ShapeVerdict::Problem::OneLayer:
       return TFormBase::tr("má jen jednu vrstvu, síť potřebuje vstupní a výstupní vrstvu");
   }
@@ -166,11 +163,8 @@ QString UnloadableFileText(const QString& fileName, NetworkFileProblem problem, 
   const std::string shape = NetworkShapeText(ini);
   QString text;
   switch (problem) {
-    case NetworkFileProblem::None:
-      break;
-    case NetworkFileProblem::Missing:
-      text = TFormBase::tr("Soubor „%1“ nelze načíst: neexistuje.").arg(file);
-      break;
+    case NetworkFileProblem::None: break;
+    case NetworkFileProblem::Missing: text = TFormBase::tr("Soubor „%1“ nelze načíst: neexistuje.").arg(file); break;
     case NetworkFileProblem::Unreadable:
       text = TFormBase::tr("Soubor „%1“ nelze načíst: není to obyčejný soubor, nebo ho nelze číst.").arg(file);
       break;
@@ -273,8 +267,9 @@ void TFormBase::CreateControls() {
   }
   setFont(windowFont);
 
-  shapeCaption_ = tr("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball, Yball, vXball, "
-                     "vYball, Ybat a 1 výstup dYbat)");
+  shapeCaption_ =
+      tr("Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball, Yball, vXball, "
+         "vYball, Ybat a 1 výstup dYbat)");
   Label1 = MakeLabel(this, "Label1", shapeCaption_, {8, 8, 460, 13});
   ImageIkona = MakeLabel(this, "ImageIkona", QString(), {8, 56, 33, 33}, QStringLiteral("Zelk"));
   ImageIkona->setPixmap(QPixmap(QStringLiteral(":/res/zelk.png")));
@@ -282,7 +277,7 @@ void TFormBase::CreateControls() {
   LabelSynapse = MakeLabel(this, "LabelSynapse", tr("Synapse %1").arg(0), {472, 8, 50, 13});
   LabelSynapse->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LabelY = MakeLabel(this, "LabelY", QStringLiteral("dYbat"), {352, 52, 28, 13},
-                   tr("dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)"));
+                     tr("dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)"));
   Label3 = MakeLabel(this, "Label3", tr("Celkem naučených vzorů"), {48, 80, 120, 13});
   LabelCelkem = MakeLabel(this, "LabelCelkem", QStringLiteral("0"), {176, 80, 6, 13}, tr("Počet naučených vzorků"));
   LabelVelx = MakeLabel(this, "LabelVelx", QStringLiteral("vXball"), {352, 72, 29, 13},
@@ -297,37 +292,33 @@ void TFormBase::CreateControls() {
   bold.setBold(true);
   EditNet->setFont(bold);
 
-  ButtonBuild = MakeButton(this, "ButtonBuild", tr("Vytvořit síť"), {528, 24, 89, 21},
-                           tr("Vytvoří novou neuronovou síť"));
+  ButtonBuild =
+      MakeButton(this, "ButtonBuild", tr("Vytvořit síť"), {528, 24, 89, 21}, tr("Vytvoří novou neuronovou síť"));
 
-  BitBtnSave = MakeButton(this, "BitBtnSave", QString(), {576, 56, 41, 21}, tr("Uložit"),
-                          ":/res/save.png", 14);
+  BitBtnSave = MakeButton(this, "BitBtnSave", QString(), {576, 56, 41, 21}, tr("Uložit"), ":/res/save.png", 14);
 
   Panel = MakePanel(this, "Panel", {8, 104, 809, 537}, Qt::black);
 
   CheckBoxStart = MakeCheckBox(this, "CheckBoxStart", tr("Start nového učení"), {48, 56, 113, 17},
                                tr("Začít nové učení - rozhodit váhy"));
 
-  BitBtnLoad = MakeButton(this, "BitBtnLoad", QString(), {528, 56, 41, 21}, tr("Načíst"),
-                          ":/res/open.png", 16);
+  BitBtnLoad = MakeButton(this, "BitBtnLoad", QString(), {528, 56, 41, 21}, tr("Načíst"), ":/res/open.png", 16);
 
   // The four pattern lists are never shown; they are plain lists in `game`.
-  CheckBoxUceni = MakeCheckBox(this, "CheckBoxUceni", tr("Učení"), {176, 56, 57, 17},
-                               tr("Zapnutý proces učení"));
-  CheckBoxPing = MakeCheckBox(this, "CheckBoxPing", QStringLiteral("PingPong"), {248, 56, 73, 17},
-                              tr("Oboustranné podání"));
+  CheckBoxUceni = MakeCheckBox(this, "CheckBoxUceni", tr("Učení"), {176, 56, 57, 17}, tr("Zapnutý proces učení"));
+  CheckBoxPing =
+      MakeCheckBox(this, "CheckBoxPing", QStringLiteral("PingPong"), {248, 56, 73, 17}, tr("Oboustranné podání"));
   CheckBoxSledovat = MakeCheckBox(this, "CheckBoxSledovat", tr("Sledovat míč"), {736, 80, 85, 17},
                                   tr("Automatická pálka - uměný protivník"));
 
   ButtonNaucit = MakeButton(this, "ButtonNaucit", tr("1000 cyklů"), {728, 24, 83, 21});
   ButtonNaucit->hide();
 
-  CheckBoxRychle = MakeCheckBox(this, "CheckBoxRychle", tr("Rychlocyklus"), {736, 56, 89, 17},
-                                tr("Zapnout rychlý režim"));
-  CheckBoxGravity = MakeCheckBox(this, "CheckBoxGravity", tr("Gravitace"), {632, 56, 73, 17},
-                                 tr("Zapnout gravitaci"));
-  CheckBoxSlow = MakeCheckBox(this, "CheckBoxSlow", tr("Zpomalení míče"), {632, 80, 97, 17},
-                              tr("Zapnout zpomalování míče"));
+  CheckBoxRychle =
+      MakeCheckBox(this, "CheckBoxRychle", tr("Rychlocyklus"), {736, 56, 89, 17}, tr("Zapnout rychlý režim"));
+  CheckBoxGravity = MakeCheckBox(this, "CheckBoxGravity", tr("Gravitace"), {632, 56, 73, 17}, tr("Zapnout gravitaci"));
+  CheckBoxSlow =
+      MakeCheckBox(this, "CheckBoxSlow", tr("Zpomalení míče"), {632, 80, 97, 17}, tr("Zapnout zpomalování míče"));
   // The coach, in the free strip right of "Vytvořit síť"; off until the user asks for it.
   CheckBoxTrener = MakeCheckBox(this, "CheckBoxTrener", tr("Trenér"), {632, 26, 85, 17},
                                 tr("Automatický soupeř radí síti i v situacích její vlastní pálky"));
@@ -357,10 +348,9 @@ void TFormBase::CreateControls() {
   TimerR->setInterval(1000);
 
   // Only the controls that take the focus, in the layout's tab order.
-  QWidget* const tabOrder[] = {EditNet,       ButtonBuild,  BitBtnSave,      BitBtnLoad,
-                               CheckBoxStart, CheckBoxUceni, CheckBoxPing,   CheckBoxGravity,
-                               CheckBoxSlow,  CheckBoxRychle, CheckBoxSledovat, CheckBoxTrener,
-                               CheckBoxPrubeh};
+  QWidget* const tabOrder[] = {EditNet,          ButtonBuild,    BitBtnSave,      BitBtnLoad,   CheckBoxStart,
+                               CheckBoxUceni,    CheckBoxPing,   CheckBoxGravity, CheckBoxSlow, CheckBoxRychle,
+                               CheckBoxSledovat, CheckBoxTrener, CheckBoxPrubeh};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()).topLeft());
@@ -424,9 +414,9 @@ void TFormBase::ShowBusy(bool busy) {
     focusBeforeBusy_ = QApplication::focusWidget();
     setFocus();
   }
-  QWidget* const changers[] = {EditNet,       ButtonBuild,  BitBtnSave,       BitBtnLoad,
-                               CheckBoxStart, CheckBoxUceni, CheckBoxPing,    CheckBoxSledovat,
-                               CheckBoxGravity, CheckBoxSlow, CheckBoxTrener};
+  QWidget* const changers[] = {EditNet,         ButtonBuild,   BitBtnSave,    BitBtnLoad,
+                               CheckBoxStart,   CheckBoxUceni, CheckBoxPing,  CheckBoxSledovat,
+                               CheckBoxGravity, CheckBoxSlow,  CheckBoxTrener};
   for (QWidget* control : changers) control->setEnabled(!busy);
   if (busy) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -451,12 +441,9 @@ void TFormBase::closeEvent(QCloseEvent* event) {
 bool TFormBase::MayClose() {
   if (!game.WeightChanges.SinceKept()) return true;
   switch (dialogs_.AskSaveLearned(this)) {
-    case Dialogs::SaveAnswer::Discard:
-      return true;
-    case Dialogs::SaveAnswer::Cancel:
-      return false;
-    case Dialogs::SaveAnswer::Save:
-      break;
+    case Dialogs::SaveAnswer::Discard: return true;
+    case Dialogs::SaveAnswer::Cancel: return false;
+    case Dialogs::SaveAnswer::Save: break;
   }
   try {
     return SaveNetwork();  // a cancelled save keeps the window open
@@ -501,8 +488,8 @@ void TFormBase::ConnectCommands() {
   // The game's check boxes hold the options; a click on the widget changes the game's box, whose
   // reaction (only "Start nového učení" has one) runs at once, nested in the change.
   const std::pair<QCheckBox*, CheckBox*> boxes[] = {
-      {CheckBoxStart, &game.CheckBoxStart}, {CheckBoxUceni, &game.CheckBoxUceni},
-      {CheckBoxPing, &game.CheckBoxPing},   {CheckBoxSledovat, &game.CheckBoxSledovat},
+      {CheckBoxStart, &game.CheckBoxStart},     {CheckBoxUceni, &game.CheckBoxUceni},
+      {CheckBoxPing, &game.CheckBoxPing},       {CheckBoxSledovat, &game.CheckBoxSledovat},
       {CheckBoxGravity, &game.CheckBoxGravity}, {CheckBoxSlow, &game.CheckBoxSlow},
       {CheckBoxTrener, &game.CheckBoxTrener}};
   for (auto [widget, box] : boxes) {
@@ -613,8 +600,8 @@ void TFormBase::BitBtnLoadClick() {
   networkShape_ = EditNet->text();
   ShowSynapses();
   game.GoOnFromLoadedNetwork(settings.gravity, settings.slowdown);
-  CheckBoxRychle->setChecked(false);  // a load ends the fast cycle
-  Progress.Restart(game.Statistics);  // the curve starts again; a score reset alone keeps it
+  CheckBoxRychle->setChecked(false);             // a load ends the fast cycle
+  Progress.Restart(game.Statistics);             // the curve starts again; a score reset alone keeps it
   if (View != nullptr) View->NetworkReplaced();  // the file's learning settings
   ShowGame();
 }
@@ -718,8 +705,7 @@ void TFormBase::ShowGame() {
   ShowLabel(LabelPlay, game.LabelPlay.Caption);
   ShowLabel(LabelManual, game.LabelManual.Caption);
   // The counter's caption is the game's, in Czech; its words are shown in the user's language.
-  ShowLabel(LabelCelkem,
-            Text(game.LabelCelkem.Caption).replace(QStringLiteral("archív vzorů"), tr("archív vzorů")));
+  ShowLabel(LabelCelkem, Text(game.LabelCelkem.Caption).replace(QStringLiteral("archív vzorů"), tr("archív vzorů")));
   ShowLabel(LabelVelx, game.LabelVelx.Caption);
   ShowLabel(LabelVely, game.LabelVely.Caption);
   ShowLabel(LabelY, game.LabelY.Caption);
@@ -758,9 +744,10 @@ void TFormBase::ShowSynapses() {
 // the other.
 void TFormBase::FitShapeCaption() {
   const QFontMetrics metrics = Label1->fontMetrics();
-  const int synapseTextLeft = LabelSynapse->geometry().right() + 1 -
-                              metrics.horizontalAdvance(LabelSynapse->text()) - LabelSynapse->margin();
-  const int room = std::min(Label1->width(), synapseTextLeft - metrics.horizontalAdvance(QLatin1Char(' ')) - Label1->x());
+  const int synapseTextLeft =
+      LabelSynapse->geometry().right() + 1 - metrics.horizontalAdvance(LabelSynapse->text()) - LabelSynapse->margin();
+  const int room =
+      std::min(Label1->width(), synapseTextLeft - metrics.horizontalAdvance(QLatin1Char(' ')) - Label1->x());
   const QString shown = metrics.elidedText(shapeCaption_, Qt::ElideRight, room);
   Label1->setText(shown);
   Label1->setToolTip(shown == shapeCaption_ ? QString() : shapeCaption_);

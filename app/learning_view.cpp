@@ -38,7 +38,9 @@ std::unique_ptr<QSettings> WindowSettings() {
 namespace {
 
 // Where the window keeps a chosen setting for the next start: "learning/rate", "learning/activation"...
-QString KeptKey(const LearningSettingInfo& info) { return QStringLiteral("learning/") + QString::fromLatin1(info.option); }
+QString KeptKey(const LearningSettingInfo& info) {
+  return QStringLiteral("learning/") + QString::fromLatin1(info.option);
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ LearningSettings KeptLearning() {
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     // A value that is missing, or that this version does not take, leaves the default.
     LearningSettings read = kept;
-    if (ReadSetting(info, settings->value(KeptKey(info)).toString().toStdString(), read) == SettingRead::Done) kept = read;
+    if (ReadSetting(info, settings->value(KeptKey(info)).toString().toStdString(), read) == SettingRead::Done)
+      kept = read;
   }
   return kept;
 }
@@ -93,9 +96,9 @@ QString AllowedValuesText(const LearningSettingInfo& info) {
   }
   const LearningRange& range = info.range;
   const QString least = DecimalText(range.least), most = DecimalText(range.most);
-  return LearningView::tr("%1 a %2")
-      .arg(range.leastAllowed ? LearningView::tr("aspoň %1").arg(least) : LearningView::tr("větší než %1").arg(least),
-           range.mostAllowed ? LearningView::tr("nejvýše %1").arg(most) : LearningView::tr("menší než %1").arg(most));
+  return LearningView::tr("%1 a %2").arg(
+      range.leastAllowed ? LearningView::tr("aspoň %1").arg(least) : LearningView::tr("větší než %1").arg(least),
+      range.mostAllowed ? LearningView::tr("nejvýše %1").arg(most) : LearningView::tr("menší než %1").arg(most));
 }
 
 LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const LearningProgress& progress,
@@ -250,7 +253,8 @@ void LearningView::PlaceBesideMainWindow() {
   const int room = right ? roomRight : roomLeft;
   const int tallest = available.height() - frame.height();
   const auto heightFor = [&](int width) {
-    return std::clamp(columns_->PreferredHeightFor(PartsWidth(width)), minimumHeight(), std::max(minimumHeight(), tallest));
+    return std::clamp(columns_->PreferredHeightFor(PartsWidth(width)), minimumHeight(),
+                      std::max(minimumHeight(), tallest));
   };
   if (room >= minimumWidth()) {
     const int width = std::min(room, preferred.width());
@@ -261,9 +265,11 @@ void LearningView::PlaceBesideMainWindow() {
     move(x, y);
     return;
   }
-  const int width = std::clamp(preferred.width(), minimumWidth(), std::max(minimumWidth(), available.width() - frame.width()));
+  const int width =
+      std::clamp(preferred.width(), minimumWidth(), std::max(minimumWidth(), available.width() - frame.width()));
   const int top = std::max(available.top(), mainWindow_->mapToGlobal(controls_.bottomLeft()).y() + 1);
-  const int height = std::max(minimumHeight(), std::min(heightFor(width), available.bottom() + 1 - top - frame.height()));
+  const int height =
+      std::max(minimumHeight(), std::min(heightFor(width), available.bottom() + 1 - top - frame.height()));
   resize(width, height);
   const int x = right ? std::max(available.left(), available.right() + 1 - width - frame.width()) : available.left();
   // Where the screen is too low for the view's least height below the controls, it covers as

@@ -105,8 +105,8 @@ void QtDialogs::ShowError(QWidget* parent, const QString& message) {
 }
 
 Dialogs::SaveAnswer QtDialogs::AskSaveLearned(QWidget* parent) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("ZelkPing"), tr("Uložit naučenou síť?"),
-                  QMessageBox::NoButton, parent);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("ZelkPing"), tr("Uložit naučenou síť?"), QMessageBox::NoButton,
+                  parent);
   QPushButton* save = box.addButton(tr("Uložit"), QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton(tr("Neukládat"), QMessageBox::DestructiveRole);
   QPushButton* cancel = box.addButton(tr("Zrušit"), QMessageBox::RejectRole);
@@ -151,8 +151,7 @@ bool KeyTracker::eventFilter(QObject* watched, QEvent* event) {
       up_.down = false;
       down_.down = false;
       break;
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }

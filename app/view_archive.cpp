@@ -19,9 +19,10 @@ class ArchivePart : public ViewPart {
 public:
   explicit ArchivePart(LearningView& view) : ViewPart(tr("Z čeho se síť učí"), view) {
     words_ = AddWords("ArchiveWords");
-    AddWords()->setText(tr("Na hřišti: levé velké číslo jsou <b>body neuronové sítě</b> (magentová pálka vlevo), "
-                           "pravé <b>body hráče</b> (azurová pálka vpravo). <b>dYbat</b> je krok pálky sítě v "
-                           "posledním tahu, <b>vXball</b> a <b>vYball</b> rychlost míče v pixelech za tah."));
+    AddWords()->setText(
+        tr("Na hřišti: levé velké číslo jsou <b>body neuronové sítě</b> (magentová pálka vlevo), "
+           "pravé <b>body hráče</b> (azurová pálka vpravo). <b>dYbat</b> je krok pálky sítě v "
+           "posledním tahu, <b>vXball</b> a <b>vYball</b> rychlost míče v pixelech za tah."));
     Column()->addStretch(1);
   }
 

@@ -26,8 +26,7 @@ bool Explored(const LearningCurve& curve) {
   const auto explored = [](const CurveBlock& block) {
     return block.ownPlayReturns != block.networkReturns || block.ownPlayMisses != block.playerPoints;
   };
-  return (running && explored(*running)) ||
-         std::any_of(curve.Blocks().begin(), curve.Blocks().end(), explored);
+  return (running && explored(*running)) || std::any_of(curve.Blocks().begin(), curve.Blocks().end(), explored);
 }
 
 class CurveChart : public Chart {
@@ -42,9 +41,7 @@ public:
                    2 * metrics.height() + 100);
   }
 
-  const LearningCurve& Curve() const {
-    return view_.Progress().Curve(blockSize_.currentData().toLongLong());
-  }
+  const LearningCurve& Curve() const { return view_.Progress().Curve(blockSize_.currentData().toLongLong()); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -166,10 +163,11 @@ public:
     blockRow->addWidget(blockSize_);
     blockRow->addStretch(1);
     Column()->addLayout(blockRow);
-    AddWords()->setText(tr("Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; "
-                           "prázdný kroužek je rozehraný blok.")
-                            .arg(LegendWords(ViewColours::Network, tr("neuronová síť (levá pálka)")),
-                                 LegendWords(ViewColours::Opponent, tr("soupeř – hráč nebo automatická pálka (pravá)"))));
+    AddWords()->setText(
+        tr("Podíl vrácených míčů z těch, které k pálce doletěly, v každém bloku výměn: %1, %2; "
+           "prázdný kroužek je rozehraný blok.")
+            .arg(LegendWords(ViewColours::Network, tr("neuronová síť (levá pálka)")),
+                 LegendWords(ViewColours::Opponent, tr("soupeř – hráč nebo automatická pálka (pravá)"))));
     chart_ = new CurveChart(view, *blockSize_, this);
     AddChart(chart_, "CurveChart");
     words_ = AddWords("CurveWords");

@@ -50,8 +50,8 @@ public:
     const int down = std::max({metrics.horizontalAdvance(BatTop()) + metrics.horizontalAdvance(BatBottom()) + gap,
                                metrics.horizontalAdvance(BatName()), 120});
     const int width = LeftMargin(metrics) + across + RightMargin;
-    setMinimumSize(width, LegendHeight(Legend(), width - 2 * RightMargin, AxisFont()) + LegendGap + down +
-                              BottomMargin(metrics));
+    setMinimumSize(
+        width, LegendHeight(Legend(), width - 2 * RightMargin, AxisFont()) + LegendGap + down + BottomMargin(metrics));
   }
 
   bool holding = false;
@@ -70,8 +70,8 @@ protected:
     const QRect legendArea = rect().adjusted(RightMargin, 4, -RightMargin, 0);
     const int legendHeight = LegendHeight(legend, legendArea.width(), painter.font());
     DrawLegend(painter, legend, legendArea, ViewColours::AxisText);
-    const QRect area = rect().adjusted(LeftMargin(metrics), 4 + legendHeight + LegendGap, -RightMargin,
-                                       -BottomMargin(metrics));
+    const QRect area =
+        rect().adjusted(LeftMargin(metrics), 4 + legendHeight + LegendGap, -RightMargin, -BottomMargin(metrics));
 
     // Each axis's ends named at its ends, on the row next to the picture, and its name on the row
     // after that.
@@ -95,7 +95,8 @@ protected:
 
     QImage image(picture.Side(), picture.Side(), QImage::Format_RGB32);
     for (int row = 0; row < picture.Side(); ++row) {
-      for (int column = 0; column < picture.Side(); ++column) image.setPixel(column, row, DecisionColour(picture.Output(row, column)));
+      for (int column = 0; column < picture.Side(); ++column)
+        image.setPixel(column, row, DecisionColour(picture.Output(row, column)));
     }
     painter.drawImage(area, image);
 
@@ -103,7 +104,9 @@ protected:
     // dark edge, so that it shows on every colour of the picture.
     painter.setClipRect(area);
     const double batRange = DecisionPicture::HighestBat() - DecisionPicture::LowestBat();
-    const auto batToY = [&](double bat) { return area.top() + (bat - DecisionPicture::LowestBat()) / batRange * area.height(); };
+    const auto batToY = [&](double bat) {
+      return area.top() + (bat - DecisionPicture::LowestBat()) / batRange * area.height();
+    };
     for (const bool upLine : {false, true}) {
       const QPen pen = legend[upLine ? 1 : 0].pen;
       QPolygonF line;
@@ -212,7 +215,6 @@ public:
   }
 
 private:
-
   DecisionPicture picture_;
   std::optional<GameState> held_;
   DecisionChart* chart_;

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr std::int64_t DriftBlock = 10;       // rallies per point: the finest curve the view counts
-constexpr double ErrorAxisTop = 0.25;         // the mean squared error's axis, right: a network always 0.5 off
+constexpr std::int64_t DriftBlock = 10;  // rallies per point: the finest curve the view counts
+constexpr double ErrorAxisTop = 0.25;    // the mean squared error's axis, right: a network always 0.5 off
 
 class DriftChart : public Chart {
   Q_DECLARE_TR_FUNCTIONS(LearningView)
@@ -109,7 +109,8 @@ protected:
       const std::optional<double> error = MeanSquaredError(block);
       return error ? std::optional(*error / ErrorAxisTop) : std::nullopt;
     });
-    drawLine(QPen(ViewColours::Archive, 1.5, Qt::DashLine), [](const CurveBlock& block) { return block.archiveAgreement; });
+    drawLine(QPen(ViewColours::Archive, 1.5, Qt::DashLine),
+             [](const CurveBlock& block) { return block.archiveAgreement; });
     drawLine(QPen(ViewColours::Network, 1.5), [](const CurveBlock& block) { return PlayAgreement(block); });
   }
 

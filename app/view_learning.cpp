@@ -22,10 +22,10 @@ namespace {
 
 // What the window says of a setting, in its own language.
 struct SettingWords {
-  QString name;              // "Rychlost učení"
-  QString meaning;           // its hint
-  QStringList choices;       // a choice's values as the list shows them; empty: the table's texts
-  bool ownRow = false;       // long values: the list in a row of its own under its name
+  QString name;         // "Rychlost učení"
+  QString meaning;      // its hint
+  QStringList choices;  // a choice's values as the list shows them; empty: the table's texts
+  bool ownRow = false;  // long values: the list in a row of its own under its name
 };
 
 class LearningPart : public ViewPart {
@@ -41,9 +41,9 @@ public:
       const QString name = control.words.name + QLatin1Char(':');
       if (info.IsNumber()) {
         control.field = new DecimalField(this);
-        control.field->setToolTip(tr("%1; %2 (výchozí %3)")
-                                      .arg(control.words.meaning, AllowedValuesText(info),
-                                           DecimalText(info.get(defaults))));
+        control.field->setToolTip(
+            tr("%1; %2 (výchozí %3)")
+                .arg(control.words.meaning, AllowedValuesText(info), DecimalText(info.get(defaults))));
         form->addRow(name, control.field);
         connect(control.field, &DecimalField::numberTyped, this,
                 [this, &info](double value) { ChooseNumber(info, value); });
@@ -78,15 +78,15 @@ public:
     // The teacher: how much the automatic opponent, and the coach, which labels as it would, is like
     // a person. It is the teacher's, not the network's: kept for later starts, not in the file.
     form->addRow(new QLabel(tr("Učitel jako člověk (automatická pálka a trenér):"), this));
-    teacherDelay_ = TeacherField("TeacherDelay",
-                                 tr("Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel "
-                                    "vidí míč, jak byl před tolika tahy")
-                                     .arg(MaxTeacherDelay));
+    teacherDelay_ =
+        TeacherField("TeacherDelay", tr("Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel "
+                                        "vidí míč, jak byl před tolika tahy")
+                                         .arg(MaxTeacherDelay));
     form->addRow(tr("Zpoždění (tahy):"), teacherDelay_);
-    teacherNoise_ = TeacherField("TeacherNoise",
-                                 tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, "
-                                    "nic nebo dolů")
-                                     .arg(DecimalText(MaxTeacherNoise)));
+    teacherNoise_ =
+        TeacherField("TeacherNoise", tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, "
+                                        "nic nebo dolů")
+                                         .arg(DecimalText(MaxTeacherNoise)));
     form->addRow(tr("Nejistota (podíl tahů):"), teacherNoise_);
     Column()->addLayout(form);
     recommended_ = new QPushButton(tr("Doporučené nastavení"), this);
@@ -154,8 +154,9 @@ private:
                   "výchozí; tak se síť v měřených bězích učila nejlépe")
             .arg(DecimalText(recommended.rate));
       case LearningWay::Evolution:
-        return tr("Pro evoluci: výchozí nastavení, se kterým byla měřena (na rychlosti učení a dalších nastaveních "
-                  "zpětného šíření nezáleží)");
+        return tr(
+            "Pro evoluci: výchozí nastavení, se kterým byla měřena (na rychlosti učení a dalších nastaveních "
+            "zpětného šíření nezáleží)");
       case LearningWay::Teacher:
       case LearningWay::None: break;
     }
@@ -232,8 +233,10 @@ private:
       chosen.noise = value;
     }
     if (!TeacherSettingsProblem(chosen).empty()) {
-      Say(delay ? tr("Zpoždění musí být celý počet tahů od 0 do %1, ne %2.").arg(MaxTeacherDelay).arg(DecimalText(value))
-                : tr("Nejistota musí být podíl od 0 do %1, ne %2.").arg(DecimalText(MaxTeacherNoise), DecimalText(value)));
+      Say(delay
+              ? tr("Zpoždění musí být celý počet tahů od 0 do %1, ne %2.").arg(MaxTeacherDelay).arg(DecimalText(value))
+              : tr("Nejistota musí být podíl od 0 do %1, ne %2.")
+                    .arg(DecimalText(MaxTeacherNoise), DecimalText(value)));
       NetworkReplaced();
       return;
     }
@@ -272,7 +275,7 @@ private:
   DecimalField* teacherNoise_;
   QPushButton* recommended_;
   QLabel* message_;
-  QLabel* unused_;  // which settings the chosen way leaves aside, and why
+  QLabel* unused_;                       // which settings the chosen way leaves aside, and why
   std::optional<LearningWay> shownWay_;  // the way the controls were last set for
 };
 

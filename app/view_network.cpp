@@ -86,7 +86,8 @@ private:
         const std::vector<double>& weights = neurons[j].Weights;
         for (std::size_t k = 0; k < weights.size() && k < layers[L - 1].Neurons.size(); ++k) {
           const double strength = largest > 0.0 ? std::min(std::abs(weights[k]) / largest, 1.0) : 0.0;
-          painter.setPen(QPen(WeightColour(weights[k], largest), 0.3 + 3.7 * (std::isfinite(strength) ? strength : 0.0)));
+          painter.setPen(
+              QPen(WeightColour(weights[k], largest), 0.3 + 3.7 * (std::isfinite(strength) ? strength : 0.0)));
           painter.drawLine(centre(L - 1, k), centre(L, j));
         }
       }
@@ -97,7 +98,8 @@ private:
       for (std::size_t j = 0; j < neurons.size(); ++j) {
         const double bias = L == 0 ? 0.0 : neurons[j].BiasWeight;
         const double strength = largest > 0.0 && L > 0 ? std::min(std::abs(bias) / largest, 1.0) : 0.0;
-        painter.setPen(L == 0 ? QPen(ViewColours::AxisText, 1.0) : QPen(WeightColour(bias, largest, 90), 1.0 + 3.0 * strength));
+        painter.setPen(L == 0 ? QPen(ViewColours::AxisText, 1.0)
+                              : QPen(WeightColour(bias, largest, 90), 1.0 + 3.0 * strength));
         painter.setBrush(OutputColour(shades.Shade(L, neurons[j].Output)));
         painter.drawEllipse(centre(L, j), radius, radius);
       }
@@ -194,7 +196,7 @@ public:
             : tr("%1 spojení je příliš mnoho na čáry: mezi každými dvěma vrstvami matice vah jako barvy (řádek na "
                  "neuron vyšší vrstvy, sloupec na neuron nižší a poslední sloupec váhy prahů; %2, %3), vrstvy "
                  "jako proužky výstupů neuronů.")
-                  .arg(connections)
+                      .arg(connections)
                       .arg(ColouredWords(ViewColours::PositiveWeight, tr("kladné")),
                            ColouredWords(ViewColours::NegativeWeight, tr("záporné"))) +
                   hidden);

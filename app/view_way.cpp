@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr LearningWay Ways[] = {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None};
+constexpr LearningWay Ways[] = {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution,
+                                LearningWay::None};
 
 // What the window says of a way's setting, in its own language.
 struct WaySettingWords {
@@ -46,14 +47,17 @@ class WayPart : public ViewPart {
   static QString WayExplanation(LearningWay way) {
     switch (way) {
       case LearningWay::Teacher:
-        return tr("Síť napodobuje pravou pálku (šipky nebo automatického soupeře) a trenéra: když pravá pálka míč "
-                  "vrátí, naučí se zpětným šířením všechny vzory archivu.");
+        return tr(
+            "Síť napodobuje pravou pálku (šipky nebo automatického soupeře) a trenéra: když pravá pálka míč "
+            "vrátí, naučí se zpětným šířením všechny vzory archivu.");
       case LearningWay::Successes:
-        return tr("Síť hraje sama a v části tahů zkouší náhodný pohyb; tahy příletů, které vrátila, se naučí "
-                  "zpětným šířením, tahy nevrácených zahodí. Soupeř jen hraje.");
+        return tr(
+            "Síť hraje sama a v části tahů zkouší náhodný pohyb; tahy příletů, které vrátila, se naučí "
+            "zpětným šířením, tahy nevrácených zahodí. Soupeř jen hraje.");
       case LearningWay::Evolution:
-        return tr("Bez zpětného šíření: po každém příletu míče k síti zkusí kandidáta, váhy náhodně posunuté o krok, "
-                  "na posledních příletech přehraných na kopii hry, a převezme ho, není-li horší. Soupeř jen hraje.");
+        return tr(
+            "Bez zpětného šíření: po každém příletu míče k síti zkusí kandidáta, váhy náhodně posunuté o krok, "
+            "na posledních příletech přehraných na kopii hry, a převezme ho, není-li horší. Soupeř jen hraje.");
       case LearningWay::None:
         return tr("Síť jen hraje svými vahami a nic se nemění: tak se posoudí, co umí naučená nebo načtená síť.");
     }
@@ -94,12 +98,13 @@ public:
     for (const WaySettingInfo& info : WaySettingTable()) {
       Setting& setting = settings_.emplace_back(Setting{&info, WordsFor(info), new DecimalField(this), nullptr});
       setting.field->setObjectName(QString::fromLatin1(info.column));
-      setting.field->setToolTip(tr("%1; %2 (výchozí %3)")
-                                    .arg(setting.words.meaning, setting.words.allowed,
-                                         DecimalText(info.get(WaySettings{}))));
+      setting.field->setToolTip(
+          tr("%1; %2 (výchozí %3)")
+              .arg(setting.words.meaning, setting.words.allowed, DecimalText(info.get(WaySettings{}))));
       setting.label = new QLabel(setting.words.name + QLatin1Char(':'), this);
       form->addRow(setting.label, setting.field);
-      connect(setting.field, &DecimalField::numberTyped, this, [this, &info](double value) { ChooseNumber(info, value); });
+      connect(setting.field, &DecimalField::numberTyped, this,
+              [this, &info](double value) { ChooseNumber(info, value); });
       connect(setting.field, &DecimalField::notANumber, this, [this, &info](const QString& text) {
         Say(tr("„%1“ není číslo.").arg(text) + QLatin1Char(' ') + Stays(info));
         ShowChosen();

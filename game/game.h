@@ -27,16 +27,16 @@
 
 constexpr int FieldWidth = 809;
 constexpr int FieldHeight = 537;
-constexpr int NetBatLeft = 8;          // the network's bat (left) never leaves this x
+constexpr int NetBatLeft = 8;  // the network's bat (left) never leaves this x
 constexpr int NetBatWidth = 16;
 constexpr int NetBatHeight = 74;
-constexpr int PlayerBatLeft = 784;     // the player's bat (right) never leaves this x
+constexpr int PlayerBatLeft = 784;  // the player's bat (right) never leaves this x
 constexpr int PlayerBatWidth = 16;
 constexpr int PlayerBatHeight = 74;
 constexpr int BallWidth = 8;
 constexpr int BallHeight = 8;
-constexpr int ArchiveLimit = 10000;    // archived pattern pairs kept between learning passes
-constexpr int CoachLimit = 10000;      // the coach's pattern pairs waiting for a pass; the oldest go first
+constexpr int ArchiveLimit = 10000;  // archived pattern pairs kept between learning passes
+constexpr int CoachLimit = 10000;    // the coach's pattern pairs waiting for a pass; the oldest go first
 
 // The network's shape the window and the trainer start with: five inputs, one output.
 inline constexpr char DefaultShape[] = "5-3-10-1";
@@ -85,7 +85,7 @@ public:
   void Append(std::string_view text);         // at the end
   const std::string& Entry(int index) const;  // "" outside 0 .. Count()-1; valid until a change
   int Count() const;
-  void DeleteFirst();                         // does nothing on an empty list
+  void DeleteFirst();  // does nothing on an empty list
   void Clear();
 
   // Entry `index` read as a pattern exactly as LearnText reads it: the number at the start of
@@ -122,14 +122,14 @@ public:
 struct GameState {
   double BallX = 0.0;
   double BallY = 0.0;
-  double BallVX = 0.0;         // > 0 towards the player's (right) bat
-  double BallVY = 0.0;         // > 0 downwards
-  double Speed = 8.0;          // the ball's x speed after a serve or return; one bat step
-  double BatNetY = 0.0;        // centre of the network's bat
-  double BatPlayerY = 0.0;     // centre of the player's bat
-  int ServeSide = 0;           // 0: the network's bat serves next; other values: the player's
-  double FollowOffset = 0.0;   // aim offset of the automatic opponent (whole numbers)
-  int RecordIdle = 1;          // 1: the next tick without a move may be recorded
+  double BallVX = 0.0;        // > 0 towards the player's (right) bat
+  double BallVY = 0.0;        // > 0 downwards
+  double Speed = 8.0;         // the ball's x speed after a serve or return; one bat step
+  double BatNetY = 0.0;       // centre of the network's bat
+  double BatPlayerY = 0.0;    // centre of the player's bat
+  int ServeSide = 0;          // 0: the network's bat serves next; other values: the player's
+  double FollowOffset = 0.0;  // aim offset of the automatic opponent (whole numbers)
+  int RecordIdle = 1;         // 1: the next tick without a move may be recorded
 };
 
 // What the ticks did, for a trainer that runs the game without a window; the game only counts.
@@ -140,14 +140,14 @@ struct GameStatistics {
   std::int64_t PlayerPoints = 0;
   std::int64_t NetworkPoints = 0;
   std::int64_t LearningPasses = 0;
-  std::int64_t LearningSteps = 0;   // archived patterns gone through, as the counter counts them
-  std::int64_t CoachPatterns = 0;   // situations the coach labelled, each kept with its mirror
+  std::int64_t LearningSteps = 0;  // archived patterns gone through, as the counter counts them
+  std::int64_t CoachPatterns = 0;  // situations the coach labelled, each kept with its mirror
   // How the network plays against what it is taught: the ticks in which the ball flew towards its
   // bat, and of them those in which its output was nearest the target the teacher's rule gives
   // for its own situation (Coach::Rule), whether the coach teaches or not.
   std::int64_t NetworkApproachTicks = 0;
   std::int64_t PlayAgreements = 0;
-  double SquaredError = 0.0;        // the learning steps' (target - output)^2, the mean over the outputs, summed
+  double SquaredError = 0.0;  // the learning steps' (target - output)^2, the mean over the outputs, summed
   // Of the network's returns and of the balls that passed it, those in approaches it played on its
   // own output, without a learner's exploring: how it plays now (with evolution, the best network
   // so far).
@@ -183,9 +183,9 @@ public:
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  void SeedRandom(std::uint32_t seed);  // restarts RandomBelow's sequence: same seed, same game
+  void SeedRandom(std::uint32_t seed);     // restarts RandomBelow's sequence: same seed, same game
   static std::uint32_t CalendarSeconds();  // the calendar time in seconds, the usual seed
-  int RandomBelow(int n);  // 0 <= r < n, about uniform; 0 and nothing drawn for n <= 0
+  int RandomBelow(int n);                  // 0 <= r < n, about uniform; 0 and nothing drawn for n <= 0
 
   void Serve();       // snaps the bats to their drawn positions and starts the ball from ServeSide's bat
   void TimerTimer();  // one game tick
@@ -242,27 +242,27 @@ public:
 
   // Options (read by the tick when it needs them) and the request to start learning afresh.
   CheckBox CheckBoxGravity, CheckBoxSlow, CheckBoxUceni, CheckBoxPing, CheckBoxSledovat, CheckBoxStart;
-  CheckBox CheckBoxTrener;  // the coach: off unless asked for
-  Label LabelPlay{"0"};        // the network's score
-  Label LabelManual{"0"};      // the player's score
-  Label LabelCelkem{"0"};      // learned-patterns counter, then " (archív vzorů N)"
-  Label LabelVelx{"vXball"};   // the ball's velocity and the network's step of the last tick
+  CheckBox CheckBoxTrener;    // the coach: off unless asked for
+  Label LabelPlay{"0"};       // the network's score
+  Label LabelManual{"0"};     // the player's score
+  Label LabelCelkem{"0"};     // learned-patterns counter, then " (archív vzorů N)"
+  Label LabelVelx{"vXball"};  // the ball's velocity and the network's step of the last tick
   Label LabelVely{"vYball"};
   Label LabelY{"dYbat"};
-  Panel PanelPlay{NetBatLeft, 8, NetBatWidth, NetBatHeight, false};            // the network's bat
+  Panel PanelPlay{NetBatLeft, 8, NetBatWidth, NetBatHeight, false};             // the network's bat
   Panel PanelManual{PlayerBatLeft, 8, PlayerBatWidth, PlayerBatHeight, false};  // the player's bat
-  Panel PanelPoint{48, 16, BallWidth, BallHeight, false};                      // the ball
-  TextList ListBoxInput, ListBoxOutput;  // pending patterns and their targets
-  TextList ListBoxInputArchiv{true}, ListBoxOutputArchiv{true};  // the archive, oldest first
+  Panel PanelPoint{48, 16, BallWidth, BallHeight, false};                       // the ball
+  TextList ListBoxInput, ListBoxOutput;                                         // pending patterns and their targets
+  TextList ListBoxInputArchiv{true}, ListBoxOutputArchiv{true};                 // the archive, oldest first
   TextList ListBoxInputTrener, ListBoxOutputTrener;  // the coach's patterns, kept until the next pass
-  TextList ListBoxInputOwn, ListBoxOutputOwn;  // the network's own moves in the approach under way (successes)
+  TextList ListBoxInputOwn, ListBoxOutputOwn;        // the network's own moves in the approach under way (successes)
 
   GameState State;
   GameStatistics Statistics;
   NetworkChanges WeightChanges;  // since the network was built, loaded or saved
-  TeacherSettings Teaching;     // how late and unsteady the opponent and the coach are; read every tick
-  WaySettings Ways;             // the ways' own settings: read every tick and when a candidate is made
-  KeySource* Keys = nullptr;    // the arrow keys; none pressed while null
+  TeacherSettings Teaching;      // how late and unsteady the opponent and the coach are; read every tick
+  WaySettings Ways;              // the ways' own settings: read every tick and when a candidate is made
+  KeySource* Keys = nullptr;     // the arrow keys; none pressed while null
   // Called after every step of a learning pass when set: the window lets its event loop run now
   // and then in a long pass. Returning false ends the pass there (the window is closing).
   std::function<bool()> OnLearningStep;
@@ -286,7 +286,7 @@ private:
   void ForgetLearning();  // every learner forgets
 
   ZELK_NETWORK& network_;
-  ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
+  ZELK_DATA learnInput_, learnTarget_;        // reused by every learning step
   std::string networkInput_, networkOutput_;  // reused by every tick
   // ArchiveAgreement's working room and its last value, with the tick, the learning pass and the
   // archive's size it was computed at.
@@ -314,11 +314,11 @@ struct GameStart {
   bool loaded = false;               // ...or the caller's loaded one, learning going on from its weights ("Načíst")
   bool gravity = false;              // with `loaded`: the file's settings, or these when set
   bool slowdown = false;
-  bool pingpong = false;             // "PingPong": serves from both sides
-  bool opponent = false;             // "Sledovat míč": the automatic opponent plays the player's bat
-  bool coach = false;                // "Trenér"
-  bool learning = false;             // "Učení"
-  TeacherSettings teacher;           // how late and unsteady the opponent and the coach are
+  bool pingpong = false;                   // "PingPong": serves from both sides
+  bool opponent = false;                   // "Sledovat míč": the automatic opponent plays the player's bat
+  bool coach = false;                      // "Trenér"
+  bool learning = false;                   // "Učení"
+  TeacherSettings teacher;                 // how late and unsteady the opponent and the coach are
   LearningWay way = LearningWay::Teacher;  // how the network learns, from the first tick
   WaySettings ways;
 };
@@ -422,12 +422,12 @@ private:
   void EndBlock(const GameStatistics& statistics, const Game* game);
 
   std::int64_t blockRallies_;
-  GameStatistics start_;          // the statistics when the curve started
+  GameStatistics start_;  // the statistics when the curve started
   std::int64_t rallies_ = 0;
-  std::int64_t lastPoints_ = 0;   // points of both sides when the last rally ended
+  std::int64_t lastPoints_ = 0;      // points of both sides when the last rally ended
   std::int64_t openFirstRally_ = 1;  // the block being played: its first rally
-  GameStatistics openStart_;      // and the statistics at its start
-  GameStatistics rallyStart_;     // the statistics when the current rally started
+  GameStatistics openStart_;         // and the statistics at its start
+  GameStatistics rallyStart_;        // the statistics when the current rally started
   std::vector<CurveBlock> blocks_;
   RallyCounts recent_[RecentRallies] = {};  // the last rallies, in a ring
 };

@@ -22,7 +22,8 @@ const char* LearningWayText(LearningWay way) {
 }
 
 std::optional<LearningWay> ReadLearningWay(std::string_view text) {
-  for (const LearningWay way : {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
+  for (const LearningWay way :
+       {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
     const std::string_view name = LearningWayText(way);
     if (text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
           return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
@@ -56,8 +57,8 @@ const WaySettingInfo WaySettingRows[] = {
     {WaySetting::Exploration, LearningWay::Successes, "exploration", "exploration", "exploration", "exploration #",
      "Own successes: at most this share of the ticks explores, a random move replacing the network's; the share "
      "explored is this times the share of the last 100 approaches the network missed",
-     "a share from 0 to 1", 0.0, 1.0, false,
-     [](const WaySettings& s) { return s.exploration; }, [](WaySettings& s, double v) { s.exploration = v; }},
+     "a share from 0 to 1", 0.0, 1.0, false, [](const WaySettings& s) { return s.exploration; },
+     [](WaySettings& s, double v) { s.exploration = v; }},
     {WaySetting::Approaches, LearningWay::Evolution, "approaches a candidate is judged on", "candidate-approaches",
      "candidate_approaches", "# approaches a candidate",
      "Evolution: each candidate is judged on the game's last this many approaches to the network's bat, replayed "
@@ -68,8 +69,8 @@ const WaySettingInfo WaySettingRows[] = {
     {WaySetting::Step, LearningWay::Evolution, "step size", "step-size", "step_size", "step size #",
      "Evolution: the first step size, the spread of the change a candidate makes to each weight (it adapts from "
      "there, between 0.001 and 10)",
-     "a number from 0.001 to 10", MinStep, MaxStep, false,
-     [](const WaySettings& s) { return s.step; }, [](WaySettings& s, double v) { s.step = v; }},
+     "a number from 0.001 to 10", MinStep, MaxStep, false, [](const WaySettings& s) { return s.step; },
+     [](WaySettings& s, double v) { s.step = v; }},
 };
 
 }  // namespace
@@ -235,8 +236,8 @@ void WriteWeights(const std::vector<double>& weights, ZELK_NETWORK& network) {
 
 namespace {
 
-constexpr double SuccessFactor = 1.2;   // the step size after a success; after a failure a fourth
-                                        // root smaller, so that it stays when one in five succeeds
+constexpr double SuccessFactor = 1.2;     // the step size after a success; after a failure a fourth
+                                          // root smaller, so that it stays when one in five succeeds
 constexpr int MaxApproachTicks = 100000;  // a replayed approach ends by then, missed
 
 // How far the ball is from the network's bat: pixels from the ball's centre to the bat's nearer

@@ -176,12 +176,12 @@ private:
   Game& game_;
   PendingPatterns pending_;
   RandomSource& random_;
-  bool approach_ = false;        // the ball is on its way to the network's bat
-  bool exploring_ = false;       // and this approach explores
-  double output_ = 0.5;          // the network's output in this tick
-  std::vector<Step> moves_;      // the approach's moves so far
-  std::int64_t approaches_ = 0;  // approaches begun
-  std::int64_t ended_ = 0;       // approaches ended, returned or missed
+  bool approach_ = false;                              // the ball is on its way to the network's bat
+  bool exploring_ = false;                             // and this approach explores
+  double output_ = 0.5;                                // the network's output in this tick
+  std::vector<Step> moves_;                            // the approach's moves so far
+  std::int64_t approaches_ = 0;                        // approaches begun
+  std::int64_t ended_ = 0;                             // approaches ended, returned or missed
   std::array<bool, RecentApproaches> recentMisses_{};  // whether each of the last ones was missed, in a ring
 };
 

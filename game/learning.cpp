@@ -70,8 +70,7 @@ std::string Game::MirrorPattern(const std::string& pattern) const {
   return text;
 }
 
-void Game::AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern,
-                      std::string_view target) const {
+void Game::AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern, std::string_view target) const {
   inputs.Append(pattern);
   outputs.Append(target);
   inputs.Append(MirrorPattern(pattern));
@@ -169,7 +168,8 @@ void Game::LearnArchived(int index, int keep) {
   WeightChanges.Changed();
   double squares = 0.0;
   for (int j = 0; j < outputs.NeuronCount; ++j) {
-    const double error = learnTarget_.Values[static_cast<std::size_t>(j)] - outputs.Neurons[static_cast<std::size_t>(j)].Output;
+    const double error =
+        learnTarget_.Values[static_cast<std::size_t>(j)] - outputs.Neurons[static_cast<std::size_t>(j)].Output;
     squares += error * error;
   }
   Statistics.SquaredError += squares / outputs.NeuronCount;

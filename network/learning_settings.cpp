@@ -36,35 +36,93 @@ constexpr LearningSettingInfo WithChoice(LearningSettingInfo info) {
 constexpr LearningRange AboveZeroAtMostTen{.least = 0.0, .leastAllowed = false, .most = 10.0, .mostAllowed = true};
 
 const LearningSettingInfo Table[] = {
-    WithNumber<&LearningSettings::rate>(
-        {LearningSetting::Rate, "learning rate", "rate", "rate", "LearningRate", true,
-         "Learning rate, the factor of every weight change", "a finite number above 0 and at most 10",
-         AboveZeroAtMostTen, {}, {}, nullptr, nullptr}),
-    WithNumber<&LearningSettings::momentum>(
-        {LearningSetting::Momentum, "momentum", "momentum", "momentum", "Momentum", true,
-         "Momentum, the share of a weight's previous change added to its next", "at least 0 and below 1",
-         {.least = 0.0, .leastAllowed = true, .most = 1.0, .mostAllowed = false}, {}, {}, nullptr, nullptr}),
-    WithNumber<&LearningSettings::gain>(
-        {LearningSetting::Gain, "gain", "gain", "gain", "Gain", true,
-         "Gain, the factor of the activation's derivative in the learning step",
-         "a finite number above 0 and at most 10", AboveZeroAtMostTen, {}, {}, nullptr, nullptr}),
+    WithNumber<&LearningSettings::rate>({LearningSetting::Rate,
+                                         "learning rate",
+                                         "rate",
+                                         "rate",
+                                         "LearningRate",
+                                         true,
+                                         "Learning rate, the factor of every weight change",
+                                         "a finite number above 0 and at most 10",
+                                         AboveZeroAtMostTen,
+                                         {},
+                                         {},
+                                         nullptr,
+                                         nullptr}),
+    WithNumber<&LearningSettings::momentum>({LearningSetting::Momentum,
+                                             "momentum",
+                                             "momentum",
+                                             "momentum",
+                                             "Momentum",
+                                             true,
+                                             "Momentum, the share of a weight's previous change added to its next",
+                                             "at least 0 and below 1",
+                                             {.least = 0.0, .leastAllowed = true, .most = 1.0, .mostAllowed = false},
+                                             {},
+                                             {},
+                                             nullptr,
+                                             nullptr}),
+    WithNumber<&LearningSettings::gain>({LearningSetting::Gain,
+                                         "gain",
+                                         "gain",
+                                         "gain",
+                                         "Gain",
+                                         true,
+                                         "Gain, the factor of the activation's derivative in the learning step",
+                                         "a finite number above 0 and at most 10",
+                                         AboveZeroAtMostTen,
+                                         {},
+                                         {},
+                                         nullptr,
+                                         nullptr}),
     WithChoice<HiddenErrorRule, &LearningSettings::hiddenError>(
-        {LearningSetting::HiddenError, "hidden-error rule", "hidden-error", "hidden_error", "HiddenError", true,
+        {LearningSetting::HiddenError,
+         "hidden-error rule",
+         "hidden-error",
+         "hidden_error",
+         "HiddenError",
+         true,
          "The hidden neurons' error: system (the bias-weighted rule, the default: each upper neuron's delta times "
          "the connecting weight, plus that delta times the upper neuron's own bias weight) or textbook (the delta "
          "times the connecting weight only)",
-         "system or textbook", {}, HiddenErrorRules, HiddenErrorPhrases, nullptr, nullptr}),
+         "system or textbook",
+         {},
+         HiddenErrorRules,
+         HiddenErrorPhrases,
+         nullptr,
+         nullptr}),
     WithChoice<Activation, &LearningSettings::activation>(
-        {LearningSetting::Activation, "hidden layers' activation", "activation", "activation", "Activation", false,
+        {LearningSetting::Activation,
+         "hidden layers' activation",
+         "activation",
+         "activation",
+         "Activation",
+         false,
          "The hidden layers' activation: sigmoid (the logistic function, the default), tanh, relu or leaky-relu "
          "(slope 0.01 below 0); the output layer stays the logistic function",
-         "sigmoid, tanh, relu or leaky-relu", {}, Activations, ActivationPhrases, nullptr, nullptr}),
+         "sigmoid, tanh, relu or leaky-relu",
+         {},
+         Activations,
+         ActivationPhrases,
+         nullptr,
+         nullptr}),
     WithChoice<InitialWeights, &LearningSettings::initialWeights>(
-        {LearningSetting::InitialWeights, "initial weights", "init", "initial_weights", "InitialWeights", false,
-         "How a new network's first weights are drawn: system (uniform from -0.999 to 0.999, the default) or scaled (the "
+        {LearningSetting::InitialWeights,
+         "initial weights",
+         "init",
+         "initial_weights",
+         "InitialWeights",
+         false,
+         "How a new network's first weights are drawn: system (uniform from -0.999 to 0.999, the default) or scaled "
+         "(the "
          "same values times 1/sqrt(n) for the logistic function and tanh, sqrt(2/n) for the ReLU kinds, n a "
          "neuron's inputs)",
-         "system or scaled", {}, InitialWeightKinds, InitialWeightPhrases, nullptr, nullptr}),
+         "system or scaled",
+         {},
+         InitialWeightKinds,
+         InitialWeightPhrases,
+         nullptr,
+         nullptr}),
 };
 
 static_assert(std::size(Table) == LearningSettingCount, "a row for every learning setting");
@@ -174,9 +232,7 @@ std::optional<Activation> ReadActivation(std::string_view text) {
   return index ? std::optional(static_cast<Activation>(*index)) : std::nullopt;
 }
 
-const char* InitialWeightsText(InitialWeights weights) {
-  return InitialWeightKinds[static_cast<std::size_t>(weights)];
-}
+const char* InitialWeightsText(InitialWeights weights) { return InitialWeightKinds[static_cast<std::size_t>(weights)]; }
 
 std::optional<InitialWeights> ReadInitialWeights(std::string_view text) {
   const std::optional<int> index = ChoiceIndex(InitialWeightKinds, text);

@@ -59,15 +59,15 @@ struct LearningRange {
 // is a number, or one of its choices (the index of its enum's value).
 struct LearningSettingInfo {
   LearningSetting setting;
-  const char* name;      // in messages and summaries: "learning rate", "hidden-error rule"
-  const char* option;    // the trainer's option without "--", and in a run's file name: "rate"
-  const char* column;    // the trainer's CSV column: "rate", "hidden_error"
-  const char* fileKey;   // the network file's key: "LearningRate"
+  const char* name;     // in messages and summaries: "learning rate", "hidden-error rule"
+  const char* option;   // the trainer's option without "--", and in a run's file name: "rate"
+  const char* column;   // the trainer's CSV column: "rate", "hidden_error"
+  const char* fileKey;  // the network file's key: "LearningRate"
   // Written with the other settings of the first group whenever one of them is not its default
   // (as network files have had them from the start); a setting outside it only when it is not.
   bool firstGroup;
-  const char* help;     // what it does, for the trainer's --help
-  const char* allowed;  // the allowed values in words: "a finite number above 0 and at most 10"
+  const char* help;                      // what it does, for the trainer's --help
+  const char* allowed;                   // the allowed values in words: "a finite number above 0 and at most 10"
   LearningRange range;                   // a number's
   std::span<const char* const> choices;  // a choice's texts, in its enum's order; empty for a number
   std::span<const char* const> phrases;  // how summaries name each choice: "textbook hidden error"

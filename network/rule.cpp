@@ -30,8 +30,7 @@ void PlainEvaluate(const std::vector<ZELK_LAYER>& layers, double* outputs, const
 }
 
 // The forward pass, and each neuron's Output set as the working array has it.
-void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart,
-                  Activation hidden) {
+void PlainForward(std::vector<ZELK_LAYER>& layers, double* outputs, const std::size_t* layerStart, Activation hidden) {
   PlainEvaluate(layers, outputs, layerStart, hidden);
   for (std::size_t L = 1; L < layers.size(); ++L) {
     for (std::size_t j = 0; j < layers[L].Neurons.size(); ++j) layers[L].Neurons[j].Output = outputs[layerStart[L] + j];

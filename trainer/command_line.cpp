@@ -42,7 +42,8 @@ CLI::Validator SeedIn() {
         std::string problem = whole(text);
         if (problem.empty()) return problem;
         try {
-          if (ParseSeedList(text).size() > 1) problem += "; a single run takes one seed, a sweep tries each of a list or range";
+          if (ParseSeedList(text).size() > 1)
+            problem += "; a single run takes one seed, a sweep tries each of a list or range";
         } catch (const TrainingError&) {
           // not a list of seeds either: the plain message says what a seed is
         }
@@ -59,7 +60,8 @@ CLI::Validator SeedIn() {
 std::string NetworkFileName(const std::string& name) {
   const std::string base = Utf8FromPath(PathFromUtf8(name).filename());  // after "/", on Windows also "\\"
   std::error_code ignored;
-  if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(PathFromUtf8(name), ignored)) return name;
+  if (base.empty() || base == "." || base == ".." || std::filesystem::is_directory(PathFromUtf8(name), ignored))
+    return name;
   if (base.rfind('.') == 0) return name + ".ini";
   return ForceIniExtension(name);
 }
@@ -207,8 +209,8 @@ bool AllDigits(std::string_view text) {
 // numbers with a zero or a leading zero is what nobody means. The message says to write a point.
 [[noreturn]] void RefuseDecimalComma(std::string_view option, std::string_view text, const std::string& whole,
                                      const std::string& fraction) {
-  throw TrainingError(std::string(option) + " " + Quoted(text) + ": write the decimal point as \".\", such as " + whole +
-                      "." + fraction);
+  throw TrainingError(std::string(option) + " " + Quoted(text) + ": write the decimal point as \".\", such as " +
+                      whole + "." + fraction);
 }
 
 }  // namespace
@@ -225,7 +227,8 @@ std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std
     double value = 0.0;
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
     if (error != std::errc() || end != item.data() + item.size()) {
-      throw TrainingError(std::string(option) + " " + Quoted(item) + ": not a number; write it with \".\", such as 0.05");
+      throw TrainingError(std::string(option) + " " + Quoted(item) +
+                          ": not a number; write it with \".\", such as 0.05");
     }
     values.push_back(value);
   }
@@ -235,10 +238,12 @@ std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std
 double ParseDecimal(std::string_view option, std::string_view text) {
   // Two runs of digits around a comma can only be a decimal comma where a list is not taken.
   const std::vector<std::string> items = ParseTextList(option, text);
-  if (items.size() == 2 && AllDigits(items[0]) && AllDigits(items[1])) RefuseDecimalComma(option, text, items[0], items[1]);
+  if (items.size() == 2 && AllDigits(items[0]) && AllDigits(items[1]))
+    RefuseDecimalComma(option, text, items[0], items[1]);
   const std::vector<std::optional<double>> values = ParseDecimalList(option, text);
   if (values.size() != 1) {
-    throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes one value; a sweep tries each");
+    throw TrainingError(std::string(option) + " " + Quoted(text) +
+                        ": a single run takes one value; a sweep tries each");
   }
   return *values.front();
 }
@@ -246,7 +251,8 @@ double ParseDecimal(std::string_view option, std::string_view text) {
 bool ParseSwitch(std::string_view option, std::string_view text) {
   const std::vector<bool> values = SwitchValues(option, text, "on or off");
   if (values.size() != 1) {
-    throw TrainingError(std::string(option) + " " + Quoted(text) + ": a single run takes on or off; a sweep tries each");
+    throw TrainingError(std::string(option) + " " + Quoted(text) +
+                        ": a single run takes on or off; a sweep tries each");
   }
   return values.front();
 }
@@ -272,7 +278,8 @@ double ParseSetting(const LearningSettingInfo& info, std::string_view text) {
   if (info.IsNumber()) return ParseDecimal("--" + std::string(info.option), text);
   const std::vector<double> values = ParseSettingList(info, text);
   if (values.size() != 1) {
-    throw TrainingError("--" + std::string(info.option) + " " + Quoted(text) + ": a single run takes one; a sweep tries each");
+    throw TrainingError("--" + std::string(info.option) + " " + Quoted(text) +
+                        ": a single run takes one; a sweep tries each");
   }
   return values.front();
 }
@@ -356,7 +363,8 @@ void AddTeacherOptions(CLI::App& app, TeacherTexts& texts, bool lists) {
   app.add_option("--teacher-delay", texts.delay,
                  "The automatic opponent's reaction delay, 0 to " + std::to_string(MaxTeacherDelay) +
                      " ticks (a person's 150 to 300 ms are 6 to 12): it sees the ball as it was that many ticks "
-                     "earlier; the coach labels as late (default 0)" + list)
+                     "earlier; the coach labels as late (default 0)" +
+                     list)
       ->type_name(lists ? "LIST" : "N");
   app.add_option("--teacher-noise", texts.noise,
                  "The automatic opponent's unsteadiness, a share from 0 to 0.5 written with \".\": in that "
@@ -421,7 +429,9 @@ void AddLearningOptions(CLI::App& app, LearningTexts& texts, bool lists) {
                               : "; a list of them tries each";
     }
     app.add_option("--" + std::string(info.option), texts[static_cast<std::size_t>(info.setting)], help)
-        ->type_name(lists ? "LIST" : info.IsNumber() ? "X" : "NAME");
+        ->type_name(lists             ? "LIST"
+                    : info.IsNumber() ? "X"
+                                      : "NAME");
   }
 }
 
@@ -462,7 +472,9 @@ void AddWayOptions(CLI::App& app, WayTexts& texts, bool lists) {
                        "; with --learn-from " + LearningWayText(info.way) + " only)";
     if (lists) help += "; a list tries each";
     app.add_option("--" + std::string(info.option), texts.settings[static_cast<std::size_t>(info.setting)], help)
-        ->type_name(lists ? "LIST" : info.whole ? "N" : "X");
+        ->type_name(lists        ? "LIST"
+                    : info.whole ? "N"
+                                 : "X");
   }
 }
 
@@ -495,7 +507,8 @@ LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
 TeacherSettings ReadTeacherOptions(const TeacherTexts& texts) {
   TeacherSettings teacher;
   const auto one = [](const char* option, const auto& values) {
-    if (values.size() != 1) throw TrainingError(std::string(option) + ": a single run takes one value; a sweep tries each");
+    if (values.size() != 1)
+      throw TrainingError(std::string(option) + ": a single run takes one value; a sweep tries each");
     return values.front();
   };
   if (!texts.delay.empty()) teacher.delay = one("--teacher-delay", ParseTeacherDelays(texts.delay));
@@ -514,19 +527,21 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
   // Counts: from 1 to MaxCount, also written as "1e6". Seeds: plain digits.
   const CLI::Validator count = WholeNumberIn(1, MaxCount, true);
 
-  CLI::Option* ticks = app.add_option("--ticks", options.ticks, "Game ticks to play, such as 1000000 or 1e6 (at most 1e12)")
-                           ->type_name("N")
-                           ->capture_default_str()
-                           ->transform(count);
+  CLI::Option* ticks =
+      app.add_option("--ticks", options.ticks, "Game ticks to play, such as 1000000 or 1e6 (at most 1e12)")
+          ->type_name("N")
+          ->capture_default_str()
+          ->transform(count);
   app.add_option("--returns", options.returns,
                  "Play until the automatic opponent has returned this many balls, instead of --ticks (at most 1e12)")
       ->type_name("N")
       ->transform(count)
       ->excludes(ticks);
-  CLI::Option* shape =
-      app.add_option("--shape", options.shape, "Shape of a new network: neurons per layer, inputs first; at least an input and an output layer, none of them empty")
-          ->type_name("TEXT")
-          ->capture_default_str();
+  CLI::Option* shape = app.add_option("--shape", options.shape,
+                                      "Shape of a new network: neurons per layer, inputs first; at least an input and "
+                                      "an output layer, none of them empty")
+                           ->type_name("TEXT")
+                           ->capture_default_str();
   app.add_option("--load", options.loadFile,
                  "Go on training the network in this file (saved by the window or by this program) instead of "
                  "a new one; its gravity and slowdown settings apply")
@@ -621,43 +636,49 @@ void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
       sweep.add_option("--shape", command.shapes, "Shapes of new networks, such as 5-3-10-1,5-10-1")
           ->type_name("LIST")
           ->capture_default_str();
-  sweep.add_option("--load", sweepOptions.loadFiles,
-                   "Go on training the networks in these files instead of new ones (one or more, each after "
-                   "--load or all after one)")
+  sweep
+      .add_option("--load", sweepOptions.loadFiles,
+                  "Go on training the networks in these files instead of new ones (one or more, each after "
+                  "--load or all after one)")
       ->type_name("FILE")
       ->excludes(sweepShape);
   sweep.add_option("--seed", command.seeds, "Seeds: numbers and ranges, such as 1-4 or 1,5,9")
       ->type_name("LIST")
       ->capture_default_str();
   AddSwitchOptions(sweep, command.switches, true);
-  CLI::Option* sweepTicks = sweep.add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
-                               ->type_name("N")
-                               ->capture_default_str()
-                               ->transform(count);
-  sweep.add_option("--returns", sweepOptions.returns,
-                   "Each run until the automatic opponent has returned this many balls, instead of --ticks (at "
-                   "most 1e12)")
+  CLI::Option* sweepTicks =
+      sweep.add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
+          ->type_name("N")
+          ->capture_default_str()
+          ->transform(count);
+  sweep
+      .add_option("--returns", sweepOptions.returns,
+                  "Each run until the automatic opponent has returned this many balls, instead of --ticks (at "
+                  "most 1e12)")
       ->type_name("N")
       ->transform(count)
       ->excludes(sweepTicks);
-  sweep.add_option("--block", sweepOptions.block,
-                   "Rallies per point of the learning curves. Without it each run chooses its block as a single "
-                   "run does, and the chart merges the seeds' blocks into the largest of them")
+  sweep
+      .add_option("--block", sweepOptions.block,
+                  "Rallies per point of the learning curves. Without it each run chooses its block as a single "
+                  "run does, and the chart merges the seeds' blocks into the largest of them")
       ->type_name("N")
       ->transform(count);
   sweep.add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
       ->type_name("N")
       ->transform(WholeNumberIn(1, 4096, false));
-  sweep.add_option("--output-dir", sweepOptions.outputDirectory,
-                   "Write every run's network file (.ini), learning curve (.curve.csv) and result (.result.csv) "
-                   "into this directory, named by its settings and seed")
+  sweep
+      .add_option("--output-dir", sweepOptions.outputDirectory,
+                  "Write every run's network file (.ini), learning curve (.curve.csv) and result (.result.csv) "
+                  "into this directory, named by its settings and seed")
       ->type_name("DIR");
   sweep.add_option("--csv", sweepOptions.csvFile, "Write the comparison table to this CSV file")->type_name("FILE");
   sweep.add_option("--svg", sweepOptions.svgFile, "Draw the comparison as an SVG chart into this file")
       ->type_name("FILE");
-  sweep.add_option("--part", command.part,
-                   "Run only the K-th of N equal shares of the runs, for a cluster; compare the parts' output "
-                   "directories afterwards")
+  sweep
+      .add_option("--part", command.part,
+                  "Run only the K-th of N equal shares of the runs, for a cluster; compare the parts' output "
+                  "directories afterwards")
       ->type_name("K/N")
       ->capture_default_str();
 }
@@ -723,8 +744,7 @@ struct CompareCommand {
 void AddCompareOptions(CLI::App& compare, CompareCommand& command) {
   compare.add_option("DIR", command.directories, "Output directories of sweeps (--output-dir)")->required();
   compare.add_option("--csv", command.csvFile, "Write the comparison table to this CSV file")->type_name("FILE");
-  compare.add_option("--svg", command.svgFile, "Draw the comparison as an SVG chart into this file")
-      ->type_name("FILE");
+  compare.add_option("--svg", command.svgFile, "Draw the comparison as an SVG chart into this file")->type_name("FILE");
 }
 
 int Compare(const CompareCommand& command, std::ostream& out, std::ostream& err) {
@@ -779,9 +799,10 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   AddWayOptions(*sweep, sweepCommand.ways, true);
 
   // zelkping-train compare DIR...: the comparison of runs already made.
-  CLI::App* compare = app.add_subcommand(
-      "compare", "Compares the runs in the output directories of one or more sweeps or sweep parts, as a sweep "
-                 "compares its own runs.");
+  CLI::App* compare =
+      app.add_subcommand("compare",
+                         "Compares the runs in the output directories of one or more sweeps or sweep parts, as a sweep "
+                         "compares its own runs.");
   CompareCommand compareCommand;
   AddCompareOptions(*compare, compareCommand);
   app.require_subcommand(0, 1);

@@ -69,12 +69,11 @@ std::optional<double> RunResult::MeanSquaredError() const {
 }
 
 std::string RunName(const RunSettings& settings, std::uint32_t seed) {
-  std::string network = settings.loadFile.empty()
-                            ? settings.shape
-                            : "loaded-" + Utf8FromPath(PathFromUtf8(settings.loadFile).stem());
+  std::string network =
+      settings.loadFile.empty() ? settings.shape : "loaded-" + Utf8FromPath(PathFromUtf8(settings.loadFile).stem());
   for (char& c : network) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '+';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
     if (!plain) c = '_';
   }
   const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
@@ -211,17 +210,16 @@ std::vector<CsvColumn<RunResult>> MilestoneColumns() {
   std::vector<CsvColumn<RunResult>> columns;
   for (std::size_t m = 0; m < std::size(Milestones); ++m) {
     for (const bool tick : {true, false}) {
-      columns.push_back(
-          {names[m][tick ? 0 : 1],
-           [m, tick](std::string& t, const RunResult& r) {
-             if (r.reached[m]) AppendInteger(t, tick ? r.reached[m]->tick : r.reached[m]->rally);
-           },
-           [m, tick](const CsvField& f, RunResult& r) {
-             if (f.Text().empty()) return;
-             RunResult::Reached& reached = r.reached[m] ? *r.reached[m] : r.reached[m].emplace();
-             (tick ? reached.tick : reached.rally) = f.Integer();
-           },
-           true});
+      columns.push_back({names[m][tick ? 0 : 1],
+                         [m, tick](std::string& t, const RunResult& r) {
+                           if (r.reached[m]) AppendInteger(t, tick ? r.reached[m]->tick : r.reached[m]->rally);
+                         },
+                         [m, tick](const CsvField& f, RunResult& r) {
+                           if (f.Text().empty()) return;
+                           RunResult::Reached& reached = r.reached[m] ? *r.reached[m] : r.reached[m].emplace();
+                           (tick ? reached.tick : reached.rally) = f.Integer();
+                         },
+                         true});
     }
   }
   return columns;
@@ -230,91 +228,108 @@ std::vector<CsvColumn<RunResult>> MilestoneColumns() {
 // The result file's columns, each written from a run's result and read back into one.
 using ResultColumn = CsvColumn<RunResult>;
 const std::vector<ResultColumn>& ResultColumns() {
-  static const std::vector<ResultColumn> columns = Spliced<RunResult>({{
-    {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); },
-     [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
-    {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
-     [](const CsvField& f, RunResult& r) { r.settings.loadFile = f.Text(); }},
-    {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); },
-     [](const CsvField& f, RunResult& r) { r.settings.coach = f.Switch(); }},
-    {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); },
-     [](const CsvField& f, RunResult& r) { r.settings.gravity = f.Switch(); }},
-    {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); },
-     [](const CsvField& f, RunResult& r) { r.settings.slowdown = f.Switch(); }},
-    {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); },
-     [](const CsvField& f, RunResult& r) { r.settings.pingpong = f.Switch(); }},
-  }, LearningColumns<RunResult>([](auto& r) -> auto& { return r.settings.learning; }, true), {
-    // The teacher's manner; results written before it could be chosen had the perfect rule's.
-    {"teacher_delay", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.teacher.delay); },
-     [](const CsvField& f, RunResult& r) { r.settings.teacher.delay = static_cast<int>(std::clamp<std::int64_t>(f.Integer(), -1, MaxTeacherDelay + 1)); },
-     true},
-    {"teacher_noise", [](std::string& t, const RunResult& r) { t += ShortestText(r.settings.teacher.noise); },
-     [](const CsvField& f, RunResult& r) { r.settings.teacher.noise = f.Decimal(); }, true},
-  }, WayColumns<RunResult>([](auto& r) -> auto& { return r.settings; }), {
-    {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
-     [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},
-    {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); },
-     [](const CsvField& f, RunResult& r) { r.settings.returns = f.Integer(); }},
-    {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); },
-     [](const CsvField& f, RunResult& r) { r.settings.block = f.Integer(); }},
-    // Files written before the runs of a sweep chose their blocks have no such column: the block asked for.
-    {"curve_block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.curveBlock); },
-     [](const CsvField& f, RunResult& r) {
-       r.curveBlock = f.Integer();
-       if (r.curveBlock < 1) throw f.Error("is not a block of at least 1 rally");
-     },
-     true},
-    {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); },
-     [](const CsvField& f, RunResult& r) {
-       const std::int64_t seed = f.Integer();
-       if (seed < 0 || seed > 0xFFFFFFFF) throw f.Error("is out of range");
-       r.seed = static_cast<std::uint32_t>(seed);
-     }},
-    {"configuration", [](std::string& t, const RunResult& r) { AppendInteger(t, r.configuration); },
-     [](const CsvField& f, RunResult& r) {
-       r.configuration = static_cast<int>(std::clamp<std::int64_t>(f.Integer(), 0, 1 << 30));
-     }},
-    {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); },
-     [](const CsvField& f, RunResult& r) { r.networkShape = f.Text(); }},
-    {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); },
-     [](const CsvField& f, RunResult& r) { r.ticks = f.Integer(); }},
-    {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); },
-     [](const CsvField& f, RunResult& r) { r.learningSteps = f.Integer(); }},
-    {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); },
-     [](const CsvField& f, RunResult& r) { r.seconds = f.Decimal(); }},
-    {"network_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); },
-     [](const CsvField& f, RunResult& r) { r.networkReturns = f.Integer(); }},
-    {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); },
-     [](const CsvField& f, RunResult& r) { r.networkMissed = f.Integer(); }},
-    {"opponent_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); },
-     [](const CsvField& f, RunResult& r) { r.opponentReturns = f.Integer(); }},
-    {"opponent_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); },
-     [](const CsvField& f, RunResult& r) { r.opponentMissed = f.Integer(); }},
-    // The drift; results written before it was measured have none.
-    {"approach_ticks_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.approachTicks); },
-     [](const CsvField& f, RunResult& r) { r.approachTicks = f.Integer(); }, true},
-    {"play_agreements_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.playAgreements); },
-     [](const CsvField& f, RunResult& r) { r.playAgreements = f.Integer(); }, true},
-    {"learning_steps_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.secondHalfSteps); },
-     [](const CsvField& f, RunResult& r) { r.secondHalfSteps = f.Integer(); }, true},
-    {"squared_error_second_half", [](std::string& t, const RunResult& r) { t += ShortestText(r.squaredError); },
-     [](const CsvField& f, RunResult& r) { r.squaredError = f.Decimal(); }, true},
-    {"archive_agreement_end",  // exactly, so that a comparison read back gives the same means
-     [](std::string& t, const RunResult& r) {
-       if (r.archiveAgreement) t += ShortestText(*r.archiveAgreement);
-     },
-     [](const CsvField& f, RunResult& r) {
-       if (!f.Text().empty()) r.archiveAgreement = f.Decimal();
-     },
-     true},
-    // Results written before the ways to learn: the network played every approach on its own.
-    {"network_own_returns_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnReturns); },
-     [](const CsvField& f, RunResult& r) { r.networkOwnReturns = f.Integer(); }, true},
-    {"network_own_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnMissed); },
-     [](const CsvField& f, RunResult& r) { r.networkOwnMissed = f.Integer(); }, true},
-    {"judged_ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.judgedTicks); },
-     [](const CsvField& f, RunResult& r) { r.judgedTicks = f.Integer(); }, true},
-  }, MilestoneColumns()});
+  static const std::vector<ResultColumn> columns = Spliced<RunResult>(
+      {{
+           {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); },
+            [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
+           {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
+            [](const CsvField& f, RunResult& r) { r.settings.loadFile = f.Text(); }},
+           {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); },
+            [](const CsvField& f, RunResult& r) { r.settings.coach = f.Switch(); }},
+           {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); },
+            [](const CsvField& f, RunResult& r) { r.settings.gravity = f.Switch(); }},
+           {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); },
+            [](const CsvField& f, RunResult& r) { r.settings.slowdown = f.Switch(); }},
+           {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); },
+            [](const CsvField& f, RunResult& r) { r.settings.pingpong = f.Switch(); }},
+       },
+       LearningColumns<RunResult>(
+           [](auto& r) -> auto& { return r.settings.learning; }, true),
+       {
+           // The teacher's manner; results written before it could be chosen had the perfect rule's.
+           {"teacher_delay", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.teacher.delay); },
+            [](const CsvField& f, RunResult& r) {
+              r.settings.teacher.delay =
+                  static_cast<int>(std::clamp<std::int64_t>(f.Integer(), -1, MaxTeacherDelay + 1));
+            },
+            true},
+           {"teacher_noise", [](std::string& t, const RunResult& r) { t += ShortestText(r.settings.teacher.noise); },
+            [](const CsvField& f, RunResult& r) { r.settings.teacher.noise = f.Decimal(); }, true},
+       },
+       WayColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
+       {
+           {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
+            [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},
+           {"returns_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.returns); },
+            [](const CsvField& f, RunResult& r) { r.settings.returns = f.Integer(); }},
+           {"block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.block); },
+            [](const CsvField& f, RunResult& r) { r.settings.block = f.Integer(); }},
+           // Files written before the runs of a sweep chose their blocks have no such column: the block asked for.
+           {"curve_block", [](std::string& t, const RunResult& r) { AppendInteger(t, r.curveBlock); },
+            [](const CsvField& f, RunResult& r) {
+              r.curveBlock = f.Integer();
+              if (r.curveBlock < 1) throw f.Error("is not a block of at least 1 rally");
+            },
+            true},
+           {"seed", [](std::string& t, const RunResult& r) { AppendInteger(t, r.seed); },
+            [](const CsvField& f, RunResult& r) {
+              const std::int64_t seed = f.Integer();
+              if (seed < 0 || seed > 0xFFFFFFFF) throw f.Error("is out of range");
+              r.seed = static_cast<std::uint32_t>(seed);
+            }},
+           {"configuration", [](std::string& t, const RunResult& r) { AppendInteger(t, r.configuration); },
+            [](const CsvField& f, RunResult& r) {
+              r.configuration = static_cast<int>(std::clamp<std::int64_t>(f.Integer(), 0, 1 << 30));
+            }},
+           {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); },
+            [](const CsvField& f, RunResult& r) { r.networkShape = f.Text(); }},
+           {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); },
+            [](const CsvField& f, RunResult& r) { r.ticks = f.Integer(); }},
+           {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); },
+            [](const CsvField& f, RunResult& r) { r.learningSteps = f.Integer(); }},
+           {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); },
+            [](const CsvField& f, RunResult& r) { r.seconds = f.Decimal(); }},
+           {"network_returns_second_half",
+            [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); },
+            [](const CsvField& f, RunResult& r) { r.networkReturns = f.Integer(); }},
+           {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); },
+            [](const CsvField& f, RunResult& r) { r.networkMissed = f.Integer(); }},
+           {"opponent_returns_second_half",
+            [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); },
+            [](const CsvField& f, RunResult& r) { r.opponentReturns = f.Integer(); }},
+           {"opponent_missed_second_half",
+            [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); },
+            [](const CsvField& f, RunResult& r) { r.opponentMissed = f.Integer(); }},
+           // The drift; results written before it was measured have none.
+           {"approach_ticks_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.approachTicks); },
+            [](const CsvField& f, RunResult& r) { r.approachTicks = f.Integer(); }, true},
+           {"play_agreements_second_half",
+            [](std::string& t, const RunResult& r) { AppendInteger(t, r.playAgreements); },
+            [](const CsvField& f, RunResult& r) { r.playAgreements = f.Integer(); }, true},
+           {"learning_steps_second_half",
+            [](std::string& t, const RunResult& r) { AppendInteger(t, r.secondHalfSteps); },
+            [](const CsvField& f, RunResult& r) { r.secondHalfSteps = f.Integer(); }, true},
+           {"squared_error_second_half", [](std::string& t, const RunResult& r) { t += ShortestText(r.squaredError); },
+            [](const CsvField& f, RunResult& r) { r.squaredError = f.Decimal(); }, true},
+           {"archive_agreement_end",  // exactly, so that a comparison read back gives the same means
+            [](std::string& t, const RunResult& r) {
+              if (r.archiveAgreement) t += ShortestText(*r.archiveAgreement);
+            },
+            [](const CsvField& f, RunResult& r) {
+              if (!f.Text().empty()) r.archiveAgreement = f.Decimal();
+            },
+            true},
+           // Results written before the ways to learn: the network played every approach on its own.
+           {"network_own_returns_second_half",
+            [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnReturns); },
+            [](const CsvField& f, RunResult& r) { r.networkOwnReturns = f.Integer(); }, true},
+           {"network_own_missed_second_half",
+            [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnMissed); },
+            [](const CsvField& f, RunResult& r) { r.networkOwnMissed = f.Integer(); }, true},
+           {"judged_ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.judgedTicks); },
+            [](const CsvField& f, RunResult& r) { r.judgedTicks = f.Integer(); }, true},
+       },
+       MilestoneColumns()});
   return columns;
 }
 
@@ -350,7 +365,8 @@ std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directorie
   std::map<std::string, std::string> seen;  // each run's name and lengths -> its file
   for (const std::string& directory : directories) {
     std::error_code error;
-    if (!fs::is_directory(PathFromUtf8(directory), error)) throw TrainingError(Quoted(directory) + " is not a directory");
+    if (!fs::is_directory(PathFromUtf8(directory), error))
+      throw TrainingError(Quoted(directory) + " is not a directory");
     std::vector<std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(directory), error)) {
       const std::string name = Utf8FromPath(entry.path().filename());
@@ -365,8 +381,8 @@ std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directorie
       const std::string base = file.substr(0, file.size() - ResultSuffix.size());
       RunResult run = ReadRunResult(file, base + ".curve.csv");
       const RunSettings& s = run.settings;
-      const std::string key = RunName(s, run.seed) + "/" + std::to_string(s.ticks) + "/" +
-                              std::to_string(s.returns) + "/" + std::to_string(s.block);
+      const std::string key = RunName(s, run.seed) + "/" + std::to_string(s.ticks) + "/" + std::to_string(s.returns) +
+                              "/" + std::to_string(s.block);
       const auto [place, inserted] = seen.emplace(key, file);
       if (!inserted) throw TrainingError("the same run is in " + Quoted(place->second) + " and " + Quoted(file));
       runs.push_back(std::move(run));
@@ -435,7 +451,8 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
   std::vector<ComparisonRow> rows;
   std::vector<int> order;  // each row's smallest configuration number
   for (const RunResult& run : runs) {
-    auto row = std::find_if(rows.begin(), rows.end(), [&run](const ComparisonRow& r) { return r.settings == run.settings; });
+    auto row =
+        std::find_if(rows.begin(), rows.end(), [&run](const ComparisonRow& r) { return r.settings == run.settings; });
     if (row == rows.end()) {
       ComparisonRow added;
       added.settings = run.settings;
@@ -454,7 +471,8 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
   SweepOrder(rows);
 
   for (ComparisonRow& row : rows) {
-    std::sort(row.runs.begin(), row.runs.end(), [](const RunResult* a, const RunResult* b) { return a->seed < b->seed; });
+    std::sort(row.runs.begin(), row.runs.end(),
+              [](const RunResult* a, const RunResult* b) { return a->seed < b->seed; });
     double networkSum = 0.0, opponentSum = 0.0, ownSum = 0.0, steps = 0.0, speed = 0.0;
     int networkCount = 0, opponentCount = 0, ownCount = 0;
     // A mean over the seeds that have the figure.
@@ -555,7 +573,8 @@ std::vector<ComparisonColumn> ReachedColumns() {
       if (reached.seeds == 0) return std::nullopt;
       return reached.*field;
     };
-    columns.push_back({names[m][0], [m](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.reached[m].seeds); }});
+    columns.push_back(
+        {names[m][0], [m](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.reached[m].seeds); }});
     columns.push_back({names[m][1], [mean](std::string& t, const ComparisonLine& l) {
                          AppendOptional(t, mean(l, &ComparisonRow::Reached::tick), 0);
                        }});
@@ -566,38 +585,54 @@ std::vector<ComparisonColumn> ReachedColumns() {
   return columns;
 }
 const std::vector<ComparisonColumn>& ComparisonColumns() {
-  static const std::vector<ComparisonColumn> columns = Spliced<ComparisonLine>({{
-    {"configuration", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.label); }},
-    {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
-    {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
-    {"coach", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.coach); }},
-    {"gravity", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.gravity); }},
-    {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
-    {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
-  }, LearningColumns<ComparisonLine>([](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false), {
-    {"teacher_delay", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.teacher.delay); }},
-    {"teacher_noise", [](std::string& t, const ComparisonLine& l) { t += ShortestText(l.row.settings.teacher.noise); }},
-  }, WayColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }), {
-    {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
-    {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
-    {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.block); }},
-    {"seeds", [](std::string& t, const ComparisonLine& l) { t += SeedsText(l.row.seeds); }},
-    {"runs", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, static_cast<std::int64_t>(l.row.runs.size())); }},
-    {"network_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMean); }},
-    {"network_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMin); }},
-    {"network_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMax); }},
-    {"opponent_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.opponentMean); }},
-    {"play_agreement_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.playAgreementMean); }},
-    {"archive_agreement_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.archiveAgreementMean); }},
-    {"mean_squared_error_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.meanSquaredErrorMean); }},
-    {"network_own_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMean); }},
-    {"network_own_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMin); }},
-    {"network_own_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMax); }},
-  }, ReachedColumns(), {
-    // The speed last, as it differs from machine to machine.
-    {"learning_steps", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.learningSteps)); }},
-    {"ticks_per_second", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.ticksPerSecond)); }},
-  }});
+  static const std::vector<ComparisonColumn> columns = Spliced<ComparisonLine>(
+      {{
+           {"configuration", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.label); }},
+           {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
+           {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
+           {"coach", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.coach); }},
+           {"gravity", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.gravity); }},
+           {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
+           {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
+       },
+       LearningColumns<ComparisonLine>(
+           [](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false),
+       {
+           {"teacher_delay",
+            [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.teacher.delay); }},
+           {"teacher_noise",
+            [](std::string& t, const ComparisonLine& l) { t += ShortestText(l.row.settings.teacher.noise); }},
+       },
+       WayColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
+       {
+           {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
+           {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},
+           {"block", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.block); }},
+           {"seeds", [](std::string& t, const ComparisonLine& l) { t += SeedsText(l.row.seeds); }},
+           {"runs", [](std::string& t,
+                       const ComparisonLine& l) { AppendInteger(t, static_cast<std::int64_t>(l.row.runs.size())); }},
+           {"network_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMean); }},
+           {"network_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMin); }},
+           {"network_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.networkMax); }},
+           {"opponent_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.opponentMean); }},
+           {"play_agreement_mean",
+            [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.playAgreementMean); }},
+           {"archive_agreement_mean",
+            [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.archiveAgreementMean); }},
+           {"mean_squared_error_mean",
+            [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.meanSquaredErrorMean); }},
+           {"network_own_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMean); }},
+           {"network_own_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMin); }},
+           {"network_own_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMax); }},
+       },
+       ReachedColumns(),
+       {
+           // The speed last, as it differs from machine to machine.
+           {"learning_steps",
+            [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.learningSteps)); }},
+           {"ticks_per_second",
+            [](std::string& t, const ComparisonLine& l) { AppendInteger(t, std::llround(l.row.ticksPerSecond)); }},
+       }});
   return columns;
 }
 
@@ -614,9 +649,9 @@ std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
 
 std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
-  std::vector<std::vector<std::string>> cells = {
-      {"configuration", "seeds", "network, 2nd half", "(lowest-highest)", "opponent", "in play", "archive", "MSE",
-       "learning steps", "ticks/s"}};
+  std::vector<std::vector<std::string>> cells = {{"configuration", "seeds", "network, 2nd half", "(lowest-highest)",
+                                                  "opponent", "in play", "archive", "MSE", "learning steps",
+                                                  "ticks/s"}};
   for (const ComparisonRow& row : rows) {
     std::string range = "-";
     if (row.networkMin) {
@@ -626,17 +661,16 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
       AppendFixed(range, *row.networkMax * 100.0, 1);
       range += " %)";
     }
-    cells.push_back({RowLabel(row, lengthsDiffer), SeedsText(row.seeds), PercentText(row.networkMean), range,
-                     PercentText(row.opponentMean), PercentText(row.playAgreementMean),
-                     PercentText(row.archiveAgreementMean),
-                     row.meanSquaredErrorMean ? FixedText(*row.meanSquaredErrorMean, 4) : "-",
-                     std::to_string(std::llround(row.learningSteps)), std::to_string(std::llround(row.ticksPerSecond))});
+    cells.push_back(
+        {RowLabel(row, lengthsDiffer), SeedsText(row.seeds), PercentText(row.networkMean), range,
+         PercentText(row.opponentMean), PercentText(row.playAgreementMean), PercentText(row.archiveAgreementMean),
+         row.meanSquaredErrorMean ? FixedText(*row.meanSquaredErrorMean, 4) : "-",
+         std::to_string(std::llround(row.learningSteps)), std::to_string(std::llround(row.ticksPerSecond))});
   }
   // Column widths in characters (UTF-8 continuation bytes take no room).
   const auto width = [](const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   };
   std::vector<std::size_t> widths(cells.front().size(), 0);
   for (const auto& line : cells) {
@@ -661,7 +695,8 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
 
 namespace {
 
-constexpr const char* Colours[] = {"#c0208f", "#1f6fb4", "#2e8b3a", "#e07b00", "#7b4fb0", "#0f9aa8", "#8c564b", "#555555"};
+constexpr const char* Colours[] = {"#c0208f", "#1f6fb4", "#2e8b3a", "#e07b00",
+                                   "#7b4fb0", "#0f9aa8", "#8c564b", "#555555"};
 
 // Per point of a configuration's curve: its tick, and the mean, lowest and highest of the
 // network's return rate over the seeds at that tick.
@@ -737,8 +772,8 @@ void AppendPoint(std::string& points, const chart::Frame& frame, double tick, do
 
 // One configuration: the band and the mean in the row's dash ("" for solid); a single point as a
 // dot with a bar from the lowest to the highest seed.
-void AppendRow(std::string& svg, const chart::Frame& frame, const std::vector<BandPoint>& band,
-               std::string_view colour, std::string_view dash) {
+void AppendRow(std::string& svg, const chart::Frame& frame, const std::vector<BandPoint>& band, std::string_view colour,
+               std::string_view dash) {
   if (band.size() == 1) {
     const BandPoint& point = band.front();
     const double x = frame.X(point.tick);
@@ -810,8 +845,9 @@ std::vector<std::pair<std::size_t, std::size_t>> PanelGroups(const std::vector<C
   std::vector<std::vector<std::string>> values;
   for (const ComparisonRow& row : rows) values.push_back(SettingsInSweepOrder(row.settings));
   std::size_t outermost = 0;
-  while (outermost + 1 < values.front().size() &&
-         std::all_of(values.begin(), values.end(), [&](const auto& v) { return v[outermost] == values[0][outermost]; })) {
+  while (outermost + 1 < values.front().size() && std::all_of(values.begin(), values.end(), [&](const auto& v) {
+           return v[outermost] == values[0][outermost];
+         })) {
     ++outermost;
   }
   std::vector<std::pair<std::size_t, std::size_t>> split;  // first row, row count
@@ -925,8 +961,10 @@ void AppendPanel(std::string& svg, const ChartPanel& panel, std::span<const Comp
     const double x = LegendLeft + entryWidth * static_cast<double>(i % perLine);
     const double y = panel.legendTop + LegendLineHeight * static_cast<double>(i / perLine);
     const double room = entryWidth - LegendGap - chart::LegendItemWidth("");
-    chart::AppendLegendItem(svg, x, y, Colours[i], "", chart::FittedText(legend[panel.first + i], room, chart::FontSize));
-    if (bands[panel.first + i].points.size() == 1) chart::AppendMarker(svg, x + 14, y - 4, Colours[i], chart::Marker::Large);
+    chart::AppendLegendItem(svg, x, y, Colours[i], "",
+                            chart::FittedText(legend[panel.first + i], room, chart::FontSize));
+    if (bands[panel.first + i].points.size() == 1)
+      chart::AppendMarker(svg, x + 14, y - 4, Colours[i], chart::Marker::Large);
   }
 }
 
@@ -936,7 +974,8 @@ std::string ComparisonSvg(const std::vector<ComparisonRow>& rows) {
   const bool lengthsDiffer = LengthsDiffer(rows);
   // What a point is, in the title when it is the same for every row, else in each legend entry.
   bool samePoints = true;
-  for (const ComparisonRow& row : rows) samePoints = samePoints && PointText(row.block) == PointText(rows.front().block);
+  for (const ComparisonRow& row : rows)
+    samePoints = samePoints && PointText(row.block) == PointText(rows.front().block);
   std::vector<Band> bands;
   bool anyCut = false;
   // Against the ticks played, not the rallies: a network that returns every ball plays far

@@ -23,7 +23,7 @@ struct RunResult {
   std::string networkShape;  // as built or loaded
   std::int64_t ticks = 0;
   std::int64_t learningSteps = 0;
-  double seconds = 0.0;      // to the millisecond
+  double seconds = 0.0;  // to the millisecond
   // The second half of the run: balls the network returned and missed, and the opponent's.
   std::int64_t networkReturns = 0;
   std::int64_t networkMissed = 0;
@@ -77,7 +77,7 @@ std::vector<RunResult> ReadRunResults(const std::vector<std::string>& directorie
 struct ComparisonRow {
   RunSettings settings;
   std::string networkShape;
-  std::vector<std::uint32_t> seeds;   // ascending
+  std::vector<std::uint32_t> seeds;    // ascending
   std::vector<const RunResult*> runs;  // in the seeds' order
   // Rallies per block of the chart's curves: the largest of the runs' blocks. A run that chose its
   // own block chose a power of 2, so that each smaller block merges into it exactly.

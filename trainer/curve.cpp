@@ -153,7 +153,9 @@ struct Series {
 constexpr char ShortDash[] = "1.5,3";
 
 // Where a block's point lies: at the tick its last rally ended.
-double BlockX(const chart::Frame& frame, const CurveBlock& block) { return frame.X(static_cast<double>(block.endTick)); }
+double BlockX(const chart::Frame& frame, const CurveBlock& block) {
+  return frame.X(static_cast<double>(block.endTick));
+}
 
 // One polyline per run of blocks that have a rate; a block without one breaks the line. With
 // `shortLast`, the last block is drawn apart: a dotted line from the block before it, a hollow marker.
@@ -227,12 +229,13 @@ void AppendDriftPanel(std::string& svg, const chart::Frame& rates, const std::ve
   }
   const std::string play = "agreement in play", archive = "with the archive", error = "mean squared error (right)";
   const double gap = 30;
-  const double width = chart::LegendItemWidth(play) + chart::LegendItemWidth(archive) +
-                       chart::LegendItemWidth(error) + 2 * gap;
+  const double width =
+      chart::LegendItemWidth(play) + chart::LegendItemWidth(archive) + chart::LegendItemWidth(error) + 2 * gap;
   double x = (chart::Width - width) / 2;
   const double y = panel.plotTop - 22;
-  for (const auto& [colour, dash, name] : {std::tuple{NetworkColour, "", play}, std::tuple{ArchiveColour, "6,3", archive},
-                                            std::tuple{ErrorColour, "2,3", error}}) {
+  for (const auto& [colour, dash, name] :
+       {std::tuple{NetworkColour, "", play}, std::tuple{ArchiveColour, "6,3", archive},
+        std::tuple{ErrorColour, "2,3", error}}) {
     chart::AppendLegendItem(svg, x, y, colour, dash, name);
     x += chart::LegendItemWidth(name) + gap;
   }
@@ -336,9 +339,9 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
     const std::string fitted = chart::FittedText(text, room, chart::FontSize);
     const double x = (chart::Width - (textX + chart::TextWidth(fitted, chart::FontSize))) / 2;
     if (withShortMarker) {
-      AppendPolyline(svg, FixedText(x, 1) + "," + FixedText(y - 4, 1) + " " + FixedText(x + 20, 1) + "," +
-                              FixedText(y - 4, 1),
-                     "#444", ShortDash);
+      AppendPolyline(
+          svg, FixedText(x, 1) + "," + FixedText(y - 4, 1) + " " + FixedText(x + 20, 1) + "," + FixedText(y - 4, 1),
+          "#444", ShortDash);
       chart::AppendMarker(svg, x + 24, y - 4, "#444", chart::Marker::Hollow);
     } else if (withDots) {
       chart::AppendMarker(svg, x + 8, y - 4, NetworkColour, chart::Marker::Faint);

@@ -26,8 +26,7 @@ double PerSecond(std::int64_t count, double seconds) {
 std::string RefusedShapeReason(const std::string& shape) {
   const ShapeSize size = MeasureShape(shape);
   switch (size.Exceeded()) {
-    case ShapeSize::Excess::None:
-      break;
+    case ShapeSize::Excess::None: break;
     case ShapeSize::Excess::Neurons:
       return "it has " + IntegerText(size.neurons) + " neurons, at most " + IntegerText(ZELK_NETWORK::MaxNeurons) +
              " are allowed";
@@ -38,8 +37,7 @@ std::string RefusedShapeReason(const std::string& shape) {
              IntegerText(size.InputWeights()) + " input weights (one per input neuron)";
     case ShapeSize::Excess::Layers:
       return "it has too many layers, at most " + IntegerText(ZELK_NETWORK::MaxNeurons) + " are allowed";
-    case ShapeSize::Excess::Counts:
-      break;
+    case ShapeSize::Excess::Counts: break;
   }
   return "its counts of neurons do not fit 32 bits";
 }
@@ -49,19 +47,15 @@ std::string ShapeProblem(const std::string& shape) {
   const ShapeVerdict verdict = CheckShape(shape);
   const std::string layer = "layer " + IntegerText(verdict.layer + 1);
   switch (verdict.problem) {
-    case ShapeVerdict::Problem::None:
-      break;
+    case ShapeVerdict::Problem::None: break;
     case ShapeVerdict::Problem::Empty:
       return "it names no layer: the network needs an input and an output layer, each layer at least one neuron";
     case ShapeVerdict::Problem::NotANumber:
       return verdict.field.empty() ? layer + " has no number of neurons"
                                    : layer + ", " + Quoted(verdict.field) + ", is not a whole number of neurons";
-    case ShapeVerdict::Problem::NoNeurons:
-      return layer + " has no neurons: each layer needs at least one neuron";
-    case ShapeVerdict::Problem::TooLarge:
-      return RefusedShapeReason(shape);
-    case ShapeVerdict::Problem::OneLayer:
-      return "it has one layer: the network needs an input and an output layer";
+    case ShapeVerdict::Problem::NoNeurons: return layer + " has no neurons: each layer needs at least one neuron";
+    case ShapeVerdict::Problem::TooLarge: return RefusedShapeReason(shape);
+    case ShapeVerdict::Problem::OneLayer: return "it has one layer: the network needs an input and an output layer";
   }
   return "";
 }
@@ -81,8 +75,8 @@ void CheckHoldsANetwork(const IniFile& file) {
                           "] section has no Network value (the shape)");
     case NetworkFileProblem::BadShape: {
       const std::string shape = NetworkShapeText(file);
-      throw TrainingError(named + " holds no network: its shape " + Quoted(shape) + " is refused: " +
-                          ShapeProblem(shape));
+      throw TrainingError(named + " holds no network: its shape " + Quoted(shape) +
+                          " is refused: " + ShapeProblem(shape));
     }
     case NetworkFileProblem::ShapeTooLarge: return;  // the shape's own check below says why
     case NetworkFileProblem::BadLearningSetting:
@@ -139,7 +133,9 @@ std::optional<CurveBlock> FirstBlockReaching(const std::vector<CurveBlock>& bloc
 // ---- The run ----------------------------------------------------------------------------------------
 
 Trainer::Trainer(TrainingOptions options)
-    : weightSeed_(options.seed), options_(std::move(options)), game_(network_),
+    : weightSeed_(options.seed),
+      options_(std::move(options)),
+      game_(network_),
       curve_(options_.block == AutomaticBlock ? 1 : options_.block) {
   if (options_.returns < 0) throw TrainingError("--returns must be at least 1");
   if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
@@ -269,13 +265,14 @@ void Trainer::Save() const {
       failures += error.what();
     }
   };
-  if (!options_.outputFile.empty()) attempt([this] {
-    // A new file, not an update of whatever the name held: the same run gives the same bytes,
-    // and no key of an older, larger network is left behind.
-    IniFile file(options_.outputFile, "");
-    WriteNetwork(file, network_, BuildNameText(game_.CheckBoxGravity.Checked(), game_.CheckBoxSlow.Checked()), "");
-    file.Save();
-  });
+  if (!options_.outputFile.empty())
+    attempt([this] {
+      // A new file, not an update of whatever the name held: the same run gives the same bytes,
+      // and no key of an older, larger network is left behind.
+      IniFile file(options_.outputFile, "");
+      WriteNetwork(file, network_, BuildNameText(game_.CheckBoxGravity.Checked(), game_.CheckBoxSlow.Checked()), "");
+      file.Save();
+    });
   if (!options_.csvFile.empty()) {
     attempt([this] { ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks(), options_.coach)); });
   }
@@ -361,10 +358,9 @@ std::string Trainer::Summary() const {
   } else if (!blocks.empty()) {
     CurveBlock all = blocks.front();
     for (std::size_t i = 1; i < blocks.size(); ++i) all = MergeBlocks(all, blocks[i]);
-    row("return rate, all rallies", blockRate(all) + "; " +
-                                        (summed > 1 ? "too few for a rate over " + span
-                                                    : "no full block of " + IntegerText(block)) +
-                                        ")");
+    row("return rate, all rallies",
+        blockRate(all) + "; " +
+            (summed > 1 ? "too few for a rate over " + span : "no full block of " + IntegerText(block)) + ")");
   } else {
     row("return rate, all rallies", "- (no rally ended)");
   }
@@ -393,14 +389,16 @@ std::string Trainer::Summary() const {
       value = "no full block of " + RalliesText(MilestoneRallies) + " yet (" + RalliesText(curve_.Rallies()) + ")";
     } else {
       value = "not reached in " + IntegerText(milestoneBlocks) + (milestoneBlocks == 1 ? " block" : " blocks") +
-              " of " + RalliesText(MilestoneRallies) + " (rallies 1-" + IntegerText(milestoneBlocks * MilestoneRallies) +
-              " of " + IntegerText(curve_.Rallies()) + ")";
+              " of " + RalliesText(MilestoneRallies) + " (rallies 1-" +
+              IntegerText(milestoneBlocks * MilestoneRallies) + " of " + IntegerText(curve_.Rallies()) + ")";
     }
     row(IntegerText(std::llround(share * 100)) + " % of the opponent's rate", value);
   }
   if (options_.learnFrom == LearningWay::Evolution) {
-    row("candidates judged", IntegerText(s.Candidates) + ", " + IntegerText(s.Improvements) + " taking the network's place");
-    row("ticks judging candidates", IntegerText(s.JudgedTicks) + "  (" + PercentText(ReturnRate(s.JudgedTicks, s.Ticks - s.JudgedTicks)) +
+    row("candidates judged",
+        IntegerText(s.Candidates) + ", " + IntegerText(s.Improvements) + " taking the network's place");
+    row("ticks judging candidates", IntegerText(s.JudgedTicks) + "  (" +
+                                        PercentText(ReturnRate(s.JudgedTicks, s.Ticks - s.JudgedTicks)) +
                                         " of the ticks, on copies of the game)");
   }
   // What the network learned against how it plays: close on the archive and far in play is the

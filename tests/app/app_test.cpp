@@ -38,9 +38,9 @@ namespace {
 
 class ScriptedDialogs : public Dialogs {
 public:
-  std::deque<QString> answers;  // the files the user picks, in order; "" cancels
-  QStringList errors;           // the messages shown
-  QString directory, proposed;  // what the last dialog was opened with
+  std::deque<QString> answers;         // the files the user picks, in order; "" cancels
+  QStringList errors;                  // the messages shown
+  QString directory, proposed;         // what the last dialog was opened with
   std::deque<SaveAnswer> saveAnswers;  // the answers to "Uložit naučenou síť?"; none: "Neukládat"
   int saveQuestions = 0;
 
@@ -133,7 +133,8 @@ TEST_F(Window, StartsInItsFirstPlayableState) {
   EXPECT_EQ(form.game.State.BallY, 45.0);
   EXPECT_EQ(form.game.State.BallVX, 8.0);
   EXPECT_EQ(form.PanelPoint->geometry(), QRect(20, 41, 8, 8));
-  for (QWidget* panel : {form.PanelPlay, form.PanelManual, form.PanelPoint}) EXPECT_TRUE(panel->isVisibleTo(form.Panel));
+  for (QWidget* panel : {form.PanelPlay, form.PanelManual, form.PanelPoint})
+    EXPECT_TRUE(panel->isVisibleTo(form.Panel));
   EXPECT_FALSE(form.ButtonNaucit->isVisibleTo(&form));
   EXPECT_FALSE(form.TimerR->isActive());
   EXPECT_EQ(form.Timer->interval(), 25);
@@ -152,9 +153,15 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
     const char* caption;  // nullptr: not checked (pictures, panels, the edit field)
     const char* hint;
   } controls[] = {
-      {"Label1", {8, 8, 460, 13}, "Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball, Yball, vXball, vYball, Ybat a 1 výstup dYbat)", ""},
+      {"Label1",
+       {8, 8, 460, 13},
+       "Tvar neuronové sítě (např.: 5-3-10-1, 5 vstupy Xball, Yball, vXball, vYball, Ybat a 1 výstup dYbat)",
+       ""},
       {"ImageIkona", {8, 56, 33, 33}, nullptr, "Zelk"},
-      {"LabelY", {352, 52, 28, 13}, "dYbat", "dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)"},
+      {"LabelY",
+       {352, 52, 28, 13},
+       "dYbat",
+       "dYbat: pohyb pálky neuronové sítě v ose Y v posledním tahu, v pixelech (záporný nahoru)"},
       {"Label3", {48, 80, 120, 13}, "Celkem naučených vzorů", ""},
       {"LabelVelx", {352, 72, 29, 13}, "vXball", "vXball: rychlost míče v ose X, v pixelech za tah (kladná k hráči)"},
       {"LabelVely", {352, 88, 29, 13}, "vYball", "vYball: rychlost míče v ose Y, v pixelech za tah (kladná dolů)"},
@@ -172,7 +179,10 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
       {"CheckBoxGravity", {632, 56, 73, 17}, "Gravitace", "Zapnout gravitaci"},
       {"CheckBoxSlow", {632, 80, 97, 17}, "Zpomalení míče", "Zapnout zpomalování míče"},
       {"CheckBoxTrener", {632, 26, 85, 17}, "Trenér", "Automatický soupeř radí síti i v situacích její vlastní pálky"},
-      {"CheckBoxPrubeh", {736, 26, 85, 17}, "Průběh", "Okno s průběhem učení: úspěšnost obou pálek, síť a její rozhodování"},
+      {"CheckBoxPrubeh",
+       {736, 26, 85, 17},
+       "Průběh",
+       "Okno s průběhem učení: úspěšnost obou pálek, síť a její rozhodování"},
       {"LabelPlay", {112, 8, 20, 37}, "0", "Body neuronové sítě"},
       {"LabelManual", {656, 8, 20, 37}, "0", "Body hráče"},
       {"PanelPlay", {8, 8, 16, 74}, nullptr, "Pálka neuronové sítě"},
@@ -207,10 +217,9 @@ TEST_F(Window, LaysOutEveryControlWithItsCaptionAndHint) {
 }
 
 TEST_F(Window, TabOrderFollowsTheLayout) {
-  const char* order[] = {"EditNet",       "ButtonBuild",     "BitBtnSave",   "BitBtnLoad",
-                         "CheckBoxStart", "CheckBoxUceni",   "CheckBoxPing", "CheckBoxGravity",
-                         "CheckBoxSlow",  "CheckBoxRychle",  "CheckBoxSledovat", "CheckBoxTrener",
-                         "CheckBoxPrubeh"};
+  const char* order[] = {"EditNet",          "ButtonBuild",    "BitBtnSave",      "BitBtnLoad",   "CheckBoxStart",
+                         "CheckBoxUceni",    "CheckBoxPing",   "CheckBoxGravity", "CheckBoxSlow", "CheckBoxRychle",
+                         "CheckBoxSledovat", "CheckBoxTrener", "CheckBoxPrubeh"};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget* widget = form.findChild<QWidget*>(order[i - 1]);
     QWidget* next = widget->nextInFocusChain();
@@ -299,7 +308,8 @@ TEST_F(Window, BuildRefusesAShapeThatGivesNoNetworkToLearnSaysWhyAndKeepsEveryth
   form.EditNet->setText(longShape);
   form.ButtonBuildClick();
   ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains("„" + longShape.left(60) + "…“ je příliš velká")) << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(dialogs.errors[0].contains("„" + longShape.left(60) + "…“ je příliš velká"))
+      << dialogs.errors[0].toStdString();
   EXPECT_LT(dialogs.errors[0].size(), 200);
   // A shape with blanks around its numbers or a "-" at its end builds, and is shown as typed.
   form.EditNet->setText(" 5 - 4 - 1-");
@@ -591,7 +601,8 @@ TEST_F(Window, LoadingAFileWithoutANetworkSaysWhyAndChangesNothing) {
       {"empty.ini", "", "chybí v něm oddíl [NEURON NETWORK]"},
       {"random.ini", QByteArray("\x89PNG\r\n\x1a\n\x00\xff\xfe", 11), "chybí v něm oddíl [NEURON NETWORK]"},
       {"noshape.ini", "[NEURON NETWORK]\nName=x;1;1\n", "chybí hodnota Network"},
-      {"abc.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=abc\n", "Tvar „abc“: počet neuronů vrstvy 1, „abc“, není celé číslo"},
+      {"abc.ini", "[NEURON NETWORK]\nName=x;1;1\nNetwork=abc\n",
+       "Tvar „abc“: počet neuronů vrstvy 1, „abc“, není celé číslo"},
       {"typo.ini", "[NEURON NETWORK]\nNetwork=5-x-1\nNeuron0-0=0\n", "Tvar „5-x-1“: počet neuronů vrstvy 2, „x“, není"},
       {"cut.ini", "[NEURON NETWORK]\nNetwork=5-\nNeuron0-0=0\n", "Tvar „5-“: má jen jednu vrstvu"},
       {"rate.ini", "[NEURON NETWORK]\nNetwork=5-1\nLearningRate=12\n", "nastavení učení LearningRate=12 je chybné"},
@@ -779,8 +790,8 @@ TEST_F(LargeNetwork, TheWindowKeepsAnsweringDuringALongPassAndTheTickComesOutAsW
     if (++answers != 3) return;
     const QCursor* cursor = QApplication::overrideCursor();
     busyShown = !form.ButtonBuild->isEnabled() && !form.BitBtnLoad->isEnabled() && !form.EditNet->isEnabled() &&
-                !form.CheckBoxUceni->isEnabled() && form.CheckBoxRychle->isEnabled() && !form.CheckBoxRychle->hasFocus() &&
-                cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+                !form.CheckBoxUceni->isEnabled() && form.CheckBoxRychle->isEnabled() &&
+                !form.CheckBoxRychle->hasFocus() && cursor != nullptr && cursor->shape() == Qt::BusyCursor;
     QTest::mouseClick(form.LabelPlay, Qt::LeftButton);  // a score reset would change the tick: ignored
     QTest::mouseClick(form.CheckBoxRychle, Qt::LeftButton, {}, QPoint(8, form.CheckBoxRychle->height() / 2));
     rychleStopped = !form.TimerR->isActive();
@@ -813,8 +824,8 @@ TEST_F(LargeNetwork, AFastCycleEventThatFellDueDuringWorkComesOnceAfterIt) {
   form.AnswerInterval = 10;
   form.CheckBoxRychle->setChecked(true);
   form.TimerR->setInterval(1);
-  form.TimerTimer();  // the pass; TimerR falls due many times meanwhile
-  form.TimerR->setInterval(60000);  // no further event of its own
+  form.TimerTimer();                          // the pass; TimerR falls due many times meanwhile
+  form.TimerR->setInterval(60000);            // no further event of its own
   form.game.CheckBoxUceni.SetChecked(false);  // the burst that follows learns nothing
   QCoreApplication::processEvents();
   EXPECT_EQ(form.game.Statistics.Ticks, 1 + 1000);
@@ -897,8 +908,10 @@ QuestionSeen AskSaveLearnedAndPress(const QString& press) {
       seen.buttons << button->text();
       if (button->text() == press) pressed = qobject_cast<QPushButton*>(button);
     }
-    if (pressed != nullptr) pressed->click();
-    else box->reject();
+    if (pressed != nullptr)
+      pressed->click();
+    else
+      box->reject();
   });
   answer.start(0);
   QtDialogs dialogs;
@@ -955,7 +968,8 @@ TEST_F(EnglishWindow, ShowsCaptionsHintsMessagesAndDialogsInEnglish) {
   EXPECT_EQ(form.ButtonBuild->text(), "Build network");
   EXPECT_EQ(form.CheckBoxRychle->text(), "Fast cycle");
   EXPECT_EQ(form.CheckBoxStart->text(), "Start new learning");
-  EXPECT_TRUE(form.Label1->text().startsWith("Network shape (e.g.: 5-3-10-1, 5 inputs")) << form.Label1->text().toStdString();
+  EXPECT_TRUE(form.Label1->text().startsWith("Network shape (e.g.: 5-3-10-1, 5 inputs"))
+      << form.Label1->text().toStdString();
   EXPECT_EQ(form.LabelSynapse->text(), "Synapses 55");
   EXPECT_EQ(form.BitBtnSave->toolTip(), "Save");
   EXPECT_EQ(form.BitBtnLoad->toolTip(), "Load");
@@ -974,8 +988,9 @@ TEST_F(EnglishWindow, ShowsCaptionsHintsMessagesAndDialogsInEnglish) {
   dialogs.answers = {directory.filePath("gone.ini")};
   form.BitBtnLoadClick();
   ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], QStringLiteral("The file “%1” cannot be loaded: it does not exist. The network stays as it was.")
-                                   .arg(directory.filePath("gone.ini")));
+  EXPECT_EQ(dialogs.errors[0],
+            QStringLiteral("The file “%1” cannot be loaded: it does not exist. The network stays as it was.")
+                .arg(directory.filePath("gone.ini")));
 
   // The dialogs: the question on closing and the file dialogs' filter.
   const QuestionSeen seen = AskSaveLearnedAndPress("Cancel");

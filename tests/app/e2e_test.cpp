@@ -52,8 +52,9 @@ protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (QStandardPaths::findExecutable(tool).isEmpty()) {
-        GTEST_SKIP() << tool << " is not installed (packages xvfb, xdotool, imagemagick); the end-to-end test "
-                                "needs a virtual display";
+        GTEST_SKIP() << tool
+                     << " is not installed (packages xvfb, xdotool, imagemagick); the end-to-end test "
+                        "needs a virtual display";
       }
     }
     // Xvfb takes a display number that no other X server holds and writes it once it accepts
@@ -76,10 +77,12 @@ protected:
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("LANGUAGE");
     environment.insert("LC_ALL", GetParam());
-    environment.insert("XDG_CONFIG_HOME", settings_.path());  // the program's settings are the test's
+    environment.insert("XDG_CONFIG_HOME", settings_.path());   // the program's settings are the test's
     environment.insert("ZELK_LAYOUT_REPORT", LayoutReport());  // the learning view's own report of its layout
     environment_ = environment;
-    if (!WindowManager().isEmpty()) ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+    if (!WindowManager().isEmpty()) {
+      ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+    }
     program_.setProcessEnvironment(environment);
     program_.start(ZELKPING_PATH, {});
     ASSERT_TRUE(program_.waitForStarted());
@@ -232,8 +235,8 @@ TEST_P(Desktop, TheWindowPlaysAndAnswersKeysAndClicks) {
   ASSERT_TRUE(Run("xdotool", {"type", "5-4-1"}));
   ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(BuildButton.x()),
                               QString::number(BuildButton.y()), "click", "1"}));
-  const QImage after = WaitForScreenshot(
-      window, [&](const QImage& shot) { return shot.copy(SynapseArea) != synapsesBefore; });
+  const QImage after =
+      WaitForScreenshot(window, [&](const QImage& shot) { return shot.copy(SynapseArea) != synapsesBefore; });
   EXPECT_TRUE(after.copy(SynapseArea) != synapsesBefore) << "the click on \"Vytvořit síť\" built nothing";
   EXPECT_GT(textPixels(after.copy(SynapseArea)), 20);
   if (const char* keep = std::getenv("ZELK_SCREENSHOT")) after.save(keep);
@@ -293,7 +296,6 @@ TEST_P(Laptop, TheLearningViewOpensReadableBesideThePlayfield) {
 
   // The report of the view's size as X has it, once nothing in it is cramped (or the last one).
   const QRect screen(0, 0, 1366, 768);
-  const QRect main = Geometry(window);
   QRect placed;
   QStringList report;
   const QDeadlineTimer deadline(PatienceMs);
@@ -315,8 +317,8 @@ TEST_P(Laptop, TheLearningViewOpensReadableBesideThePlayfield) {
                                        << placed.height();
   const QRect mainNow = Geometry(window);
   EXPECT_TRUE(screen.contains(mainNow)) << "the main window left the screen";
-  EXPECT_FALSE(placed.intersects(mainNow)) << "the view covers the main window at " << placed.x() << ","
-                                           << placed.y() << " " << placed.width() << "x" << placed.height();
+  EXPECT_FALSE(placed.intersects(mainNow)) << "the view covers the main window at " << placed.x() << "," << placed.y()
+                                           << " " << placed.width() << "x" << placed.height();
 }
 
 // With a window manager that frames the windows: the view comes back after a restart exactly where
@@ -378,11 +380,11 @@ TEST_P(Framed, TheLearningViewOpensOnTheScreenAndComesBackWhereItWas) {
   EXPECT_GT(opened.top(), screen.top()) << where(opened);
   EXPECT_TRUE(screen.contains(opened)) << where(opened);
 
-  QString main = QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", "^ZelkPing$"})
-                                         .value_or(QByteArray()))
-                     .split('\n')
-                     .first()
-                     .trimmed();
+  QString main =
+      QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", "^ZelkPing$"}).value_or(QByteArray()))
+          .split('\n')
+          .first()
+          .trimmed();
   ASSERT_NO_FATAL_FAILURE(Restart(main, view));
   QRect back = OnScreen(view);
   const QDeadlineTimer deadline(PatienceMs);

@@ -188,7 +188,7 @@ bool SameState(const GameState& a, const GameState& b) {
 struct Outcome {
   GameStatistics statistics;
   GameState state;
-  std::vector<double> network;  // every weight, delta weight, bias, delta and output
+  std::vector<double> network;     // every weight, delta weight, bias, delta and output
   std::vector<std::string> texts;  // the labels and the archive
 
   explicit Outcome(const TFormBase& form) : Outcome(form.game, Network) {}
@@ -200,15 +200,15 @@ struct Outcome {
         network.insert(network.end(), {neuron.BiasWeight, neuron.BiasDeltaWeight, neuron.Delta, neuron.Output});
       }
     }
-    texts = {game.LabelPlay.Caption, game.LabelManual.Caption, game.LabelCelkem.Caption, game.LabelY.Caption,
-             game.LabelVelx.Caption, game.LabelVely.Caption};
+    texts = {game.LabelPlay.Caption, game.LabelManual.Caption, game.LabelCelkem.Caption,
+             game.LabelY.Caption,    game.LabelVelx.Caption,   game.LabelVely.Caption};
     for (int i = 0; i < game.ListBoxInputArchiv.Count(); ++i) {
       texts.push_back(game.ListBoxInputArchiv.Entry(i) + " " + game.ListBoxOutputArchiv.Entry(i));
     }
   }
   bool operator==(const Outcome& other) const {
-    return std::memcmp(&statistics, &other.statistics, sizeof statistics) == 0 &&
-           SameState(state, other.state) && network.size() == other.network.size() &&
+    return std::memcmp(&statistics, &other.statistics, sizeof statistics) == 0 && SameState(state, other.state) &&
+           network.size() == other.network.size() &&
            std::memcmp(network.data(), other.network.data(), network.size() * sizeof(double)) == 0 &&
            texts == other.texts;
   }
@@ -579,7 +579,8 @@ TEST(CurveMarks, AreRoundNumbersThatFitBesideEachOther) {
     EXPECT_GE(axis.ticks / step + 1, axis.ticks >= 10 ? 2 : 1);  // more than the 0 where there is room
     for (double tick = step; tick <= axis.ticks; tick += step) {
       const double spacing = axis.length * step / axis.ticks;
-      const int halves = (metrics.horizontalAdvance(CountMark(tick - step)) + metrics.horizontalAdvance(CountMark(tick))) / 2;
+      const int halves =
+          (metrics.horizontalAdvance(CountMark(tick - step)) + metrics.horizontalAdvance(CountMark(tick))) / 2;
       EXPECT_GE(spacing, halves + metrics.averageCharWidth()) << CountMark(tick).toStdString();
     }
   }
@@ -590,8 +591,15 @@ TEST(DecimalText, ReadsACommaOrAPointAndShowsTheLocalesFewestDecimals) {
   const struct {
     const char* text;
     std::optional<double> read;
-  } typed[] = {{"0,01", 0.01},  {"0.01", 0.01},       {" -1,5 ", -1.5}, {"1e-3", 0.001}, {"10", 10.0},
-               {"", std::nullopt}, {"abc", std::nullopt}, {"1,000.5", std::nullopt}, {"0,5,1", std::nullopt},
+  } typed[] = {{"0,01", 0.01},
+               {"0.01", 0.01},
+               {" -1,5 ", -1.5},
+               {"1e-3", 0.001},
+               {"10", 10.0},
+               {"", std::nullopt},
+               {"abc", std::nullopt},
+               {"1,000.5", std::nullopt},
+               {"0,5,1", std::nullopt},
                {"1 000", std::nullopt}};
   for (const auto& c : typed) {
     SCOPED_TRACE(c.text);
@@ -620,9 +628,8 @@ TEST_F(View, GivesEveryControlTheRoomItsContentNeedsAtEverySize) {
       form.CheckBoxPrubeh->setChecked(true);
       ASSERT_TRUE(QTest::qWaitForWindowExposed(form.View));
       const QSize least = form.View->minimumSize();
-      const QSize sizes[] = {least,          {1, 1},        {480, 520},     {548, 1050}, {520, 604},
-                             {least.width(), 1000},         {960, 760},     {1200, 1000}, {1366, 604},
-                             {1900, 1000},   {2600, 1400}};
+      const QSize sizes[] = {least,      {1, 1},       {480, 520},  {548, 1050},  {520, 604},  {least.width(), 1000},
+                             {960, 760}, {1200, 1000}, {1366, 604}, {1900, 1000}, {2600, 1400}};
       for (const QSize& size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         form.View->resize(size);

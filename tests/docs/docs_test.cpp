@@ -285,7 +285,8 @@ std::map<std::string, std::string> EnglishCaptions() {
   std::map<std::string, std::string> english;
   for (std::size_t at = ts.find("<message"); at != std::string::npos; at = ts.find("<message", at + 1)) {
     const std::string message = Between(ts, "<message", "</message>", at);
-    if (message.find("type=\"vanished\"") != std::string::npos || message.find("type=\"obsolete\"") != std::string::npos) {
+    if (message.find("type=\"vanished\"") != std::string::npos ||
+        message.find("type=\"obsolete\"") != std::string::npos) {
       continue;
     }
     const std::size_t translation = message.find("<translation");

@@ -1,3 +1,6 @@
+// The game's model of the window's controls: a check box runs its click reaction only on a change
+// of state, nested before the setter returns; a text list keeps its order, answers bad indexes
+// with empty text, and reads each entry's fields as a pattern reader does.
 #include <string>
 #include <vector>
 
@@ -51,10 +54,13 @@ TEST(TextList, KeepsOrderAndAnswersBadIndexesWithEmptyText) {
 
 TEST(TextList, ValuesReadEachFieldAsAPatternReaderDoes) {
   // Reference: ReadFloat of GetField, field by field; past the values a field reads 0.0.
-  const std::vector<std::string> texts = {
-      "0.505562423-0.500000000-1.000000000-0.250000000-0.558659218",
-      "0.505562423-0.500000000-1.000000000-\"-0.250000000\"-0.558659218",
-      "1.000000000", "", "abc-2e3x- 7-", "\"0.5\"\"9\"-\"-\"-1e400", "--0.25"};
+  const std::vector<std::string> texts = {"0.505562423-0.500000000-1.000000000-0.250000000-0.558659218",
+                                          "0.505562423-0.500000000-1.000000000-\"-0.250000000\"-0.558659218",
+                                          "1.000000000",
+                                          "",
+                                          "abc-2e3x- 7-",
+                                          "\"0.5\"\"9\"-\"-\"-1e400",
+                                          "--0.25"};
   TextList list(true);
   for (const std::string& text : texts) list.Append(text);
   for (int t = 0; t < static_cast<int>(texts.size()); ++t) {
@@ -63,7 +69,8 @@ TEST(TextList, ValuesReadEachFieldAsAPatternReaderDoes) {
     for (int i = 0; i < 8; ++i) {
       std::string field;
       GetField(texts[t], '-', field, i, '"');
-      EXPECT_EQ(static_cast<std::size_t>(i) < values.size() ? values[i] : 0.0, ReadFloat(field)) << "field " << std::to_string(i);
+      EXPECT_EQ(static_cast<std::size_t>(i) < values.size() ? values[i] : 0.0, ReadFloat(field))
+          << "field " << std::to_string(i);
     }
   }
 }

@@ -1,3 +1,5 @@
+// What the game tests share (game_fixture.h): a network with a fixed output, a pattern text's
+// fields as every reader splits them, and a seeded game whose network's bat stays where it is put.
 #include "tests/game/game_fixture.h"
 
 #include "fields/fields.h"

@@ -141,7 +141,7 @@ TEST_F(LearnersTest, OwnSuccessesExploreAsMuchAsTheNetworkMisses) {
     game.Ways.exploration = 0.0;
     return share;
   };
-  EXPECT_DOUBLE_EQ(exploration(), 0.2);  // nothing played yet
+  EXPECT_DOUBLE_EQ(exploration(), 0.2);       // nothing played yet
   EXPECT_TRUE(PlayApproach(game, 300, 300));  // the still bat returns a ball coming at it
   EXPECT_DOUBLE_EQ(exploration(), 0.0);
   EXPECT_FALSE(PlayApproach(game, 20, 300));
@@ -175,7 +175,8 @@ std::vector<double> ExploredPlay(std::uint32_t seed) {
     game.TimerTimer();
     if (game.OwnSuccesses.Exploring()) {
       const double step = game.State.BatNetY - before;
-      const bool edge = game.State.BatNetY == NetBatHeight * 0.5 || game.State.BatNetY == FieldHeight - NetBatHeight * 0.5;
+      const bool edge =
+          game.State.BatNetY == NetBatHeight * 0.5 || game.State.BatNetY == FieldHeight - NetBatHeight * 0.5;
       EXPECT_TRUE(edge || step == 0 || std::abs(std::abs(step) - 8) < 1e-9) << "a whole step, not " << step;
       heights.push_back(game.State.BatNetY);
     }
@@ -347,7 +348,8 @@ TEST_F(LearnersTest, AWayChosenTakesOverBetweenApproaches) {
 }
 
 TEST(Learners, WaysAndSettingsReadAndRefused) {
-  for (const LearningWay way : {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
+  for (const LearningWay way :
+       {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
     EXPECT_EQ(ReadLearningWay(LearningWayText(way)), way);
   }
   EXPECT_EQ(ReadLearningWay("Evolution"), LearningWay::Evolution);
@@ -423,7 +425,9 @@ TEST(Learners, EveryWayThatChangesTheWeightsCountsAChangeNotKept) {
       game.TimerTimer();
       ReadWeights(network, now);
       changed = now != kept;
-      if (changed) EXPECT_TRUE(game.WeightChanges.SinceKept()) << "weights changed in tick " << tick;
+      if (changed) {
+        EXPECT_TRUE(game.WeightChanges.SinceKept()) << "weights changed in tick " << tick;
+      }
     }
     EXPECT_EQ(changed, c.changes);
     EXPECT_EQ(game.WeightChanges.SinceKept(), c.changes);

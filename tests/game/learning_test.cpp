@@ -1,3 +1,7 @@
+// Imitation learning: both views of the situation as pattern texts (negative values quoted and read
+// back in place), what a tick records and when, the pending patterns emptied at every return and
+// point, and the learning pass over the archive (its counter, its trimming, its step hook), which
+// leaves exactly the network LearnText would on the archived texts.
 #include <cmath>
 #include <optional>
 #include <random>
@@ -31,8 +35,7 @@ TEST_F(LearningTest, InputPatternGivesBothViewsOfTheSituation) {
   SetExampleSituation(game.State, -2);
   EXPECT_EQ(game.InputPattern(1), "0.505562423-0.500000000-1.000000000-0.250000000-0.558659218");
   EXPECT_EQ(game.InputPattern(0), "0.494437577-0.500000000-1.000000000-0.250000000-0.465549348");
-  EXPECT_EQ(game.MirrorPattern(game.InputPattern(1)),
-            "0.505562423-0.500000000-1.000000000-0.750000000-0.441340782");
+  EXPECT_EQ(game.MirrorPattern(game.InputPattern(1)), "0.505562423-0.500000000-1.000000000-0.750000000-0.441340782");
 }
 
 // A negative value is quoted: its sign is also the delimiter, and unquoted it would read as an

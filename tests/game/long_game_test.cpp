@@ -1,3 +1,5 @@
+// Long games: the state's invariants hold over two hundred thousand ticks, and the same seeds replay
+// the same game.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -45,7 +47,7 @@ TEST(LongGame, KeepsItsInvariantsOverTwoHundredThousandTicks) {
   Game game(network);
   StartLongGame(game);
 
-  int checked = 0;  // pending entries already checked
+  int checked = 0;                            // pending entries already checked
   int longestTopContact = 0, topContact = 0;  // ticks in a row with the ball over the top edge
   for (int tick = 0; tick < 200000; ++tick) {
     SetOptionsForTick(game, tick);

@@ -1,3 +1,6 @@
+// The serve: the first from the network's bat, one from the player's side towards the network, the
+// bats snapped to their drawn positions, every allowed vertical speed and no other, and the random
+// source repeating with its seed.
 #include <algorithm>
 #include <set>
 #include <vector>

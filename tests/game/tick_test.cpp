@@ -1,3 +1,6 @@
+// One game tick, step by step: the ball's flight with gravity and slowdown, returns and points, the
+// walls, the player's bat by the arrow keys and the automatic opponent (and the move it teaches),
+// the network's bat by its output, and the labels the tick writes.
 #include <cmath>
 #include <string>
 
@@ -51,9 +54,9 @@ TEST_F(TickTest, BatsReturnTheBallWhenTheirSpanCoversItsCentre) {
     const char* name;
     bool networkSide;  // else the player's
     bool gravity;
-    double x, y;       // where the ball arrives; both bats' centres are at 300
+    double x, y;  // where the ball arrives; both bats' centres are at 300
     bool returned;
-    double vy;         // after the return
+    double vy;  // after the return
   };
   const Case cases[] = {
       {"player: the face itself is no return", false, false, 784.0, 300, false, 0},
@@ -232,7 +235,7 @@ TEST_F(TickTest, RisingBallTurnedByGravityAtTheTopComesBackIntoTheField) {
 
 TEST_F(TickTest, ReturnNearTheFloorUnderGravityGoesUp) {
   game.CheckBoxGravity.SetChecked(true);
-  PlaceBats(300, 500);  // the player's bat at its lowest
+  PlaceBats(300, 500);          // the player's bat at its lowest
   BallArrives(790, 534, 8, 0);  // within 4 px of the floor, on the bat's lower part
   game.TimerTimer();
   const double vy = -((500.0 - 534.0) + 37.0) / 74.0 * 8.0 * 0.5;  // -0.16: upwards
@@ -372,7 +375,7 @@ TEST_F(TickTest, OpponentDrawsANewWholeOffsetWhileTheBallMovesAway) {
 TEST_F(TickTest, NetworksBatFollowsItsFirstOutput) {
   struct Case {
     const char* name;
-    double bias;      // of the constant network; NaN: a network without layers
+    double bias;  // of the constant network; NaN: a network without layers
     double bat;
     double expectedBat;
     const char* label;

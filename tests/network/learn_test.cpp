@@ -143,13 +143,15 @@ TEST(LearningSettings, BadValuesAreRefusedWithTheSettingAndItsRange) {
             "the learning rate must be a finite number above 0 and at most 10, not 12");
   EXPECT_EQ(LearningValueProblem(LearningSetting::Gain, 0.0),
             "the gain must be a finite number above 0 and at most 10, not 0");
-  EXPECT_EQ(LearningValueProblem(LearningSetting::Momentum, 1.5), "the momentum must be at least 0 and below 1, not 1.5");
+  EXPECT_EQ(LearningValueProblem(LearningSetting::Momentum, 1.5),
+            "the momentum must be at least 0 and below 1, not 1.5");
 
   // The network keeps its settings when offered bad ones, and through Build.
   ZELK_NETWORK network;
   ASSERT_TRUE(network.SetLearning({.rate = 0.02, .hiddenError = HiddenErrorRule::Textbook}));
   EXPECT_FALSE(network.SetLearning({.rate = 0.02, .momentum = 1.0}));
-  EXPECT_EQ(CheckLearningSettings({.rate = 0.02, .momentum = 1.0}), "the momentum must be at least 0 and below 1, not 1");
+  EXPECT_EQ(CheckLearningSettings({.rate = 0.02, .momentum = 1.0}),
+            "the momentum must be at least 0 and below 1, not 1");
   network.Build("2-2-1");
   EXPECT_EQ(network.Learning(), (LearningSettings{.rate = 0.02, .hiddenError = HiddenErrorRule::Textbook}));
 

@@ -74,13 +74,12 @@ std::vector<Learner> Learners() {
       std::cout << "Vector path " << path.name << ": this processor lacks it, not tested\n";
       continue;
     }
-    learners.push_back({path.name, [&path](ZELK_NETWORK& network, const std::vector<double>& in,
-                                           const std::vector<double>& out) {
-                          WorkingArrays arrays(network, in);
-                          path.learn(network.Layers, arrays.outputs.data(), arrays.layerStart.data(),
-                                     arrays.errors.data(), out.data(), static_cast<int>(out.size()),
-                                     network.Learning());
-                        }});
+    learners.push_back(
+        {path.name, [&path](ZELK_NETWORK& network, const std::vector<double>& in, const std::vector<double>& out) {
+           WorkingArrays arrays(network, in);
+           path.learn(network.Layers, arrays.outputs.data(), arrays.layerStart.data(), arrays.errors.data(), out.data(),
+                      static_cast<int>(out.size()), network.Learning());
+         }});
   }
   return learners;
 }
@@ -143,8 +142,8 @@ TEST(LearnMatchesThePlainRule, BitForBitOverManyStepsWithEverySetting) {
 // NaN, the limits at the ends). An infinite input times a weight 0 makes the NaN sums.
 TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
   constexpr double Infinity = std::numeric_limits<double>::infinity();
-  const double inputs[] = {0.0,   1.0,    -1.0,   703.9, 704.0,    -704.0,   709.78, 709.79,
-                           -745.1, -746.0, 1e300, -1e300, Infinity, -Infinity};
+  const double inputs[] = {0.0,    1.0,    -1.0,   703.9, 704.0,  -704.0,   709.78,
+                           709.79, -745.1, -746.0, 1e300, -1e300, Infinity, -Infinity};
   for (const LanePath& path : VectorPaths()) {
     for (const Activation activation : EveryActivation()) {
       if (!path.available) continue;
@@ -190,7 +189,8 @@ TEST(ForwardMatchesThePlainRule, AtTheExponentialsEnds) {
         WorkingArrays evaluated(vector, in);
         for (ZELK_NEURON& neuron : vector.Layers[2].Neurons) neuron.Output = -1.0;
         path.evaluate(vector.Layers, evaluated.outputs.data(), evaluated.layerStart.data(), activation);
-        ASSERT_EQ(std::memcmp(evaluated.outputs.data(), arrays.outputs.data(), arrays.outputs.size() * sizeof(double)), 0)
+        ASSERT_EQ(std::memcmp(evaluated.outputs.data(), arrays.outputs.data(), arrays.outputs.size() * sizeof(double)),
+                  0)
             << "trial " << trial;
         for (const ZELK_NEURON& neuron : vector.Layers[2].Neurons) ASSERT_EQ(neuron.Output, -1.0);
       }

@@ -1,3 +1,5 @@
+// Case builders shared by the tests and the benchmarks (cases.h): networks with set weights, the
+// worked example's network, game-like pattern texts, and every activation of the settings' table.
 #include "tests/support/cases.h"
 
 #include "network/numbers.h"

@@ -1,3 +1,5 @@
+// The bit-for-bit comparison of two networks (same_network.h): value by value, neuron by neuron,
+// naming the first that differs.
 #include "tests/support/same_network.h"
 
 #include <string>

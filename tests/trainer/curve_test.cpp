@@ -14,7 +14,6 @@
 
 namespace {
 
-
 const std::string CsvHeader =
     "block,first_rally,last_rally,end_tick,network_returns,opponent_points,network_return_rate,"
     "opponent_returns,network_points,opponent_return_rate,approach_ticks,play_agreements,play_agreement,"
@@ -23,18 +22,33 @@ const std::string CsvHeader =
 
 TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   const std::vector<CurveBlock> blocks = {
-      {.firstRally = 1, .rallies = 50, .endTick = 9000, .networkReturns = 1, .playerPoints = 7,
-       .playerReturns = 60, .networkPoints = 3, .networkApproachTicks = 8, .playAgreements = 6,
-       .learningSteps = 4, .squaredError = 0.1 + 0.2, .archiveAgreement = 0.9, .ownPlayReturns = 1,
+      {.firstRally = 1,
+       .rallies = 50,
+       .endTick = 9000,
+       .networkReturns = 1,
+       .playerPoints = 7,
+       .playerReturns = 60,
+       .networkPoints = 3,
+       .networkApproachTicks = 8,
+       .playAgreements = 6,
+       .learningSteps = 4,
+       .squaredError = 0.1 + 0.2,
+       .archiveAgreement = 0.9,
+       .ownPlayReturns = 1,
        .ownPlayMisses = 2},
-      {.firstRally = 51, .rallies = 2, .endTick = 9400, .networkReturns = 5, .playerPoints = 0,
-       .playerReturns = 0, .networkPoints = 0},
+      {.firstRally = 51,
+       .rallies = 2,
+       .endTick = 9400,
+       .networkReturns = 5,
+       .playerPoints = 0,
+       .playerReturns = 0,
+       .networkPoints = 0},
   };
   // 1/8; 60/63 = 0.95238; 6/8 agreeing; (0.1 + 0.2) / 4; the squared errors' sum exactly.
   EXPECT_EQ(CurveCsv(blocks, false), CsvHeader +
-                                        "1,1,50,9000,1,7,0.1250,60,3,0.9524,8,6,0.7500,4,0.30000000000000004,0.0750,"
-                                        "0.9000,off,1,2,0.3333\n"
-                                        "2,51,52,9400,5,0,1.0000,0,0,,0,0,,0,0,,,off,0,0,\n");
+                                         "1,1,50,9000,1,7,0.1250,60,3,0.9524,8,6,0.7500,4,0.30000000000000004,0.0750,"
+                                         "0.9000,off,1,2,0.3333\n"
+                                         "2,51,52,9400,5,0,1.0000,0,0,,0,0,,0,0,,,off,0,0,\n");
   EXPECT_TRUE(CurveCsv(blocks, true).ends_with(",,,on,0,0,\n"));
   EXPECT_EQ(CurveCsv({}, true), CsvHeader);
 
@@ -62,8 +76,9 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   }
   // Written before the drift was measured and the ways to learn: none of the drift, and the
   // network played every approach on its own output.
-  WriteFileText(directory.Path("old.csv"), "block,first_rally,last_rally,end_tick,network_returns,opponent_points,"
-                                           "network_points,opponent_returns\n1,1,3,90,2,1,0,4\n");
+  WriteFileText(directory.Path("old.csv"),
+                "block,first_rally,last_rally,end_tick,network_returns,opponent_points,"
+                "network_points,opponent_returns\n1,1,3,90,2,1,0,4\n");
   const std::vector<CurveBlock> old = ReadCurveCsv(directory.Path("old.csv"));
   ASSERT_EQ(old.size(), 1u);
   EXPECT_EQ(old[0].learningSteps, 0);
@@ -136,9 +151,13 @@ TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
   // The network's rate is missing in block 2, so its line breaks there; the player's never is.
   std::vector<CurveBlock> blocks;
   for (int i = 0; i < 4; ++i) {
-    blocks.push_back({.firstRally = 1 + 10 * i, .rallies = 10, .endTick = 1000 * (i + 1),
-                      .networkReturns = i == 1 ? 0 : 3 + i, .playerPoints = i == 1 ? 0 : 5,
-                      .playerReturns = 20, .networkPoints = 1});
+    blocks.push_back({.firstRally = 1 + 10 * i,
+                      .rallies = 10,
+                      .endTick = 1000 * (i + 1),
+                      .networkReturns = i == 1 ? 0 : 3 + i,
+                      .playerPoints = i == 1 ? 0 : 5,
+                      .playerReturns = 20,
+                      .networkPoints = 1});
   }
   const std::string svg = CurveSvg(blocks, 10, "shape 5-3-10-1 loaded from <a&b>.ini");
   ExpectWellFormedSvg(svg);
@@ -147,30 +166,45 @@ TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
   EXPECT_NE(svg.find(">game ticks played"), std::string::npos);
   EXPECT_NE(svg.find(">100 %</text>"), std::string::npos);
   EXPECT_NE(svg.find(">4000</text>"), std::string::npos);  // the ticks axis reaches the last block's end
-  EXPECT_EQ(Count(svg, "<polyline"), 3);                // the network's two runs, the player's one
+  EXPECT_EQ(Count(svg, "<polyline"), 3);                   // the network's two runs, the player's one
 }
 
 // A short last block is drawn apart (dotted, hollow) and named, or left out under half a block.
 TEST(CurveSvg, AShortLastBlockIsDrawnApartOrLeftOut) {
   // Blocks of 100 rallies; every ball the network and the opponent meet is returned, 9 of 10.
   const auto block = [](std::int64_t first, std::int64_t rallies) {
-    return CurveBlock{.firstRally = first, .rallies = rallies, .endTick = (first + rallies - 1) * 100, .networkReturns = 9,
-                      .playerPoints = 1, .playerReturns = 9, .networkPoints = 1};
+    return CurveBlock{.firstRally = first,
+                      .rallies = rallies,
+                      .endTick = (first + rallies - 1) * 100,
+                      .networkReturns = 9,
+                      .playerPoints = 1,
+                      .playerReturns = 9,
+                      .networkPoints = 1};
   };
   struct Case {
     const char* name;
     std::vector<CurveBlock> blocks;
-    int hollowMarkers;  // one per series at a short block that is drawn
-    int dottedLines;    // one per series from the last full block to the short one
-    std::string note;   // in the legend; "" for none
+    int hollowMarkers;              // one per series at a short block that is drawn
+    int dottedLines;                // one per series from the last full block to the short one
+    std::string note;               // in the legend; "" for none
     std::string lastLabel, beyond;  // the ticks axis ends where the last block drawn ended
   };
   const Case cases[] = {
       {"all full", {block(1, 100), block(101, 100), block(201, 100)}, 0, 0, "", "30000", "35000"},
-      {"short, at least half", {block(1, 100), block(101, 100), block(201, 50)}, 2, 2,
-       "short last block: 50 of 100 rallies", "25000", "30000"},
-      {"short, under half", {block(1, 100), block(101, 100), block(201, 3)}, 0, 0,
-       "not drawn: the last 3 rallies, under half a block of 100", "20000", "25000"},
+      {"short, at least half",
+       {block(1, 100), block(101, 100), block(201, 50)},
+       2,
+       2,
+       "short last block: 50 of 100 rallies",
+       "25000",
+       "30000"},
+      {"short, under half",
+       {block(1, 100), block(101, 100), block(201, 3)},
+       0,
+       0,
+       "not drawn: the last 3 rallies, under half a block of 100",
+       "20000",
+       "25000"},
       {"short and the only block", {block(1, 82)}, 2, 0, "short block: 82 of 100 rallies", "8000", "10000"},
   };
   for (const Case& c : cases) {
@@ -200,8 +234,8 @@ TEST(ChartText, WidthIsAtLeastDejaVuSansAndForOrdinaryTextNotFarMore) {
     const char* text;
     double size;
     bool bold;
-    double dejaVu;   // the font's width at that size
-    bool ordinary;   // words, not a row of the narrowest or the widest letters
+    double dejaVu;  // the font's width at that size
+    bool ordinary;  // words, not a row of the narrowest or the widest letters
   };
   const Case cases[] = {
       {"shape 5-3-10-1, 300000 ticks, seed 1, coach, rate 0.01, textbook hidden error", 12, false, 468.74, true},
@@ -255,8 +289,13 @@ TEST(CurveSvg, FewRalliesAreDotsUnderARunningRate) {
   std::vector<CurveBlock> blocks;
   for (int i = 0; i < 30; ++i) {
     const bool returned = i >= 20 || (i >= 10 && i % 2 == 1);
-    blocks.push_back({.firstRally = i + 1, .rallies = 1, .endTick = 1000 * (i + 1), .networkReturns = returned ? 1 : 0,
-                      .playerPoints = returned ? 0 : 1, .playerReturns = 2, .networkPoints = 0});
+    blocks.push_back({.firstRally = i + 1,
+                      .rallies = 1,
+                      .endTick = 1000 * (i + 1),
+                      .networkReturns = returned ? 1 : 0,
+                      .playerPoints = returned ? 0 : 1,
+                      .playerReturns = 2,
+                      .networkPoints = 0});
   }
   const std::string subtitle =
       "shape 5-3-10-1, 300000 ticks, seed 1, no gravity, no slowdown, the network serves, coach, rate 0.01, "

@@ -66,8 +66,12 @@ TEST(Sweep, EveryRunIsTheSingleRunByteForByte) {
         settings.block = 5;
         const std::string name = RunName(settings, static_cast<std::uint32_t>(std::stoul(seed)));
         SCOPED_TRACE(name);
-        std::vector<std::string> single{"--shape", shape, "--seed", seed, "--ticks", "12000", "--block", "5",
-                                        "--output", directory.Path("single.ini"), "--csv", directory.Path("single.csv")};
+        std::vector<std::string> single{"--shape",  shape,
+                                        "--seed",   seed,
+                                        "--ticks",  "12000",
+                                        "--block",  "5",
+                                        "--output", directory.Path("single.ini"),
+                                        "--csv",    directory.Path("single.csv")};
         if (coach) single.push_back("--coach");
         ASSERT_EQ(Train(single).status, 0);
         EXPECT_EQ(ReadFileText(directory.Path("runs/" + name + ".ini")), ReadFileText(directory.Path("single.ini")));
@@ -88,9 +92,9 @@ TEST(Sweep, EveryRunIsTheSingleRunByteForByte) {
 // table and the legend name the settings that differ from the defaults.
 TEST(Sweep, TriesEachLearningSettingAndNamesThoseThatDiffer) {
   TemporaryDirectory directory;
-  const Outcome sweep = Train({"sweep", "--shape", "5-3-1", "--rate", "0.1,0.02", "--hidden-error", "textbook",
-                               "--seed", "2", "--ticks", "60000", "--output-dir", directory.Path("runs"), "--svg",
-                               directory.Path("chart.svg")});
+  const Outcome sweep =
+      Train({"sweep", "--shape", "5-3-1", "--rate", "0.1,0.02", "--hidden-error", "textbook", "--seed", "2", "--ticks",
+             "60000", "--output-dir", directory.Path("runs"), "--svg", directory.Path("chart.svg")});
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const std::string base = directory.Path("runs/5-3-1_coach-off_gravity-off_slowdown-off_pingpong-off");
   const std::string changed = base + "_rate-0.02_hidden-error-textbook_seed-2.ini";
@@ -116,8 +120,8 @@ TEST(Sweep, TriesEachLearningSettingAndNamesThoseThatDiffer) {
 
 TEST(Sweep, PartsComparedTogetherGiveTheWholeSweepsTable) {
   TemporaryDirectory directory;
-  const std::vector<std::string> common{"sweep", "--shape", "5-3-1", "--gravity", "off,on", "--coach", "off,on",
-                                        "--seed", "1,5,9", "--ticks", "6000", "--block", "4"};
+  const std::vector<std::string> common{"sweep",  "--shape", "5-3-1",   "--gravity", "off,on",  "--coach", "off,on",
+                                        "--seed", "1,5,9",   "--ticks", "6000",      "--block", "4"};
   const auto sweep = [&](std::vector<std::string> extra) {
     std::vector<std::string> arguments = common;
     arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -175,7 +179,8 @@ TEST(Sweep, ComparedSweepsAreOrderedByConfiguration) {
   };
   std::vector<std::string> grouped(5, "5-3-1");
   grouped.resize(10, "5-4-1");
-  for (const auto& order : {std::vector<std::string>{"rates", "textbook"}, std::vector<std::string>{"textbook", "rates"}}) {
+  for (const auto& order :
+       {std::vector<std::string>{"rates", "textbook"}, std::vector<std::string>{"textbook", "rates"}}) {
     SCOPED_TRACE(order.front() + " first");
     const Outcome compared = Train({"compare", directory.Path(order[0]), directory.Path(order[1])});
     ASSERT_EQ(compared.status, 0) << compared.err;
@@ -223,20 +228,29 @@ TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
   // all; each a short one after.
   runs[0].curveBlock = 16;
   for (int b = 0; b < 7; ++b) {
-    runs[0].curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
-                             .networkReturns = b % 2 == 0 ? 4 : 12, .playerPoints = b % 2 == 0 ? 12 : 4});
+    runs[0].curve.push_back({.firstRally = 16 * b + 1,
+                             .rallies = 16,
+                             .endTick = 1000 * (b + 1),
+                             .networkReturns = b % 2 == 0 ? 4 : 12,
+                             .playerPoints = b % 2 == 0 ? 12 : 4});
   }
   runs[0].curve.push_back({.firstRally = 113, .rallies = 5, .endTick = 7100, .networkReturns = 1, .playerPoints = 5});
   runs[1].curveBlock = 32;
   for (int b = 0; b < 5; ++b) {
-    runs[1].curve.push_back({.firstRally = 32 * b + 1, .rallies = 32, .endTick = 1500 * (b + 1),
-                             .networkReturns = b < 2 ? 16 : 32, .playerPoints = b < 2 ? 16 : 0});
+    runs[1].curve.push_back({.firstRally = 32 * b + 1,
+                             .rallies = 32,
+                             .endTick = 1500 * (b + 1),
+                             .networkReturns = b < 2 ? 16 : 32,
+                             .playerPoints = b < 2 ? 16 : 0});
   }
   runs[1].curve.push_back({.firstRally = 161, .rallies = 20, .endTick = 9000, .networkReturns = 0, .playerPoints = 20});
   // 5-4-1, a block of 50 asked for: one full block each, returning 60 % and 80 %.
   for (std::size_t i = 2; i < 4; ++i) {
     runs[i].settings.block = runs[i].curveBlock = 50;
-    runs[i].curve = {{.firstRally = 1, .rallies = 50, .endTick = 4000, .networkReturns = i == 2 ? 6 : 8,
+    runs[i].curve = {{.firstRally = 1,
+                      .rallies = 50,
+                      .endTick = 4000,
+                      .networkReturns = i == 2 ? 6 : 8,
                       .playerPoints = i == 2 ? 4 : 2},
                      {.firstRally = 51, .rallies = 7, .endTick = 4500}};
   }
@@ -256,7 +270,7 @@ TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
   // then 75 %.
   const auto x = [](double tick) { return chart::PlotLeft + (chart::PlotRight - chart::PlotLeft) * tick / 10000; };
   const auto height = [](double y) { return chart::PlotBottom - y; };  // the rate's share of the plot's height
-  const std::vector<std::pair<double, double>> expected = {{1500, 0.5}, {2000, 0.5},  {3000, 0.5},
+  const std::vector<std::pair<double, double>> expected = {{1500, 0.5},  {2000, 0.5},  {3000, 0.5},
                                                            {4000, 0.75}, {4500, 0.75}, {6000, 0.75}};
   ASSERT_EQ(lines[0].size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -286,8 +300,8 @@ TEST(Sweep, ChartKeepsItsTextsInsideThePicture) {
     runs[i].networkShape = "5-3-10-1";
     runs[i].curveBlock = 16;
     for (int b = 0; b < 3; ++b) {
-      runs[i].curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
-                               .networkReturns = 8, .playerPoints = 8});
+      runs[i].curve.push_back(
+          {.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1), .networkReturns = 8, .playerPoints = 8});
     }
   }
   const std::string svg = ComparisonSvg(CompareRuns(runs));
@@ -309,8 +323,11 @@ std::vector<RunResult> ChartRuns(int count, const std::function<void(int, RunRes
       run.seed = seed;
       run.curveBlock = 16;
       for (int b = 0; b < 3; ++b) {
-        run.curve.push_back({.firstRally = 16 * b + 1, .rallies = 16, .endTick = 1000 * (b + 1),
-                             .networkReturns = (c + b + static_cast<int>(seed)) % 16, .playerPoints = 4});
+        run.curve.push_back({.firstRally = 16 * b + 1,
+                             .rallies = 16,
+                             .endTick = 1000 * (b + 1),
+                             .networkReturns = (c + b + static_cast<int>(seed)) % 16,
+                             .playerPoints = 4});
       }
       configure(c, run);
       runs.push_back(std::move(run));
@@ -324,7 +341,9 @@ std::vector<RunResult> ChartRuns(int count, const std::function<void(int, RunRes
 // in a colour of its panel (dashes are the drift's archive alone); no text overlaps another or
 // leaves the picture, the rate axis's name is whole, and every configuration is drawn and named.
 TEST(Sweep, ChartOfManyConfigurationsIsDrawnInPanelsThatCanBeRead) {
-  const auto rate = [](int c, RunResult& run) { run.settings.learning.Set(LearningSetting::Rate, 0.01 * (c % 16 + 1)); };
+  const auto rate = [](int c, RunResult& run) {
+    run.settings.learning.Set(LearningSetting::Rate, 0.01 * (c % 16 + 1));
+  };
   struct Case {
     const char* name;
     int count;
@@ -440,8 +459,13 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   result.judgedTicks = 100000;
   result.reached[0] = RunResult::Reached{5000, 40};
   TemporaryDirectory directory;
-  const std::vector<CurveBlock> curve = {{.firstRally = 1, .rallies = 8, .endTick = 900, .networkReturns = 3,
-                                          .playerPoints = 5, .playerReturns = 8, .networkPoints = 0}};
+  const std::vector<CurveBlock> curve = {{.firstRally = 1,
+                                          .rallies = 8,
+                                          .endTick = 900,
+                                          .networkReturns = 3,
+                                          .playerPoints = 5,
+                                          .playerReturns = 8,
+                                          .networkPoints = 0}};
   WriteFileText(directory.Path("run.curve.csv"), CurveCsv(curve, true));
   const std::string written = RunResultCsv(result);
   WriteFileText(directory.Path("run.result.csv"), written);
@@ -454,9 +478,9 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   EXPECT_EQ(read.ticks, 123456);
   EXPECT_EQ(read.learningSteps, 98765);
   EXPECT_EQ(read.seconds, 1.25);
-  EXPECT_EQ(std::vector<std::int64_t>({read.networkReturns, read.networkMissed, read.opponentReturns,
-                                       read.opponentMissed}),
-            std::vector<std::int64_t>({11, 12, 13, 14}));
+  EXPECT_EQ(
+      std::vector<std::int64_t>({read.networkReturns, read.networkMissed, read.opponentReturns, read.opponentMissed}),
+      std::vector<std::int64_t>({11, 12, 13, 14}));
   ASSERT_EQ(read.curve.size(), 1u);
   EXPECT_EQ(read.curve[0].playerPoints, 5);
   EXPECT_EQ(read.judgedTicks, 100000);
@@ -470,10 +494,10 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   // imitation, every approach the network's own play.
   WriteFileText(directory.Path("old.result.csv"),
                 WithoutColumns(written, {"rate", "momentum", "gain", "hidden_error", "activation", "initial_weights",
-                                          "curve_block", "learn_from", "exploration", "candidate_approaches",
-                                          "step_size", "network_own_returns_second_half",
-                                          "network_own_missed_second_half", "judged_ticks", "tick_at_50_percent",
-                                          "rally_at_50_percent", "tick_at_90_percent", "rally_at_90_percent"}));
+                                         "curve_block", "learn_from", "exploration", "candidate_approaches",
+                                         "step_size", "network_own_returns_second_half",
+                                         "network_own_missed_second_half", "judged_ticks", "tick_at_50_percent",
+                                         "rally_at_50_percent", "tick_at_90_percent", "rally_at_90_percent"}));
   RunResult expected = result;
   expected.settings.learning = {};
   expected.settings.learnFrom = LearningWay::Teacher;
@@ -494,10 +518,12 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
       {"seed beyond 32 bits", ",4294967295,", ",4294967296,", "line 2: \"seed\" is out of range"},
       {"a switch neither on nor off", ".ini\",on,", ".ini\",yes,", "line 2: \"coach\" is not on or off"},
       {"an unknown hidden-error rule", ",textbook,", ",book,", "line 2: \"hidden_error\" is not system or textbook"},
-      {"an unknown activation", ",leaky-relu,", ",linear,", "line 2: \"activation\" is not sigmoid, tanh, relu or leaky-relu"},
+      {"an unknown activation", ",leaky-relu,", ",linear,",
+       "line 2: \"activation\" is not sigmoid, tanh, relu or leaky-relu"},
       {"a rate that is not a number", ",0.02,", ",0.02x,", "line 2: \"rate\" is not a number"},
       {"a curve's block of 0", ",8,8,", ",8,0,", "line 2: \"curve_block\" is not a block of at least 1 rally"},
-      {"an unknown way", ",evolution,", ",evolve,", "line 2: \"learn_from\" is not teacher, successes, evolution or none"},
+      {"an unknown way", ",evolution,", ",evolve,",
+       "line 2: \"learn_from\" is not teacher, successes, evolution or none"},
       {"a step size out of range", ",0.25,", ",20,", "line 2: \"step_size\" is not a number from 0.001 to 10"},
   };
   for (const Case& c : cases) {
@@ -560,12 +586,12 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
 // run as the single run with it.
 TEST(Sweep, TriesEachTeachersMannerAndNamesTheLateAndUnsteady) {
   TemporaryDirectory directory;
-  const Outcome sweep = Train({"sweep", "--shape", "5-3-1", "--coach", "--teacher-delay", "0,6", "--teacher-noise",
-                               "0.2", "--seed", "4", "--ticks", "20000", "--output-dir", directory.Path("runs"),
-                               "--csv", directory.Path("table.csv")});
+  const Outcome sweep =
+      Train({"sweep", "--shape", "5-3-1", "--coach", "--teacher-delay", "0,6", "--teacher-noise", "0.2", "--seed", "4",
+             "--ticks", "20000", "--output-dir", directory.Path("runs"), "--csv", directory.Path("table.csv")});
   ASSERT_EQ(sweep.status, 0) << sweep.err;
-  const std::string late =
-      directory.Path("runs/5-3-1_coach-on_gravity-off_slowdown-off_pingpong-off_teacher-delay-6_teacher-noise-0.2_seed-4.ini");
+  const std::string late = directory.Path(
+      "runs/5-3-1_coach-on_gravity-off_slowdown-off_pingpong-off_teacher-delay-6_teacher-noise-0.2_seed-4.ini");
   ASSERT_TRUE(std::filesystem::exists(late));
   ASSERT_EQ(Train({"--shape", "5-3-1", "--coach", "--teacher-delay", "6", "--teacher-noise", "0.2", "--seed", "4",
                    "--ticks", "20000", "--output", directory.Path("single.ini")})
@@ -630,16 +656,29 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"jobs beyond int64", {"--jobs", "99999999999999999999"}, "--jobs: \"99999999999999999999\""},
       {"block beyond 1e12", {"--block", "2e12"}, "--block: \"2e12\""},
       {"block with a fraction", {"--block", "2.5"}, "--block: \"2.5\""},
-      {"a rate out of range in a list", {"--rate", "0.1,20"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 20"},
+      {"a rate out of range in a list",
+       {"--rate", "0.1,20"},
+       "--rate: the learning rate must be a finite number above 0 and at most 10, not 20"},
       {"a momentum that is not a number", {"--momentum", "0.5,x"}, "--momentum \"x\": not a number"},
-      {"a rate with a decimal comma", {"--rate", "0.1,0,05"}, "--rate \"0.1,0,05\": write the decimal point as \".\", such as 0.05"},
-      {"a momentum with a decimal comma", {"--momentum", "0,9"}, "--momentum \"0,9\": write the decimal point as \".\", such as 0.9"},
+      {"a rate with a decimal comma",
+       {"--rate", "0.1,0,05"},
+       "--rate \"0.1,0,05\": write the decimal point as \".\", such as 0.05"},
+      {"a momentum with a decimal comma",
+       {"--momentum", "0,9"},
+       "--momentum \"0,9\": write the decimal point as \".\", such as 0.9"},
       {"a gain of 0", {"--gain", "1,0.0"}, "--gain: the gain must be a finite number above 0 and at most 10, not 0"},
       {"an unknown hidden-error rule", {"--hidden-error", "system,other"}, "--hidden-error \"other\""},
       {"an unknown way in a list", {"--learn-from", "teacher,play"}, "--learn-from \"play\": give teacher, successes"},
-      {"an exploration out of range in a list", {"--learn-from", "successes", "--exploration", "0.1,2"}, "--exploration: the exploration must be a share from 0 to 1, not 2"},
-      {"a step size for none of the ways", {"--learn-from", "teacher,successes", "--step-size", "1,2"}, "--step-size belongs to --learn-from evolution"},
-      {"a part of an approach in a list", {"--learn-from", "evolution", "--candidate-approaches", "10,2.5"}, "--candidate-approaches: the approaches a candidate is judged on must be a whole number from 1 to 1000, not 2.5"},
+      {"an exploration out of range in a list",
+       {"--learn-from", "successes", "--exploration", "0.1,2"},
+       "--exploration: the exploration must be a share from 0 to 1, not 2"},
+      {"a step size for none of the ways",
+       {"--learn-from", "teacher,successes", "--step-size", "1,2"},
+       "--step-size belongs to --learn-from evolution"},
+      {"a part of an approach in a list",
+       {"--learn-from", "evolution", "--candidate-approaches", "10,2.5"},
+       "--candidate-approaches: the approaches a candidate is judged on must be a whole number from 1 to 1000, not "
+       "2.5"},
   };
   ExpectEachRefused(cases, directory, [&directory](const BadInputCase& c) {
     std::vector<std::string> arguments{"sweep", "--ticks", "100", "--output-dir", directory.Path("runs")};
@@ -697,7 +736,8 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
     }
     if (!saved) DeliverStopRequest();  // from this thread, which writes nothing: the writer's end ends the program
     writer.join();
-    for (const char* name : {"/run.ini", "/run.curve.csv", "/run.result.csv"}) std::filesystem::remove(directory + name);
+    for (const char* name : {"/run.ini", "/run.curve.csv", "/run.result.csv"})
+      std::filesystem::remove(directory + name);
   }
   std::_Exit(5);  // never seen writing
 }
@@ -732,10 +772,10 @@ TEST(SweepProgram, InterruptedKeepsTheFinishedRunsWholeAndComparesThem) {
   TemporaryDirectory directory;
   const std::string runs = directory.Path("runs");
   const std::string out = directory.Path("out.txt");
-  RunningProgram program({"sweep", "--shape", "5-3-1,5-200-200-1", "--seed", "1", "--ticks", "30000", "--jobs",
-                          "1", "--output-dir", runs, "--csv", directory.Path("table.csv"), "--svg",
-                          directory.Path("chart.svg")},
-                         out);
+  RunningProgram program(
+      {"sweep", "--shape", "5-3-1,5-200-200-1", "--seed", "1", "--ticks", "30000", "--jobs", "1", "--output-dir", runs,
+       "--csv", directory.Path("table.csv"), "--svg", directory.Path("chart.svg")},
+      out);
   ASSERT_TRUE(program.Started());
 
   // Wait for the first run's result, then interrupt.

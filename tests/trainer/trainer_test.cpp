@@ -81,9 +81,9 @@ TEST(Trainer, SameSeedAndOptionsGiveTheSameFilesByteForByte) {
 
   // The summary's counts are the run's.
   EXPECT_NE(a.out.find("\nticks                         15000\n"), std::string::npos) << a.out;
-  for (const char* row : {"rallies", "network's score (left bat)", "opponent's score (right bat)",
-                          "return rate, first 10 rallies", "return rate, last 10 rallies", "learning steps",
-                          "learning steps per second"}) {
+  for (const char* row :
+       {"rallies", "network's score (left bat)", "opponent's score (right bat)", "return rate, first 10 rallies",
+        "return rate, last 10 rallies", "learning steps", "learning steps per second"}) {
     EXPECT_NE(SummaryRow(a.out, row), "?") << row << "\n" << a.out;
   }
 }
@@ -113,30 +113,42 @@ TEST(Trainer, SummaryReportsWhatItsRalliesSupport) {
   const Case cases[] = {
       // Blocks of 5 summed to 10 rallies: the short last block 51-54 is not reported. Neither
       // milestone is reached in the one full block of 50.
-      {"blocks of 5 rallies", {"--ticks", "15000", "--block", "5"}, "54",
+      {"blocks of 5 rallies",
+       {"--ticks", "15000", "--block", "5"},
+       "54",
        {{"return rate, first 10 rallies", "  (rallies 1-10)"},
         {"return rate, last 10 rallies", "  (rallies 41-50)"},
         {"return rate, first block", "?"},
         {"return rate, all rallies", "?"},
         {half, "not reached in 1 block of 50 rallies (rallies 1-50 of 54)"}}},
       // The block chosen, 1 rally: the first and last 10 of them.
-      {"few rallies, block chosen", {"--returns", "30"}, "21",
+      {"few rallies, block chosen",
+       {"--returns", "30"},
+       "21",
        {{"return rate, first 10 rallies", "  (rallies 1-10)"},
         {"return rate, last 10 rallies", "  (rallies 12-21)"},
         {"return rate, last full block", "?"},
         {half, "no full block of 50 rallies yet (21 rallies)"}}},
-      {"fewer than 10 rallies", {"--returns", "8"}, "4",
+      {"fewer than 10 rallies",
+       {"--returns", "8"},
+       "4",
        {{"return rate, all rallies", "  (rallies 1-4; too few for a rate over 10 rallies)"},
         {"return rate, first 10 rallies", "?"},
         {"return rate, last 10 rallies", "?"},
         {half, "no full block of 50 rallies yet (4 rallies)"}}},
-      {"blocks of 20 rallies", {"--returns", "30", "--block", "20"}, "21",
+      {"blocks of 20 rallies",
+       {"--returns", "30", "--block", "20"},
+       "21",
        {{"return rate, first block", "  (rallies 1-20)"}, {"return rate, last full block", "  (rallies 1-20)"}}},
-      {"no full block", {"--returns", "30", "--block", "1000"}, "21",
+      {"no full block",
+       {"--returns", "30", "--block", "1000"},
+       "21",
        {{"return rate, all rallies", "  (rallies 1-21; no full block of 1000)"},
         {"return rate, first block", "?"},
         {"return rate, last full block", "?"}}},
-      {"no rally", {"--ticks", "10"}, "0",
+      {"no rally",
+       {"--ticks", "10"},
+       "0",
        {{"return rate, all rallies", "- (no rally ended)"},
         {"return rate, first block", "?"},
         {half, "no full block of 50 rallies yet (0 rallies)"}}},
@@ -167,7 +179,7 @@ TEST(Trainer, WithoutABlockTheCurveGetsAHundredToTwoHundredPoints) {
   EXPECT_GE(full, 100u);
   EXPECT_LT(full, 200u);
   EXPECT_EQ(block & (block - 1), 0) << block;  // a power of 2
-  EXPECT_GT(block, 1);                          // the run had more than 200 rallies
+  EXPECT_GT(block, 1);                         // the run had more than 200 rallies
   for (std::size_t i = 0; i < full; ++i) EXPECT_EQ(curve[i].rallies, block);
   const std::string texts = SvgTexts(ReadFileText(directory.Path("c.svg")));
   EXPECT_NE(texts.find("; a point per " + std::to_string(block) + " rallies (chosen for 100 to 200 points)"),
@@ -187,11 +199,17 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
     return std::pair{ReadFileText(directory.Path(name)), SummaryRow(outcome.out, "run")};
   };
   const auto [standard, standardRun] = train("default.ini", {});
-  EXPECT_TRUE(standardRun.ends_with(", rate 0.1, momentum 0.5, gain 1, bias-weighted hidden error, sigmoid hidden layers, uniform initial weights")) << standardRun;
-  const std::vector<std::string> changed[] = {{"--rate", "0.02"},           {"--momentum", "0.9"},
-                                              {"--gain", "2"},              {"--hidden-error", "textbook"},
-                                              {"--activation", "tanh"},     {"--activation", "relu"},
-                                              {"--activation", "leaky-relu"}, {"--init", "scaled"}};
+  EXPECT_TRUE(standardRun.ends_with(
+      ", rate 0.1, momentum 0.5, gain 1, bias-weighted hidden error, sigmoid hidden layers, uniform initial weights"))
+      << standardRun;
+  const std::vector<std::string> changed[] = {{"--rate", "0.02"},
+                                              {"--momentum", "0.9"},
+                                              {"--gain", "2"},
+                                              {"--hidden-error", "textbook"},
+                                              {"--activation", "tanh"},
+                                              {"--activation", "relu"},
+                                              {"--activation", "leaky-relu"},
+                                              {"--init", "scaled"}};
   std::set<std::string> networks{standard};
   for (const std::vector<std::string>& setting : changed) {
     SCOPED_TRACE(setting.front());
@@ -208,14 +226,20 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
   EXPECT_TRUE(tanhAgainRun.ends_with(", tanh hidden layers, scaled initial weights")) << tanhAgainRun;
 
   const auto [textbook, textbookRun] = train("textbook.ini", {"--rate", "0.02", "--hidden-error", "textbook"});
-  EXPECT_TRUE(textbookRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights")) << textbookRun;
+  EXPECT_TRUE(textbookRun.ends_with(
+      ", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights"))
+      << textbookRun;
 
   // --load goes on with the file's settings, unless an option changes one.
   const auto [going, goingRun] = train("going.ini", {"--load", directory.Path("textbook.ini")});
-  EXPECT_TRUE(goingRun.ends_with(", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights")) << goingRun;
+  EXPECT_TRUE(goingRun.ends_with(
+      ", rate 0.02, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights"))
+      << goingRun;
   const auto [overridden, overriddenRun] =
       train("overridden.ini", {"--load", directory.Path("textbook.ini"), "--rate", "0.05"});
-  EXPECT_TRUE(overriddenRun.ends_with(", rate 0.05, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights")) << overriddenRun;
+  EXPECT_TRUE(overriddenRun.ends_with(
+      ", rate 0.05, momentum 0.5, gain 1, textbook hidden error, sigmoid hidden layers, uniform initial weights"))
+      << overriddenRun;
   EXPECT_TRUE(going != overridden) << "the rate given with --load was ignored";
 }
 
@@ -223,7 +247,8 @@ TEST(Trainer, TheLearningSettingsAreUsedAndALoadedNetworkKeepsItsOwn) {
 TEST(Trainer, ALateAndUnsteadyTeacherIsUsedAndNamed) {
   TemporaryDirectory directory;
   const auto train = [&directory](std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--seed", "3", "--ticks", "30000", "--coach", "--output", directory.Path("n.ini")});
+    arguments.insert(arguments.end(),
+                     {"--seed", "3", "--ticks", "30000", "--coach", "--output", directory.Path("n.ini")});
     const Outcome outcome = Train(arguments);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     return std::pair{ReadFileText(directory.Path("n.ini")), outcome.out};
@@ -238,7 +263,8 @@ TEST(Trainer, ALateAndUnsteadyTeacherIsUsedAndNamed) {
   EXPECT_NE(SummaryRow(unsteadySummary, "run").find(", teacher noise 0.1,"), std::string::npos) << unsteadySummary;
   for (const char* row : {"agreement in play, 2nd half", "agreement on the archive", "mean squared error, 2nd half"}) {
     EXPECT_NE(SummaryRow(perfectSummary, row), "?") << row;
-    EXPECT_EQ(SummaryRow(perfectSummary, row).find('-'), std::string::npos) << row << ": " << SummaryRow(perfectSummary, row);
+    EXPECT_EQ(SummaryRow(perfectSummary, row).find('-'), std::string::npos)
+        << row << ": " << SummaryRow(perfectSummary, row);
   }
 }
 
@@ -365,12 +391,9 @@ TEST(Trainer, NetworkFileNameMustEndInIni) {
     const char* wouldWrite;
   };
   const Case refused[] = {
-      {"net", "net.ini"},
-      {"net.txt", "net.ini"},
-      {"net.INI", "net.ini"},
-      {"net.", "net.ini"},
-      {"run.v2/net", "run.v2/net.ini"},  // the dot of a directory is no extension
-      {".net", ".net.ini"},              // nor is the dot of a hidden name
+      {"net", "net.ini"},   {"net.txt", "net.ini"},           {"net.INI", "net.ini"},
+      {"net.", "net.ini"},  {"run.v2/net", "run.v2/net.ini"},  // the dot of a directory is no extension
+      {".net", ".net.ini"},                                    // nor is the dot of a hidden name
   };
   TemporaryDirectory directory;
   std::filesystem::create_directory(directory.Path("run.v2"));
@@ -513,54 +536,96 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"negative seed", {"--seed", "-1"}, "--seed"},
       {"seed over 32 bits", {"--seed", "4294967296"}, "--seed"},
       {"shape and load", {"--shape", "5-1", "--load", blank}, "excludes"},
-      {"shape refused", {"--shape", "2048-1024"}, "\"2048-1024\" is refused: it needs 2102272 weights, at most 2097152"},
+      {"shape refused",
+       {"--shape", "2048-1024"},
+       "\"2048-1024\" is refused: it needs 2102272 weights, at most 2097152"},
       {"empty shape", {"--shape", ""}, "--shape"},
       {"one layer", {"--shape", "5"}, "input and an output layer"},
       {"empty layer", {"--shape", "5-0-1"}, "at least one neuron"},
       {"shape with a typo", {"--shape", "5-x-1"}, "\"5-x-1\" is refused: layer 2, \"x\", is not a whole number"},
-      {"network file's shape with a typo", {"--load", typo}, "typo.ini\" holds no network: its shape \"5-x-1\" is refused: layer 2"},
-      {"network file's learning setting refused", {"--load", badRate}, "rate.ini\" holds no network: its learning setting Momentum=1: the momentum must be at least 0 and below 1"},
-      {"network file cut after its input layer", {"--load", cut}, "cut.ini\" holds no network: its shape \"5-\" is refused: it has one layer"},
+      {"network file's shape with a typo",
+       {"--load", typo},
+       "typo.ini\" holds no network: its shape \"5-x-1\" is refused: layer 2"},
+      {"network file's learning setting refused",
+       {"--load", badRate},
+       "rate.ini\" holds no network: its learning setting Momentum=1: the momentum must be at least 0 and below 1"},
+      {"network file cut after its input layer",
+       {"--load", cut},
+       "cut.ini\" holds no network: its shape \"5-\" is refused: it has one layer"},
       {"missing network file", {"--load", directory.Path("none.ini")}, "none.ini"},
       {"directory as network file", {"--load", directory.Path("folder")}, "not a regular file"},
       {"network file's shape refused", {"--load", refused}, "\"5-100000-1\", which is refused: it has 100006 neurons"},
       {"file without a network", {"--load", blank}, "blank.ini\" holds no network: it has no [NEURON NETWORK] section"},
-      {"network file without a shape", {"--load", noShape}, "noshape.ini\" holds no network: its [NEURON NETWORK] section has no Network"},
+      {"network file without a shape",
+       {"--load", noShape},
+       "noshape.ini\" holds no network: its [NEURON NETWORK] section has no Network"},
       {"output in a missing folder", {"--output", missingFolder + ".ini"}, "missing/x.ini"},
       {"output is a folder", {"--output", directory.Path("folder")}, "folder"},
       {"CSV in a missing folder", {"--csv", missingFolder + ".csv"}, "missing/x.csv"},
       {"SVG in a missing folder", {"--svg", missingFolder + ".svg"}, "missing/x.svg"},
       {"CSV over the network", {"--csv", out}, "same file"},
       {"rate 0", {"--rate", "0"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 0"},
-      {"rate beyond 10", {"--rate", "10.5"}, "--rate: the learning rate must be a finite number above 0 and at most 10, not 10.5"},
-      {"rate with a decimal comma", {"--rate", "0,05"}, "--rate \"0,05\": write the decimal point as \".\", such as 0.05"},
+      {"rate beyond 10",
+       {"--rate", "10.5"},
+       "--rate: the learning rate must be a finite number above 0 and at most 10, not 10.5"},
+      {"rate with a decimal comma",
+       {"--rate", "0,05"},
+       "--rate \"0,05\": write the decimal point as \".\", such as 0.05"},
       {"gain with a decimal comma", {"--gain", "1,5"}, "--gain \"1,5\": write the decimal point as \".\", such as 1.5"},
-      {"a list of rates", {"--rate", "0.1,0.05"}, "--rate \"0.1,0.05\": a single run takes one value; a sweep tries each"},
-      {"a list of switches", {"--coach", "off,on"}, "--coach \"off,on\": a single run takes on or off; a sweep tries each"},
+      {"a list of rates",
+       {"--rate", "0.1,0.05"},
+       "--rate \"0.1,0.05\": a single run takes one value; a sweep tries each"},
+      {"a list of switches",
+       {"--coach", "off,on"},
+       "--coach \"off,on\": a single run takes on or off; a sweep tries each"},
       {"a switch neither on nor off", {"--gravity", "yes"}, "--gravity \"yes\": give on or off"},
       {"a range of seeds", {"--seed", "1-4"}, "a single run takes one seed, a sweep tries each of a list or range"},
       {"rate not a number", {"--rate", "fast"}, "--rate \"fast\": not a number"},
       {"momentum 1", {"--momentum", "1"}, "--momentum: the momentum must be at least 0 and below 1, not 1"},
-      {"negative momentum", {"--momentum", "-0.1"}, "--momentum: the momentum must be at least 0 and below 1, not -0.1"},
+      {"negative momentum",
+       {"--momentum", "-0.1"},
+       "--momentum: the momentum must be at least 0 and below 1, not -0.1"},
       {"gain not finite", {"--gain", "inf"}, "--gain: the gain must be a finite number above 0 and at most 10, not "},
       {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system or textbook"},
-      {"teacher delay beyond a second", {"--teacher-delay", "41"}, "--teacher-delay \"41\": give a whole number of ticks from 0 to 40"},
+      {"teacher delay beyond a second",
+       {"--teacher-delay", "41"},
+       "--teacher-delay \"41\": give a whole number of ticks from 0 to 40"},
       {"teacher delay not whole", {"--teacher-delay", "2.5"}, "--teacher-delay \"2.5\""},
-      {"teacher noise above half", {"--teacher-noise", "0.6"}, "--teacher-noise: the teacher's noise must be a share from 0 to 0.5, not 0.6"},
-      {"teacher noise with a decimal comma", {"--teacher-noise", "0,1"}, "write the decimal point as \".\", such as 0.1"},
-      {"two teacher delays for one run", {"--teacher-delay", "4,8"}, "a single run takes one value; a sweep tries each"},
-      {"unknown activation", {"--activation", "linear"}, "--activation \"linear\": give sigmoid, tanh, relu or leaky-relu"},
+      {"teacher noise above half",
+       {"--teacher-noise", "0.6"},
+       "--teacher-noise: the teacher's noise must be a share from 0 to 0.5, not 0.6"},
+      {"teacher noise with a decimal comma",
+       {"--teacher-noise", "0,1"},
+       "write the decimal point as \".\", such as 0.1"},
+      {"two teacher delays for one run",
+       {"--teacher-delay", "4,8"},
+       "a single run takes one value; a sweep tries each"},
+      {"unknown activation",
+       {"--activation", "linear"},
+       "--activation \"linear\": give sigmoid, tanh, relu or leaky-relu"},
       {"unknown initial weights", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
       {"two activations for one run", {"--activation", "tanh,relu"}, "a single run takes one; a sweep tries each"},
       {"an unknown way", {"--learn-from", "play"}, "--learn-from \"play\": give teacher, successes, evolution or none"},
-      {"two ways for one run", {"--learn-from", "successes,evolution"}, "--learn-from \"successes,evolution\": a single run takes one way; a sweep tries each"},
-      {"exploration over 1", {"--learn-from", "successes", "--exploration", "1.5"}, "--exploration: the exploration must be a share from 0 to 1, not 1.5"},
-      {"exploration with a decimal comma", {"--learn-from", "successes", "--exploration", "0,2"}, "--exploration \"0,2\": write the decimal point as \".\", such as 0.2"},
+      {"two ways for one run",
+       {"--learn-from", "successes,evolution"},
+       "--learn-from \"successes,evolution\": a single run takes one way; a sweep tries each"},
+      {"exploration over 1",
+       {"--learn-from", "successes", "--exploration", "1.5"},
+       "--exploration: the exploration must be a share from 0 to 1, not 1.5"},
+      {"exploration with a decimal comma",
+       {"--learn-from", "successes", "--exploration", "0,2"},
+       "--exploration \"0,2\": write the decimal point as \".\", such as 0.2"},
       {"exploration for imitation", {"--exploration", "0.2"}, "--exploration belongs to --learn-from successes"},
-      {"no approach to judge on", {"--learn-from", "evolution", "--candidate-approaches", "0"}, "--candidate-approaches: the approaches a candidate is judged on must be a whole number from 1 to 1000, not 0"},
+      {"no approach to judge on",
+       {"--learn-from", "evolution", "--candidate-approaches", "0"},
+       "--candidate-approaches: the approaches a candidate is judged on must be a whole number from 1 to 1000, not 0"},
       {"a part of an approach", {"--learn-from", "evolution", "--candidate-approaches", "2.5"}, "not 2.5"},
-      {"too large a step", {"--learn-from", "evolution", "--step-size", "20"}, "--step-size: the step size must be a number from 0.001 to 10, not 20"},
-      {"a step for own successes", {"--learn-from", "successes", "--step-size", "1"}, "--step-size belongs to --learn-from evolution"},
+      {"too large a step",
+       {"--learn-from", "evolution", "--step-size", "20"},
+       "--step-size: the step size must be a number from 0.001 to 10, not 20"},
+      {"a step for own successes",
+       {"--learn-from", "successes", "--step-size", "1"},
+       "--step-size belongs to --learn-from evolution"},
   };
   ExpectEachRefused(cases, directory, [&out](const BadInputCase& c) {
     // A short run into the temporary folder, unless the case is about those options.
@@ -587,7 +652,8 @@ TEST(CommandLine, SwitchesAloneOrWithOnOrOffInBothCommands) {
       {"none", {}, "no gravity, no slowdown, the network serves, no coach"},
       {"alone", {"--coach", "--gravity"}, "gravity, no slowdown, the network serves, coach"},
       {"alone, last", {"--slowdown"}, "no gravity, slowdown, the network serves, no coach"},
-      {"on and off", {"--coach", "on", "--pingpong", "off", "--slowdown", "on"},
+      {"on and off",
+       {"--coach", "on", "--pingpong", "off", "--slowdown", "on"},
        "no gravity, slowdown, the network serves, coach"},
       {"with =", {"--pingpong=on", "--coach=off"}, "no gravity, no slowdown, serves from both sides, no coach"},
   };
@@ -614,7 +680,7 @@ TEST(CommandLine, SwitchesAloneOrWithOnOrOffInBothCommands) {
 TEST(CommandLine, WholeNumbersAreTakenExactlyAndOnlyWhenTheyFit) {
   struct Case {
     const char* text;
-    bool decimalForms;                 // as for --ticks, --returns and --block
+    bool decimalForms;                  // as for --ticks, --returns and --block
     std::optional<std::int64_t> value;  // none: refused
   };
   const Case cases[] = {
@@ -683,8 +749,9 @@ TEST(Trainer, HelpNamesTheRecommendedSettings) {
     SCOPED_TRACE(arguments.front());
     const Outcome outcome = Train(arguments);
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_NE(outcome.out.find("Recommended with the coach (--coach): --rate 0.01 --hidden-error textbook --init scaled"),
-              std::string::npos)
+    EXPECT_NE(
+        outcome.out.find("Recommended with the coach (--coach): --rate 0.01 --hidden-error textbook --init scaled"),
+        std::string::npos)
         << outcome.out;
   }
   EXPECT_NE(Train({"--help"}).out.find("Its name ends in .ini"), std::string::npos);
@@ -757,8 +824,8 @@ TEST(TrainerProgram, RunsAndExitsWithItsStatus) {
   const std::string err = directory.Path("err.txt");
   const std::string network = directory.Path("net.ini");
   const auto run = [&](const std::string& arguments) {
-    const std::string command = std::string("'") + ZELK_TRAIN_PROGRAM + "' " + arguments + " >'" + out + "' 2>'" +
-                                err + "' </dev/null";
+    const std::string command =
+        std::string("'") + ZELK_TRAIN_PROGRAM + "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
@@ -836,9 +903,9 @@ TEST(TrainerProgram, TwoSignalsTogetherAreOneRequestAndTheRunIsSaved) {
   const auto interruptTwice = [](bool stopped) {
     TemporaryDirectory directory;
     WriteFileText(directory.Path("net.ini"), "[NEURON NETWORK]\nNetwork=5-1\n");  // an earlier network
-    RunningProgram program({"--seed", "1", "--ticks", "1e12", "--output", directory.Path("net.ini"), "--csv",
-                            directory.Path("curve.csv")},
-                           directory.Path("out.txt"));
+    RunningProgram program(
+        {"--seed", "1", "--ticks", "1e12", "--output", directory.Path("net.ini"), "--csv", directory.Path("curve.csv")},
+        directory.Path("out.txt"));
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.WaitFor(" ticks/s")) << program.Terminal();
     if (stopped) ::kill(program.Pid(), SIGSTOP);
@@ -873,9 +940,9 @@ TEST(TrainerProgram, ASignalAfterASecondEndsTheProgramAtOnce) {
   const std::string filler(4096, 'x');
   while (::write(held, filler.data(), filler.size()) > 0) {
   }
-  RunningProgram program({"--seed", "1", "--ticks", "1e12", "--output", directory.Path("net.ini"), "--csv",
-                          directory.Path("curve.csv")},
-                         pipe);
+  RunningProgram program(
+      {"--seed", "1", "--ticks", "1e12", "--output", directory.Path("net.ini"), "--csv", directory.Path("curve.csv")},
+      pipe);
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(program.WaitFor(" ticks/s")) << program.Terminal();
   ::kill(program.Pid(), SIGINT);

@@ -95,16 +95,17 @@ TEST(Ways, NoneLeavesALoadedNetworkAsItWas) {
   // summary says rather than that it never reached half the opponent's rate.
   const std::string rallies = SummaryRow(none.out, "rallies");
   ASSERT_LT(std::stoi(rallies), 50) << none.out;
-  EXPECT_EQ(SummaryRow(none.out, "50 % of the opponent's rate"), "no full block of 50 rallies yet (" + rallies + " rallies)");
+  EXPECT_EQ(SummaryRow(none.out, "50 % of the opponent's rate"),
+            "no full block of 50 rallies yet (" + rallies + " rallies)");
 }
 
 // A way's settings multiply only the configurations of their way: imitation once, own successes
 // with each exploration; the runs' names and the table say which.
 TEST(Ways, ASweepTriesEachWayWithItsOwnSettings) {
   TemporaryDirectory directory;
-  const Outcome sweep = Train({"sweep", "--shape", "5-3-1", "--learn-from", "teacher,successes", "--exploration",
-                               "0.3,0.1", "--seed", "1", "--ticks", "3000", "--output-dir", directory.Path("runs"),
-                               "--csv", directory.Path("table.csv")});
+  const Outcome sweep =
+      Train({"sweep", "--shape", "5-3-1", "--learn-from", "teacher,successes", "--exploration", "0.3,0.1", "--seed",
+             "1", "--ticks", "3000", "--output-dir", directory.Path("runs"), "--csv", directory.Path("table.csv")});
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const std::string base = directory.Path("runs/5-3-1_coach-off_gravity-off_slowdown-off_pingpong-off");
   EXPECT_TRUE(std::filesystem::exists(base + "_seed-1.ini"));
