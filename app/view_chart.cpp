@@ -1,6 +1,7 @@
 // The charts' shared look, their marks and their legends.
 #include "app/view_chart.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -36,6 +37,32 @@ void Chart::StartPainting(QPainter& painter) const {
   painter.fillRect(rect(), ViewColours::Background);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setFont(AxisFont());
+}
+
+QString Chart::TickAxisName() { return QCoreApplication::translate("LearningView", "tahy hry od začátku učení"); }
+
+void Chart::DrawShareAndTickAxes(QPainter& painter, const QRect& area, std::int64_t ticks) const {
+  const QFontMetrics metrics = painter.fontMetrics();
+  const double range = static_cast<double>(std::max<std::int64_t>(1, ticks));
+  for (int percent = 0; percent <= 100; percent += 25) {
+    const double y = area.bottom() - area.height() * (percent / 100.0);
+    painter.setPen(ViewColours::Grid);
+    painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    painter.setPen(ViewColours::AxisText);
+    painter.drawText(QRectF(0, y - metrics.height() / 2.0, area.left() - 4, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + QStringLiteral(" %"));
+  }
+  const double step = FittingStep(range, area.width(), painter.font());
+  const int marksTop = area.bottom() + 2;
+  for (double tick = 0; tick <= range; tick += step) {
+    const QString mark = CountMark(tick);
+    const int markWidth = metrics.horizontalAdvance(mark);
+    const double x = area.left() + area.width() * tick / range;
+    const int left = std::clamp(static_cast<int>(std::lround(x)) - markWidth / 2, 0, width() - markWidth);
+    painter.drawText(QRect(left, marksTop, markWidth, metrics.height()), Qt::AlignCenter, mark);
+  }
+  painter.drawText(QRect(area.left(), marksTop + metrics.height(), area.width(), metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(TickAxisName(), Qt::ElideRight, area.width()));
 }
 
 double AxisStep(double range, int marks) {

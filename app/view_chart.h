@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 class LearningView;
@@ -27,6 +28,11 @@ protected:
   QFont AxisFont() const;  // the font of marks, axis names and legends: the widget's, a little smaller
   // A chart's painting starts on the background, antialiased, in the axis font.
   void StartPainting(QPainter& painter) const;
+  // The axes of shares against the game's ticks since the curve started: the grid and marks of 0
+  // to 100 % at the left of `area`, the ticks' marks under it (as many as fit) and the axis's name
+  // on a row under those.
+  void DrawShareAndTickAxes(QPainter& painter, const QRect& area, std::int64_t ticks) const;
+  static QString TickAxisName();
 
   const LearningView& view_;
 
@@ -37,8 +43,8 @@ private:
 // A step for about `marks` axis marks over 0 .. range: 1, 2 or 5 times a power of ten, at least 1.
 double AxisStep(double range, int marks);
 
-// A mark's text for a count: "0", "500", "2k", "2.5k", "1.5M"; with "." whatever the locale, as the
-// view's other figures.
+// A mark's text for a count: "0", "500", "2k", "2.5k", "1.5M", with the locale's decimal separator
+// ("2,5k" in Czech), as the view's other figures.
 QString CountMark(double value);
 
 // The step of the marks along an axis of `length` pixels over 0 .. range: the finest round step

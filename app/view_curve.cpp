@@ -60,23 +60,7 @@ protected:
     const auto y = [&](double rate) { return area.bottom() - area.height() * rate; };
 
     // Axes: the share of balls returned, and the ticks since the curve started.
-    for (int percent = 0; percent <= 100; percent += 25) {
-      painter.setPen(ViewColours::Grid);
-      painter.drawLine(QPointF(area.left(), y(percent / 100.0)), QPointF(area.right(), y(percent / 100.0)));
-      painter.setPen(ViewColours::AxisText);
-      painter.drawText(QRectF(0, y(percent / 100.0) - metrics.height() / 2.0, area.left() - 4, metrics.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + QStringLiteral(" %"));
-    }
-    const double step = FittingStep(static_cast<double>(ticks), area.width(), painter.font());
-    const int marksTop = area.bottom() + 2;
-    for (double tick = 0; tick <= static_cast<double>(ticks); tick += step) {
-      const QString mark = CountMark(tick);
-      const int markWidth = metrics.horizontalAdvance(mark);
-      const int left = std::clamp(static_cast<int>(std::lround(x(tick))) - markWidth / 2, 0, width() - markWidth);
-      painter.drawText(QRect(left, marksTop, markWidth, metrics.height()), Qt::AlignCenter, mark);
-    }
-    painter.drawText(QRect(area.left(), marksTop + metrics.height(), area.width(), metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(AxisName(), Qt::ElideRight, area.width()));
+    DrawShareAndTickAxes(painter, area, ticks);
 
     // Each bat's curve through its full blocks; the running block apart, hollow and dotted.
     const std::optional<CurveBlock> running = curve.RunningBlock();
@@ -127,7 +111,7 @@ protected:
   }
 
 private:
-  static QString AxisName() { return tr("tahy hry od začátku učení"); }
+  static QString AxisName() { return TickAxisName(); }
   // The shares' marks, right-aligned before the plot.
   static int LeftMargin(const QFontMetrics& metrics) {
     return metrics.horizontalAdvance(QStringLiteral("100 %")) + metrics.averageCharWidth() + 4;

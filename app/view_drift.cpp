@@ -54,27 +54,14 @@ protected:
     const auto x = [&](double tick) { return area.left() + area.width() * tick / static_cast<double>(ticks); };
     const auto y = [&](double share) { return area.bottom() - area.height() * std::clamp(share, 0.0, 1.0); };
 
-    // The shares on the left, the error on the right, the ticks underneath.
+    // The shares on the left, the ticks underneath, the error on the right.
+    DrawShareAndTickAxes(painter, area, ticks);
     for (int percent = 0; percent <= 100; percent += 25) {
       const double level = percent / 100.0;
-      painter.setPen(ViewColours::Grid);
-      painter.drawLine(QPointF(area.left(), y(level)), QPointF(area.right(), y(level)));
-      painter.setPen(ViewColours::AxisText);
-      const QRectF row(0, y(level) - metrics.height() / 2.0, area.left() - 4, metrics.height());
-      painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + QStringLiteral(" %"));
-      painter.drawText(QRectF(area.right() + 4, row.top(), width() - area.right() - 4, row.height()),
+      painter.drawText(QRectF(area.right() + 4, y(level) - metrics.height() / 2.0, width() - area.right() - 4,
+                              metrics.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, SignificantText(level * ErrorAxisTop, 3));
     }
-    const double step = FittingStep(static_cast<double>(ticks), area.width(), painter.font());
-    for (double tick = 0; tick <= static_cast<double>(ticks); tick += step) {
-      const QString mark = CountMark(tick);
-      const int markWidth = metrics.horizontalAdvance(mark);
-      const int left = std::clamp(static_cast<int>(std::lround(x(tick))) - markWidth / 2, 0, width() - markWidth);
-      painter.drawText(QRect(left, area.bottom() + 2, markWidth, metrics.height()), Qt::AlignCenter, mark);
-    }
-    painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter,
-                     metrics.elidedText(tr("tahy hry od začátku učení"), Qt::ElideRight, area.width()));
 
     const std::vector<CurveBlock> blocks =
         BlocksToDraw(curve.Blocks(), static_cast<std::size_t>(std::max(1, area.width())));

@@ -156,24 +156,24 @@ void LearningCurve::EndBlock(const GameStatistics& statistics, const Game* game)
   openStart_ = statistics;
 }
 
-std::optional<double> LearningCurve::RecentNetworkReturnRate() const {
+// One bat's return rate over the recent rallies: the counts the member pointers name, summed.
+std::optional<double> LearningCurve::RecentReturnRate(std::int64_t RallyCounts::*returns,
+                                                      std::int64_t RallyCounts::*passes) const {
   std::int64_t returned = 0;
   std::int64_t passed = 0;
   for (const RallyCounts& rally : recent_) {
-    returned += rally.networkReturns;
-    passed += rally.playerPoints;
+    returned += rally.*returns;
+    passed += rally.*passes;
   }
   return ReturnRate(returned, passed);
 }
 
+std::optional<double> LearningCurve::RecentNetworkReturnRate() const {
+  return RecentReturnRate(&RallyCounts::networkReturns, &RallyCounts::playerPoints);
+}
+
 std::optional<double> LearningCurve::RecentPlayerReturnRate() const {
-  std::int64_t returned = 0;
-  std::int64_t passed = 0;
-  for (const RallyCounts& rally : recent_) {
-    returned += rally.playerReturns;
-    passed += rally.networkPoints;
-  }
-  return ReturnRate(returned, passed);
+  return RecentReturnRate(&RallyCounts::playerReturns, &RallyCounts::networkPoints);
 }
 
 std::size_t FullBlocks(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies) {

@@ -41,6 +41,13 @@ constexpr int CoachLimit = 10000;    // the coach's pattern pairs waiting for a 
 // The network's shape the window and the trainer start with: five inputs, one output.
 inline constexpr char DefaultShape[] = "5-3-10-1";
 
+// The five values of the network's view of a situation, in the pattern's order: the ball's x and y
+// as shares of the field, its x speed as a share of the serve's speed, its y speed shifted by half
+// that speed as a share of it, and the height of the bat that sees it as a share of the field.
+// The one encoding of the game's patterns and of the decision picture's inputs.
+std::array<double, 5> SituationValues(double ballX, double ballY, double ballVX, double ballVY, double speed,
+                                      double batY);
+
 // ---- The window's controls, as far as the game uses them -----------------------------------------
 
 // A check box. Changing its state from code runs its click reaction at once, nested, exactly as a
@@ -418,6 +425,7 @@ private:
     std::int64_t networkReturns = 0, playerPoints = 0, playerReturns = 0, networkPoints = 0;
   };
   void EndRally(const GameStatistics& statistics, const Game* game);
+  std::optional<double> RecentReturnRate(std::int64_t RallyCounts::*returns, std::int64_t RallyCounts::*passes) const;
   CurveBlock BlockUpTo(const GameStatistics& statistics) const;
   void EndBlock(const GameStatistics& statistics, const Game* game);
 

@@ -2,7 +2,6 @@
 #include "game/learners.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "game/game.h"
@@ -24,12 +23,7 @@ const char* LearningWayText(LearningWay way) {
 std::optional<LearningWay> ReadLearningWay(std::string_view text) {
   for (const LearningWay way :
        {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
-    const std::string_view name = LearningWayText(way);
-    if (text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
-          return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-        })) {
-      return way;
-    }
+    if (SameWithoutCase(text, LearningWayText(way))) return way;
   }
   return std::nullopt;
 }
@@ -80,9 +74,7 @@ std::span<const WaySettingInfo> WaySettingTable() { return WaySettingRows; }
 const WaySettingInfo& InfoOf(WaySetting setting) { return WaySettingRows[static_cast<std::size_t>(setting)]; }
 
 std::string WaySettingText(const WaySettingInfo& info, const WaySettings& settings) {
-  char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, info.get(settings)).ptr;
-  return std::string(digits, end);
+  return FloatToExactText(info.get(settings));
 }
 
 std::string WaySettingPhrase(const WaySettingInfo& info, const WaySettings& settings) {

@@ -39,15 +39,19 @@ void FillVector(ZELK_DATA& vector, std::span<const double> values, int count) {
 
 }  // namespace
 
-void Game::AppendPattern(std::string& text, int mirror) const {
-  const GameState& s = State;
+std::array<double, 5> SituationValues(double ballX, double ballY, double ballVX, double ballVY, double speed,
+                                      double batY) {
   const double width = FieldWidth;
   const double height = FieldHeight;
-  AppendValue(text, true, mirror == 0 ? s.BallX / width : 1.0 - s.BallX / width);
-  AppendValue(text, false, s.BallY / height);
-  AppendValue(text, false, std::abs(s.BallVX) / s.Speed);
-  AppendValue(text, false, (s.Speed * 0.5 + s.BallVY) / s.Speed);
-  AppendValue(text, false, (mirror == 0 ? s.BatNetY : s.BatPlayerY) / height);
+  return {ballX / width, ballY / height, std::abs(ballVX) / speed, (speed * 0.5 + ballVY) / speed, batY / height};
+}
+
+void Game::AppendPattern(std::string& text, int mirror) const {
+  const GameState& s = State;
+  const std::array<double, 5> values =
+      SituationValues(s.BallX, s.BallY, s.BallVX, s.BallVY, s.Speed, mirror == 0 ? s.BatNetY : s.BatPlayerY);
+  AppendValue(text, true, mirror == 0 ? values[0] : 1.0 - values[0]);  // the player's view from the right
+  for (std::size_t i = 1; i < values.size(); ++i) AppendValue(text, false, values[i]);
 }
 
 std::string Game::InputPattern(int mirror) const {

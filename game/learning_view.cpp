@@ -100,8 +100,8 @@ OutputShades::OutputShades(const ZELK_NETWORK& network) : network_(network) {
 }
 
 Activation OutputShades::LayerActivation(std::size_t layer) const {
-  const bool hidden = layer > 0 && layer + 1 < network_.Layers.size();
-  return hidden ? network_.Learning().activation : Activation::Sigmoid;
+  if (layer == 0) return Activation::Sigmoid;  // the inputs, 0 to 1 as the logistic function's outputs
+  return ::LayerActivation(layer, network_.Layers.size(), network_.Learning().activation);
 }
 
 double OutputShades::Shade(std::size_t layer, double output) const {
@@ -123,11 +123,7 @@ DecisionSituation SituationOf(const GameState& state) {
 }
 
 std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ballY, double batY) {
-  const double width = FieldWidth;
-  const double height = FieldHeight;
-  const double speed = situation.speed;
-  return {situation.ballX / width, ballY / height, std::abs(situation.ballVX) / speed,
-          (speed * 0.5 + situation.ballVY) / speed, batY / height};
+  return SituationValues(situation.ballX, ballY, situation.ballVX, situation.ballVY, situation.speed, batY);
 }
 
 double NetworkDecision(const ZELK_NETWORK& network, const std::array<double, 5>& input, EvaluationScratch& scratch) {

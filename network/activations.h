@@ -92,9 +92,3 @@ inline double DeltaOf(Activation kind, double gain, double o, double e) {
   WithActivation(kind, [&](auto k) { delta = ActivationDelta<k.value>(gain, o, e); });
   return delta;
 }
-
-// The activation of layer L of `layerCount`: the chosen one for the hidden layers, the logistic
-// function for the output layer.
-inline Activation LayerActivation(std::size_t L, std::size_t layerCount, Activation hidden) {
-  return L + 1 == layerCount ? Activation::Sigmoid : hidden;
-}

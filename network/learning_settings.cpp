@@ -133,12 +133,6 @@ bool Within(const LearningRange& range, double value) {
          (range.mostAllowed ? value <= range.most : value < range.most);
 }
 
-bool SameWithoutCase(std::string_view text, std::string_view name) {
-  return text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-         });
-}
-
 // The index of the choice whose text `text` is; none for any other text.
 std::optional<int> ChoiceIndex(std::span<const char* const> choices, std::string_view text) {
   for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -148,6 +142,12 @@ std::optional<int> ChoiceIndex(std::span<const char* const> choices, std::string
 }
 
 }  // namespace
+
+bool SameWithoutCase(std::string_view text, std::string_view name) {
+  return text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+         });
+}
 
 std::span<const LearningSettingInfo> LearningSettingTable() { return Table; }
 

@@ -26,6 +26,12 @@ enum class Activation : unsigned char {
   LeakyRelu,  // s above 0, else 0.01 * s
 };
 
+// The activation of layer L (1 and up) of `layerCount`: the chosen one for the hidden layers, the
+// logistic function for the output layer. The one place that says so.
+inline Activation LayerActivation(std::size_t L, std::size_t layerCount, Activation hidden) {
+  return L + 1 == layerCount ? Activation::Sigmoid : hidden;
+}
+
 // How Build and a new learning draw the first weights of layers 1 and up.
 enum class InitialWeights : unsigned char {
   System,  // uniform: RandomWeight's values as they are, from -0.999 to 0.999; the default
@@ -109,6 +115,9 @@ std::string LearningValueProblem(LearningSetting setting, double value);
 // and the first weights scaled to each neuron's inputs; momentum, gain and the logistic
 // activation as the defaults.
 LearningSettings RecommendedLearning();
+// Whether `text` is the choice's name `name` (written in lower case) without regard to ASCII case:
+// how every choice of the settings and the ways is read.
+bool SameWithoutCase(std::string_view text, std::string_view name);
 // Whether only the learning step reads the setting (rate, momentum, gain, hidden-error rule), so
 // that it plays no part where the network changes without backpropagation; the activation and the
 // initial weights are the network's own.

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "netfile/replace_file.h"
+#include "network/numbers.h"
 #include "trainer/chart.h"
 #include "trainer/csv.h"
 #include "trainer/curve.h"
@@ -253,7 +254,7 @@ const std::vector<ResultColumn>& ResultColumns() {
                   static_cast<int>(std::clamp<std::int64_t>(f.Integer(), -1, MaxTeacherDelay + 1));
             },
             true},
-           {"teacher_noise", [](std::string& t, const RunResult& r) { t += ShortestText(r.settings.teacher.noise); },
+           {"teacher_noise", [](std::string& t, const RunResult& r) { t += FloatToExactText(r.settings.teacher.noise); },
             [](const CsvField& f, RunResult& r) { r.settings.teacher.noise = f.Decimal(); }, true},
        },
        WayColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
@@ -309,11 +310,11 @@ const std::vector<ResultColumn>& ResultColumns() {
            {"learning_steps_second_half",
             [](std::string& t, const RunResult& r) { AppendInteger(t, r.secondHalfSteps); },
             [](const CsvField& f, RunResult& r) { r.secondHalfSteps = f.Integer(); }, true},
-           {"squared_error_second_half", [](std::string& t, const RunResult& r) { t += ShortestText(r.squaredError); },
+           {"squared_error_second_half", [](std::string& t, const RunResult& r) { t += FloatToExactText(r.squaredError); },
             [](const CsvField& f, RunResult& r) { r.squaredError = f.Decimal(); }, true},
            {"archive_agreement_end",  // exactly, so that a comparison read back gives the same means
             [](std::string& t, const RunResult& r) {
-              if (r.archiveAgreement) t += ShortestText(*r.archiveAgreement);
+              if (r.archiveAgreement) t += FloatToExactText(*r.archiveAgreement);
             },
             [](const CsvField& f, RunResult& r) {
               if (!f.Text().empty()) r.archiveAgreement = f.Decimal();
@@ -415,7 +416,7 @@ std::vector<std::string> SettingsInSweepOrder(const RunSettings& s) {
                                   s.slowdown ? "on" : "off",
                                   s.pingpong ? "on" : "off",
                                   std::to_string(s.teacher.delay),
-                                  ShortestText(s.teacher.noise)};
+                                  FloatToExactText(s.teacher.noise)};
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     values.push_back(s.learning.Has(info.setting) ? SettingText(info, s.learning.values) : "");
   }
@@ -601,7 +602,7 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
            {"teacher_delay",
             [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.teacher.delay); }},
            {"teacher_noise",
-            [](std::string& t, const ComparisonLine& l) { t += ShortestText(l.row.settings.teacher.noise); }},
+            [](std::string& t, const ComparisonLine& l) { t += FloatToExactText(l.row.settings.teacher.noise); }},
        },
        WayColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
        {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "network/numbers.h"
 #include "trainer/chart.h"
 #include "trainer/csv.h"
 #include "trainer/error.h"
@@ -45,7 +46,7 @@ const CsvColumn<CurveLine> CurveColumns[] = {
     {"play_agreements", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.playAgreements); }},
     {"play_agreement", [](std::string& t, const CurveLine& l) { AppendRate(t, PlayAgreement(l.block)); }},
     {"learning_steps", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.learningSteps); }},
-    {"squared_error", [](std::string& t, const CurveLine& l) { t += ShortestText(l.block.squaredError); }},
+    {"squared_error", [](std::string& t, const CurveLine& l) { t += FloatToExactText(l.block.squaredError); }},
     {"mean_squared_error", [](std::string& t, const CurveLine& l) { AppendRate(t, MeanSquaredError(l.block)); }},
     {"archive_agreement", [](std::string& t, const CurveLine& l) { AppendRate(t, l.block.archiveAgreement); }},
     {"coach", [](std::string& t, const CurveLine& l) { t += l.coach ? "on" : "off"; }},

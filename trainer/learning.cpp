@@ -2,8 +2,8 @@
 // table describes it.
 #include "trainer/learning.h"
 
-#include <charconv>
 
+#include "network/numbers.h"
 #include "trainer/error.h"
 
 namespace {
@@ -46,12 +46,6 @@ void CheckLearningChoice(const LearningChoice& choice) {
   });
 }
 
-std::string ShortestText(double value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
-
 std::string LearningText(const LearningChoice& choice, bool differingOnly) {
   std::string text;
   ForEachGiven(choice, [&](const LearningSettingInfo& info, bool differs) {
@@ -85,14 +79,14 @@ LearningChoice LearningOf(const ZELK_NETWORK& network) {
 std::string TeacherText(const TeacherSettings& teacher) {
   std::string text;
   if (teacher.delay != 0) text += "teacher delay " + std::to_string(teacher.delay);
-  if (teacher.noise != 0.0) text += (text.empty() ? "" : ", ") + std::string("teacher noise ") + ShortestText(teacher.noise);
+  if (teacher.noise != 0.0) text += (text.empty() ? "" : ", ") + std::string("teacher noise ") + FloatToExactText(teacher.noise);
   return text;
 }
 
 std::string TeacherNamePart(const TeacherSettings& teacher) {
   std::string name;
   if (teacher.delay != 0) name += "_teacher-delay-" + std::to_string(teacher.delay);
-  if (teacher.noise != 0.0) name += "_teacher-noise-" + ShortestText(teacher.noise);
+  if (teacher.noise != 0.0) name += "_teacher-noise-" + FloatToExactText(teacher.noise);
   return name;
 }
 

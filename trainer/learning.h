@@ -38,9 +38,6 @@ LearningChoice LearningOf(const ZELK_NETWORK& network);
 std::string LearningText(const LearningChoice& choice, bool differingOnly);
 // For a run's file name: "_rate-0.02_hidden-error-textbook", the settings that differ from the defaults.
 std::string LearningNamePart(const LearningChoice& choice);
-// A number as these texts write it: the shortest text that reads back as the same number, ".".
-std::string ShortestText(double value);
-
 // The teacher's manner as the summaries and legends name it where it is not the perfect rule's:
 // "teacher delay 8, teacher noise 0.1" ("" for 0 and 0); in a run's file name
 // "_teacher-delay-8_teacher-noise-0.1".
