@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game.h"
 #include "network/network.h"
 #include "network/numbers.h"
 
@@ -101,12 +100,12 @@ std::string CheckWaySettings(const WaySettings& settings) {
 
 // The player's pattern, then the coach's on the situation the network's bat computed from.
 void ImitationLearner::Record(const NetworkTick& tick) {
-  game_.RecordPattern(TargetOf(tick.playerMove));
-  game_.RecordCoachPattern(tick.view, tick.batStart);
+  context_.game.RecordPattern(TargetOf(tick.playerMove));
+  context_.game.RecordCoachPattern(tick.view, tick.batStart);
 }
 
 void ImitationLearner::OpponentReturned() {
-  if (game_.CheckBoxUceni.Checked()) game_.LearnFromArchive();
+  if (context_.learning.Checked()) context_.game.LearnFromArchive();
 }
 
 // ---- From its own successes ------------------------------------------------------------------------
@@ -134,7 +133,7 @@ Move MadeMove(double batStart, double batEnd) {
 }  // namespace
 
 double SuccessLearner::Steer(double output) {
-  if (!(game_.State.BallVX < 0) || !game_.CheckBoxUceni.Checked()) return output;
+  if (!(context_.state.BallVX < 0) || !context_.learning.Checked()) return output;
   if (!approach_) {
     approach_ = true;
     ++approaches_;
@@ -142,7 +141,7 @@ double SuccessLearner::Steer(double output) {
   }
   if (!exploring_) return output;
   output_ = std::isnan(output) ? 0.5 : std::clamp(output, 0.0, 1.0);
-  return WholeStep(Unsteady(DrawnMove(output, random_), Exploration(), random_));
+  return WholeStep(Unsteady(DrawnMove(output, context_.random), Exploration(), context_.random));
 }
 
 double SuccessLearner::MissShare() const {
@@ -152,11 +151,11 @@ double SuccessLearner::MissShare() const {
   return static_cast<double>(misses) / static_cast<double>(approaches);
 }
 
-double SuccessLearner::Exploration() const { return game_.Ways.exploration * MissShare(); }
+double SuccessLearner::Exploration() const { return context_.ways.exploration * MissShare(); }
 
 void SuccessLearner::Record(const NetworkTick& tick) {
-  if (!approach_ || !exploring_ || !game_.CheckBoxUceni.Checked()) return;
-  moves_.push_back({tick.view, WholeStep(MadeMove(tick.batStart, game_.State.BatNetY)), output_});
+  if (!approach_ || !exploring_ || !context_.learning.Checked()) return;
+  moves_.push_back({tick.view, WholeStep(MadeMove(tick.batStart, context_.state.BatNetY)), output_});
 }
 
 // Without the weighting, each pattern's target the move itself, the network learns to return
@@ -165,13 +164,13 @@ void SuccessLearner::Record(const NetworkTick& tick) {
 // million ticks its weights grow and its play falls back from 98 % to 70-87 %.
 void SuccessLearner::NetworkReturned() {
   if (!approach_) return;
-  if (exploring_ && game_.CheckBoxUceni.Checked() && !moves_.empty()) {
+  if (exploring_ && context_.learning.Checked() && !moves_.empty()) {
     const double weight = MissShare();
     for (const Step& step : moves_) {
       const double target = step.output + weight * (step.made - step.output);
-      game_.AppendPair(pending_.inputs, pending_.targets, step.view, FloatToFixedText(target));
+      context_.game.AppendPair(pending_.inputs, pending_.targets, step.view, FloatToFixedText(target));
     }
-    game_.LearnFromArchive();
+    context_.game.LearnFromArchive();
   }
   EndApproach(false);
 }
@@ -259,8 +258,8 @@ struct EvolutionLearner::Approach {
   Result parent;
 };
 
-EvolutionLearner::EvolutionLearner(Game& game, ZELK_NETWORK& network, RandomSource& random)
-    : game_(game), network_(network), random_(random) {}
+EvolutionLearner::EvolutionLearner(const LearnerContext& context, ZELK_NETWORK& network)
+    : context_(context), network_(network) {}
 
 EvolutionLearner::~EvolutionLearner() = default;
 
@@ -273,13 +272,13 @@ std::vector<GameState> EvolutionLearner::FixtureStarts() const {
 // An approach opens after the tick in which the ball turned towards the network's bat; a new
 // learning ("Start nového učení") draws the weights anew as it opens.
 void EvolutionLearner::Record(const NetworkTick&) {
-  if (!game_.CheckBoxUceni.Checked()) return;
-  const GameState& s = game_.State;
+  if (!context_.learning.Checked()) return;
+  const GameState& s = context_.state;
   if (!current_ && s.BallVX < 0) {
-    if (game_.CheckBoxStart.Checked()) {
+    if (context_.newLearning.Checked()) {
       network_.RandomizeWeights();
-      game_.WeightChanges.Changed();
-      game_.CheckBoxStart.SetChecked(false);
+      context_.weightChanges.Changed();
+      context_.newLearning.SetChecked(false);
       fixture_.clear();
     }
     current_ = std::make_unique<Approach>();
@@ -288,7 +287,7 @@ void EvolutionLearner::Record(const NetworkTick&) {
   if (current_) gap_ = Gap(s);
 }
 
-double EvolutionLearner::StepSize() const { return step_ != 0.0 ? step_ : game_.Ways.step; }
+double EvolutionLearner::StepSize() const { return step_ != 0.0 ? step_ : context_.ways.step; }
 
 void EvolutionLearner::NetworkReturned() { EndApproach(true); }
 void EvolutionLearner::NetworkMissed() { EndApproach(false); }
@@ -297,11 +296,11 @@ void EvolutionLearner::EndApproach(bool returned) {
   if (!current_) return;
   current_->parent = {returned, returned ? 0.0 : gap_};
   std::unique_ptr<Approach> ended = std::move(current_);
-  if (!game_.CheckBoxUceni.Checked() || network_.LayerCount < 2) return;
+  if (!context_.learning.Checked() || network_.LayerCount < 2) return;
   // The approach the parent just played joins the fixture with its result; the oldest beyond the
   // fixture's size leave.
   fixture_.push_back(*ended);
-  const std::size_t size = static_cast<std::size_t>(std::max(1, game_.Ways.approaches));
+  const std::size_t size = static_cast<std::size_t>(std::max(1, context_.ways.approaches));
   if (fixture_.size() > size) fixture_.erase(fixture_.begin(), fixture_.end() - static_cast<std::ptrdiff_t>(size));
   Generation();
 }
@@ -314,13 +313,13 @@ void EvolutionLearner::Forget() {
 
 // One generation of the search, after an approach of the game ended.
 void EvolutionLearner::Generation() {
-  if (step_ == 0.0) step_ = game_.Ways.step;
-  ++game_.Statistics.Candidates;
+  if (step_ == 0.0) step_ = context_.ways.step;
+  ++context_.statistics.Candidates;
 
   // 1. The candidate: every weight of the parent moved by the step size times a nearly normal draw.
   ReadWeights(network_, parent_);
   candidate_ = parent_;
-  for (double& weight : candidate_) weight += step_ * NearlyNormal(random_);
+  for (double& weight : candidate_) weight += step_ * NearlyNormal(context_.random);
 
   // 2. The parent's judgement on the fixture, from how it played each approach.
   Judgement parent;
@@ -344,8 +343,8 @@ void EvolutionLearner::Generation() {
   const bool success = results.size() == fixture_.size() && !parent.BetterThan(candidate);
   if (success) {
     for (std::size_t i = 0; i < fixture_.size(); ++i) fixture_[i].parent = results[i];
-    ++game_.Statistics.Improvements;
-    game_.WeightChanges.Changed();
+    ++context_.statistics.Improvements;
+    context_.weightChanges.Changed();
   } else {
     WriteWeights(parent_, network_);
   }
@@ -355,27 +354,19 @@ void EvolutionLearner::Generation() {
 }
 
 EvolutionLearner::Result EvolutionLearner::Replay(const GameState& start) {
-  if (!copy_) {
-    copy_ = std::make_unique<Game>(network_);
-    copy_->SeedRandom(0);  // nothing in an approach draws from it; fixed all the same
-  }
-  Game& copy = *copy_;
-  copy.CheckBoxGravity.SetChecked(game_.CheckBoxGravity.Checked());
-  copy.CheckBoxSlow.SetChecked(game_.CheckBoxSlow.Checked());
-  copy.State = start;
-  const GameStatistics before = copy.Statistics;
   Result result{false, Gap(start)};
-  for (int tick = 0; tick < MaxApproachTicks; ++tick) {
-    copy.TimerTimer();
-    if (copy.Statistics.NetworkReturns != before.NetworkReturns) {
+  std::int64_t ticks = 0;
+  context_.game.Replay(start, [&](const GameState& state, const GameStatistics& before, const GameStatistics& now) {
+    ++ticks;
+    if (now.NetworkReturns != before.NetworkReturns) {
       result = {true, 0.0};
-      break;
+      return false;
     }
-    if (copy.Statistics.PlayerPoints != before.PlayerPoints) break;
-    result.gap = Gap(copy.State);
-  }
-  const std::int64_t ticks = copy.Statistics.Ticks - before.Ticks;
-  game_.Statistics.Ticks += ticks;
-  game_.Statistics.JudgedTicks += ticks;
+    if (now.PlayerPoints != before.PlayerPoints) return false;
+    result.gap = Gap(state);
+    return ticks < MaxApproachTicks;
+  });
+  context_.statistics.Ticks += ticks;
+  context_.statistics.JudgedTicks += ticks;
   return result;
 }

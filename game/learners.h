@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,9 +18,7 @@
 #include "game/teachers.h"
 #include "network/learning_settings.h"
 
-class Game;
 class ZELK_NETWORK;
-struct GameState;
 
 // ---- The ways and their settings ---------------------------------------------------------------
 
@@ -96,6 +95,40 @@ struct NetworkTick {
   Move playerMove;          // what the player's bat did, as it teaches
 };
 
+// What a learner asks the game it learns in to do: record imitation's patterns, encode a pattern
+// pair, run the learning pass, replay an approach. The game implements it; with LearnerContext it
+// is all a learner knows of the game, so that learners stand below it.
+class LearningGame {
+public:
+  virtual ~LearningGame() = default;
+  // The player's pattern of this tick and the coach's label of the network's view (Game's
+  // RecordPattern and RecordCoachPattern).
+  virtual void RecordPattern(std::string_view target) = 0;
+  virtual void RecordCoachPattern(const std::string& networkView, double networkBatY) = 0;
+  // Appends the pattern and its mirror, with the target and the mirrored target.
+  virtual void AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern,
+                          std::string_view target) const = 0;
+  virtual void LearnFromArchive() = 0;  // archives the pending patterns and learns the archive once
+  // Plays a copy of the game from `start` with the network as it is now (the game's gravity and
+  // slowdown, nobody learning), calling `after` after each of the copy's ticks with its state and
+  // its counts then and at the start, until `after` answers false.
+  virtual void Replay(const GameState& start,
+                      const std::function<bool(const GameState&, const GameStatistics& before,
+                                               const GameStatistics& now)>& after) = 0;
+};
+
+// A learner's view of the game: what it may read and the few things it may change.
+struct LearnerContext {
+  LearningGame& game;
+  const GameState& state;
+  const CheckBox& learning;       // "Učení": no way learns without it
+  CheckBox& newLearning;          // "Start nového učení": the next learning draws new weights
+  GameStatistics& statistics;     // the game's counts, which the learners add to
+  NetworkChanges& weightChanges;  // every change a learner makes to the weights counts here
+  const WaySettings& ways;        // the ways' settings, read when needed
+  RandomSource& random;           // the game's seeded source
+};
+
 // A way to learn. The base learns nothing: the way "none". The game calls, in every tick, Steer
 // and then Record, and the events as they happen.
 class Learner {
@@ -124,12 +157,12 @@ public:
 // by the player's bat.
 class ImitationLearner : public Learner {
 public:
-  explicit ImitationLearner(Game& game) : game_(game) {}
+  explicit ImitationLearner(const LearnerContext& context) : context_(context) {}
   void Record(const NetworkTick& tick) override;
   void OpponentReturned() override;
 
 private:
-  Game& game_;
+  LearnerContext context_;
 };
 
 // From its own successes. While the ball comes towards the network's bat, the bat makes whole
@@ -146,8 +179,7 @@ private:
 // own output, and explores and records nothing.
 class SuccessLearner : public Learner {
 public:
-  SuccessLearner(Game& game, PendingPatterns pending, RandomSource& random)
-      : game_(game), pending_(pending), random_(random) {}
+  SuccessLearner(const LearnerContext& context, PendingPatterns pending) : context_(context), pending_(pending) {}
   double Steer(double output) override;
   bool Exploring() const override { return approach_ && exploring_; }
   void Record(const NetworkTick& tick) override;
@@ -173,9 +205,8 @@ private:
   };
   void EndApproach(bool missed);
 
-  Game& game_;
+  LearnerContext context_;
   PendingPatterns pending_;
-  RandomSource& random_;
   bool approach_ = false;                              // the ball is on its way to the network's bat
   bool exploring_ = false;                             // and this approach explores
   double output_ = 0.5;                                // the network's output in this tick
@@ -197,7 +228,7 @@ private:
 // that about one in five is.
 class EvolutionLearner : public Learner {
 public:
-  EvolutionLearner(Game& game, ZELK_NETWORK& network, RandomSource& random);
+  EvolutionLearner(const LearnerContext& context, ZELK_NETWORK& network);
   ~EvolutionLearner() override;
   void Record(const NetworkTick& tick) override;
   void NetworkReturned() override;
@@ -214,8 +245,8 @@ public:
     bool returned = false;
     double gap = 0.0;
   };
-  // Plays the approach that starts from `start` on a copy of the game with the network as it is
-  // now, counting the ticks in the game's; public for tests.
+  // Plays the approach that starts from `start` on a copy of the game (LearningGame::Replay) with
+  // the network as it is now, counting the ticks in the game's; public for tests.
   Result Replay(const GameState& start);
 
 private:
@@ -223,10 +254,8 @@ private:
   void EndApproach(bool returned);
   void Generation();
 
-  Game& game_;
+  LearnerContext context_;
   ZELK_NETWORK& network_;
-  RandomSource& random_;
-  std::unique_ptr<Game> copy_;         // where candidates are judged, made at the first judgement
   std::vector<Approach> fixture_;      // oldest first
   std::unique_ptr<Approach> current_;  // the approach under way in the game
   double gap_ = 0.0;                   // its gap so far

@@ -244,3 +244,20 @@ void Game::GoOnFromLoadedNetwork(bool gravity, bool slowdown) {
   ResetScores();
   ForgetLearning();
 }
+
+void Game::Replay(const GameState& start,
+                  const std::function<bool(const GameState&, const GameStatistics& before, const GameStatistics& now)>&
+                      after) {
+  if (!replayCopy_) {
+    replayCopy_ = std::make_unique<Game>(network_);
+    replayCopy_->SeedRandom(0);
+  }
+  Game& copy = *replayCopy_;
+  copy.CheckBoxGravity.SetChecked(CheckBoxGravity.Checked());
+  copy.CheckBoxSlow.SetChecked(CheckBoxSlow.Checked());
+  copy.State = start;
+  const GameStatistics before = copy.Statistics;
+  do {
+    copy.TimerTimer();
+  } while (after(copy.State, before, copy.Statistics));
+}

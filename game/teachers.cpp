@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game.h"
 #include "network/numbers.h"
 
 namespace {
@@ -51,8 +50,8 @@ std::string TeacherSettingsProblem(const TeacherSettings& settings) {
 }
 
 void BallHistory::Record(const GameState& state) {
-  ring_[static_cast<std::size_t>(recorded_ % static_cast<std::int64_t>(ring_.size()))] =
-      {state.BallX, state.BallY, state.BallVX, state.BallVY};
+  ring_[static_cast<std::size_t>(recorded_ % static_cast<std::int64_t>(ring_.size()))] = {state.BallX, state.BallY,
+                                                                                          state.BallVX, state.BallVY};
   ++recorded_;
 }
 

@@ -11,38 +11,8 @@
 #include <string>
 #include <string_view>
 
-class KeySource;
-class TextList;
-struct GameState;
-
-// A bat's move in one tick: a step up, none, a step down.
-enum class Move : signed char { Up = -1, Stay = 0, Down = 1 };
-
-// The targets of a pattern: the bat moved up, stayed, moved down.
-inline constexpr std::string_view TargetUp = "0.0";
-inline constexpr std::string_view TargetNone = "0.5";
-inline constexpr std::string_view TargetDown = "1.0";
-std::string_view TargetOf(Move move);
-// The move whose target (0, 0.5 or 1) lies nearest a network output or a target's value: up below
-// 0.25, down above 0.75, else stay (NaN too).
-Move NearestMove(double value);
-
-// The game's random source: the serve's angle, the opponent's aim. Its values are fixed by the
-// standard, so a seed repeats the same game with any standard library.
-class RandomSource {
-public:
-  void Seed(std::uint32_t seed) { generator_.seed(seed); }
-  int Below(int n);  // 0 <= r < n, about uniform; 0 and nothing drawn for n <= 0
-  double Share();    // 0 <= r < 1 in steps of 2^-32, one draw
-
-private:
-  std::mt19937 generator_;
-};
-
-// A move now and then replaced: in a share of the ticks, one drawn from up, none and down instead
-// of the one chosen, from the game's random source (an unsteady teacher, a learner exploring). A
-// share of 0 draws nothing.
-Move Unsteady(Move chosen, double share, RandomSource& random);
+#include "game/controls.h"
+#include "game/field.h"
 
 // How much a teacher is like a person: it reacts late and now and then presses the wrong key. The
 // automatic opponent plays so, and the coach labels as it would; 0 and 0 is the perfect rule.
@@ -51,7 +21,7 @@ struct TeacherSettings {
   double noise = 0.0;  // in each tick, with this probability, a key drawn from up, none and down instead
   bool operator==(const TeacherSettings&) const = default;
 };
-constexpr int MaxTeacherDelay = 40;        // a second at the window's 40 ticks a second
+constexpr int MaxTeacherDelay = 40;  // a second at the window's 40 ticks a second
 constexpr double MaxTeacherNoise = 0.5;
 // Why a setting is refused, with its range ("the teacher's delay must be a whole number of ticks
 // from 0 to 40, not 50"); "" when both are allowed.
