@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr LearningWay Ways[] = {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution,
-                                LearningWay::None};
-
 // What the window says of a way's setting, in its own language.
 struct WaySettingWords {
   QString name;     // "Průzkum"
@@ -89,11 +86,13 @@ public:
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("LearningWay"));
     list_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    for (const LearningWay way : Ways) list_->addItem(WayName(way));
+    for (const LearningWayInfo& way : LearningWayTable()) list_->addItem(WayName(way.way));
     form->addRow(tr("Síť se učí:"), list_);
     settings_.reserve(WaySettingTable().size());
     connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
-      if (index >= 0 && index < static_cast<int>(std::size(Ways))) Choose(Ways[index], view_.ShownGame().Ways);
+      if (index >= 0 && index < static_cast<int>(LearningWayTable().size())) {
+        Choose(LearningWayTable()[static_cast<std::size_t>(index)].way, view_.ShownGame().Ways);
+      }
     });
     for (const WaySettingInfo& info : WaySettingTable()) {
       Setting& setting = settings_.emplace_back(Setting{&info, WordsFor(info), new DecimalField(this), nullptr});

@@ -161,6 +161,10 @@ public:
   SuccessLearner OwnSuccesses{learnerContext_, {ListBoxInputOwn, ListBoxOutputOwn}};
   EvolutionLearner Evolution{learnerContext_, network_};
   Learner NoLearning;
+
+private:
+  // The learners by way, in LearningWay's order.
+  std::array<Learner*, LearningWayCount> learners_{&Imitation, &OwnSuccesses, &Evolution, &NoLearning};
 };
 
 // A number as the velocity labels show it: up to 15 significant digits, no trailing zeros, fixed

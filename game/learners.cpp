@@ -9,25 +9,34 @@
 
 // ---- The ways and their settings ---------------------------------------------------------------
 
-const char* LearningWayText(LearningWay way) {
-  switch (way) {
-    case LearningWay::Teacher: return "teacher";
-    case LearningWay::Successes: return "successes";
-    case LearningWay::Evolution: return "evolution";
-    case LearningWay::None: return "none";
-  }
-  return "teacher";
-}
+namespace {
+
+// Every way, in LearningWay's order: the one list that the options, files, summaries, the window's
+// choice and the game's learners all follow.
+const LearningWayInfo WayRows[] = {
+    {LearningWay::Teacher, "teacher", "imitation", true},
+    {LearningWay::Successes, "successes", "own successes", true},
+    {LearningWay::Evolution, "evolution", "evolution", false},
+    {LearningWay::None, "none", "no learning", false},
+};
+static_assert(std::size(WayRows) == LearningWayCount, "a row for every way");
+
+}  // namespace
+
+std::span<const LearningWayInfo> LearningWayTable() { return WayRows; }
+
+const LearningWayInfo& InfoOf(LearningWay way) { return WayRows[static_cast<std::size_t>(way)]; }
+
+const char* LearningWayText(LearningWay way) { return InfoOf(way).text; }
 
 std::optional<LearningWay> ReadLearningWay(std::string_view text) {
-  for (const LearningWay way :
-       {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
-    if (SameWithoutCase(text, LearningWayText(way))) return way;
+  for (const LearningWayInfo& info : WayRows) {
+    if (SameWithoutCase(text, info.text)) return info.way;
   }
   return std::nullopt;
 }
 
-bool LearnsByBackpropagation(LearningWay way) { return way == LearningWay::Teacher || way == LearningWay::Successes; }
+bool LearnsByBackpropagation(LearningWay way) { return InfoOf(way).backpropagation; }
 
 LearningSettings RecommendedLearningFor(LearningWay way) {
   switch (way) {

@@ -28,7 +28,19 @@ enum class LearningWay : unsigned char {
   Evolution,  // no backpropagation: a (1+1) evolution strategy on the weights
   None,       // the network plays and learns nothing
 };
-// "teacher", "successes", "evolution", "none"; reading takes them without regard to ASCII case.
+inline constexpr std::size_t LearningWayCount = 4;
+
+// One way as the options, files, summaries and the window name it.
+struct LearningWayInfo {
+  LearningWay way;
+  const char* text;      // in options, files and run names: "teacher", "successes", "evolution", "none"
+  const char* phrase;    // in summaries, legends and tables: "imitation", "own successes"...
+  bool backpropagation;  // it learns by backpropagation, so that the learning step's settings apply
+};
+// Every way, in LearningWay's order.
+std::span<const LearningWayInfo> LearningWayTable();
+const LearningWayInfo& InfoOf(LearningWay way);
+// The way's text; reading takes it without regard to ASCII case.
 const char* LearningWayText(LearningWay way);
 std::optional<LearningWay> ReadLearningWay(std::string_view text);
 
@@ -112,9 +124,9 @@ public:
   // Plays a copy of the game from `start` with the network as it is now (the game's gravity and
   // slowdown, nobody learning), calling `after` after each of the copy's ticks with its state and
   // its counts then and at the start, until `after` answers false.
-  virtual void Replay(const GameState& start,
-                      const std::function<bool(const GameState&, const GameStatistics& before,
-                                               const GameStatistics& now)>& after) = 0;
+  virtual void Replay(
+      const GameState& start,
+      const std::function<bool(const GameState&, const GameStatistics& before, const GameStatistics& now)>& after) = 0;
 };
 
 // A learner's view of the game: what it may read and the few things it may change.

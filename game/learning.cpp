@@ -220,10 +220,7 @@ void Game::ClearAllPatterns() {
 }
 
 void Game::ForgetLearning() {
-  for (Learner* learner : {static_cast<Learner*>(&Imitation), static_cast<Learner*>(&OwnSuccesses),
-                           static_cast<Learner*>(&Evolution), &NoLearning}) {
-    learner->Forget();
-  }
+  for (Learner* learner : learners_) learner->Forget();
 }
 
 void Game::StartNewNetwork() {
@@ -245,9 +242,9 @@ void Game::GoOnFromLoadedNetwork(bool gravity, bool slowdown) {
   ForgetLearning();
 }
 
-void Game::Replay(const GameState& start,
-                  const std::function<bool(const GameState&, const GameStatistics& before, const GameStatistics& now)>&
-                      after) {
+void Game::Replay(
+    const GameState& start,
+    const std::function<bool(const GameState&, const GameStatistics& before, const GameStatistics& now)>& after) {
   if (!replayCopy_) {
     replayCopy_ = std::make_unique<Game>(network_);
     replayCopy_->SeedRandom(0);

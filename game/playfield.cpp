@@ -17,7 +17,6 @@ constexpr double MaxFallSpeed = 4.0;      // a faster fall is cut to this; risin
 constexpr double SlowdownFactor = 0.995;  // BallVX is multiplied by this every tick with slowdown on
 constexpr double NeutralOutput = 0.5;     // the network output that leaves its bat still
 
-
 // Truncation toward zero, as every conversion of a double to an integer in the game. A value
 // outside the int range (not reached in play) is clamped instead of being undefined behaviour.
 int Truncate(double value) {
@@ -280,12 +279,4 @@ void Game::TimerTimer() {
 
 void Game::ChooseLearningWay(LearningWay way) { chosenWay_ = way; }
 
-Learner& Game::ActiveLearner() {
-  switch (activeWay_) {
-    case LearningWay::Teacher: return Imitation;
-    case LearningWay::Successes: return OwnSuccesses;
-    case LearningWay::Evolution: return Evolution;
-    case LearningWay::None: break;
-  }
-  return NoLearning;
-}
+Learner& Game::ActiveLearner() { return *learners_[static_cast<std::size_t>(activeWay_)]; }

@@ -26,15 +26,7 @@ WaySettings OwnSettings(LearningWay way, const WaySettings& settings) {
   return own;
 }
 
-const char* WayPhrase(LearningWay way) {
-  switch (way) {
-    case LearningWay::Teacher: return "imitation";
-    case LearningWay::Successes: return "own successes";
-    case LearningWay::Evolution: return "evolution";
-    case LearningWay::None: return "no learning";
-  }
-  return "imitation";
-}
+const char* WayPhrase(LearningWay way) { return InfoOf(way).phrase; }
 
 std::string WayText(LearningWay way, const WaySettings& settings, bool differingOnly) {
   if (differingOnly && way == LearningWay::Teacher) return "";
