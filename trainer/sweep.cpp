@@ -16,6 +16,9 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "trainer/comparison.h"
+#include "trainer/comparison_chart.h"
+#include "trainer/comparison_csv.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
@@ -117,17 +120,19 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   expand(o.teacherDelays, [](RunSettings& settings, int delay) { settings.teacher.delay = delay; });
   expand(o.teacherNoises, [](RunSettings& settings, double noise) { settings.teacher.noise = noise; });
   for (const LearningSettingInfo& info : LearningSettingTable()) {
-    expand(o.learning[static_cast<std::size_t>(info.setting)], [&info](RunSettings& settings, std::optional<double> value) {
-      if (value) settings.learning.Set(info.setting, *value);
-    });
+    expand(o.learning[static_cast<std::size_t>(info.setting)],
+           [&info](RunSettings& settings, std::optional<double> value) {
+             if (value) settings.learning.Set(info.setting, *value);
+           });
   }
   expand(o.ways, [](RunSettings& settings, LearningWay way) { settings.learnFrom = way; });
   // A way's setting multiplies only the configurations of its way.
   for (const WaySettingInfo& info : WaySettingTable()) {
     const std::vector<double>& values = o.waySettings[static_cast<std::size_t>(info.setting)];
     if (values.empty()) continue;
-    expandWhere(values, [&info](RunSettings& settings, double value) { SetWaySetting(info, value, settings.ways); },
-                [&info](const RunSettings& settings) { return settings.learnFrom == info.way; });
+    expandWhere(
+        values, [&info](RunSettings& settings, double value) { SetWaySetting(info, value, settings.ways); },
+        [&info](const RunSettings& settings) { return settings.learnFrom == info.way; });
   }
   std::vector<PlannedRun> all;
   for (std::size_t c = 0; c < configurations.size(); ++c) {
@@ -269,8 +274,8 @@ void Sweep::DrawProgress(std::ostream& out, double seconds, const std::vector<st
   double done = 0.0;
   for (double fraction : fractions) done += std::min(1.0, fraction);
   const double share = fractions.empty() ? 1.0 : done / static_cast<double>(fractions.size());
-  std::string line = "\r" + IntegerText(finished) + "/" + IntegerText(static_cast<std::int64_t>(planned_.size())) +
-                     " runs done";
+  std::string line =
+      "\r" + IntegerText(finished) + "/" + IntegerText(static_cast<std::int64_t>(planned_.size())) + " runs done";
   line += "  " + IntegerText(seconds > 0.0 ? static_cast<std::int64_t>(static_cast<double>(allTicks) / seconds) : 0) +
           " ticks/s in all";
   line += "  left " + (share > 0.0 ? DurationText(seconds * (1.0 - share) / share) : std::string("?"));
