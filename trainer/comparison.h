@@ -53,6 +53,6 @@ std::string SeedsText(const std::vector<std::uint32_t>& seeds);
 std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer);
 // Whether the rows' lengths (ticks or returns, block) differ, so that their labels must name them.
 bool LengthsDiffer(const std::vector<ComparisonRow>& rows);
-// A configuration's settings in the order a sweep multiplies them (Sweep's constructor): the
+// A configuration's settings in the order a sweep multiplies them (sweep.cpp's Configurations): the
 // network outermost, the ways' settings innermost, then the lengths; each value as a text.
 std::vector<std::string> SettingsInSweepOrder(const RunSettings& s);
