@@ -57,19 +57,11 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
            {"configuration", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.label); }},
            {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
            {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
-           {"coach", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.coach); }},
-           {"gravity", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.gravity); }},
-           {"slowdown", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.slowdown); }},
-           {"pingpong", [](std::string& t, const ComparisonLine& l) { AppendSwitch(t, l.row.settings.pingpong); }},
        },
+       SwitchColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
        LearningColumns<ComparisonLine>(
            [](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false),
-       {
-           {"teacher_delay",
-            [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.teacher.delay); }},
-           {"teacher_noise",
-            [](std::string& t, const ComparisonLine& l) { t += FloatToExactText(l.row.settings.teacher.noise); }},
-       },
+       TeacherColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
        WayColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
        {
            {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},

@@ -104,8 +104,15 @@ std::vector<CsvColumn<RunResult>> MilestoneColumns() {
   return columns;
 }
 
-// The result file's columns, each written from a run's result and read back into one.
 using ResultColumn = CsvColumn<RunResult>;
+
+// A column of one of a result's counts, written and read back as a whole number.
+ResultColumn IntegerColumn(std::string_view name, std::int64_t RunResult::*count, bool optional = false) {
+  return {name, [count](std::string& t, const RunResult& r) { AppendInteger(t, r.*count); },
+          [count](const CsvField& f, RunResult& r) { r.*count = f.Integer(); }, optional};
+}
+
+// The result file's columns, each written from a run's result and read back into one.
 const std::vector<ResultColumn>& ResultColumns() {
   static const std::vector<ResultColumn> columns = Spliced<RunResult>(
       {{
@@ -113,29 +120,11 @@ const std::vector<ResultColumn>& ResultColumns() {
             [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
            {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
             [](const CsvField& f, RunResult& r) { r.settings.loadFile = f.Text(); }},
-           {"coach", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.coach); },
-            [](const CsvField& f, RunResult& r) { r.settings.coach = f.Switch(); }},
-           {"gravity", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.gravity); },
-            [](const CsvField& f, RunResult& r) { r.settings.gravity = f.Switch(); }},
-           {"slowdown", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.slowdown); },
-            [](const CsvField& f, RunResult& r) { r.settings.slowdown = f.Switch(); }},
-           {"pingpong", [](std::string& t, const RunResult& r) { AppendSwitch(t, r.settings.pingpong); },
-            [](const CsvField& f, RunResult& r) { r.settings.pingpong = f.Switch(); }},
        },
+       SwitchColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
        LearningColumns<RunResult>(
            [](auto& r) -> auto& { return r.settings.learning; }, true),
-       {
-           // The teacher's manner; results written before it could be chosen had the perfect rule's.
-           {"teacher_delay", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.teacher.delay); },
-            [](const CsvField& f, RunResult& r) {
-              r.settings.teacher.delay =
-                  static_cast<int>(std::clamp<std::int64_t>(f.Integer(), -1, MaxTeacherDelay + 1));
-            },
-            true},
-           {"teacher_noise",
-            [](std::string& t, const RunResult& r) { t += FloatToExactText(r.settings.teacher.noise); },
-            [](const CsvField& f, RunResult& r) { r.settings.teacher.noise = f.Decimal(); }, true},
-       },
+       TeacherColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
        WayColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
        {
            {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
@@ -163,32 +152,18 @@ const std::vector<ResultColumn>& ResultColumns() {
             }},
            {"network_shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.networkShape); },
             [](const CsvField& f, RunResult& r) { r.networkShape = f.Text(); }},
-           {"ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.ticks); },
-            [](const CsvField& f, RunResult& r) { r.ticks = f.Integer(); }},
-           {"learning_steps", [](std::string& t, const RunResult& r) { AppendInteger(t, r.learningSteps); },
-            [](const CsvField& f, RunResult& r) { r.learningSteps = f.Integer(); }},
+           IntegerColumn("ticks", &RunResult::ticks),
+           IntegerColumn("learning_steps", &RunResult::learningSteps),
            {"seconds", [](std::string& t, const RunResult& r) { AppendFixed(t, r.seconds, 3); },
             [](const CsvField& f, RunResult& r) { r.seconds = f.Decimal(); }},
-           {"network_returns_second_half",
-            [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkReturns); },
-            [](const CsvField& f, RunResult& r) { r.networkReturns = f.Integer(); }},
-           {"network_missed_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkMissed); },
-            [](const CsvField& f, RunResult& r) { r.networkMissed = f.Integer(); }},
-           {"opponent_returns_second_half",
-            [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentReturns); },
-            [](const CsvField& f, RunResult& r) { r.opponentReturns = f.Integer(); }},
-           {"opponent_missed_second_half",
-            [](std::string& t, const RunResult& r) { AppendInteger(t, r.opponentMissed); },
-            [](const CsvField& f, RunResult& r) { r.opponentMissed = f.Integer(); }},
+           IntegerColumn("network_returns_second_half", &RunResult::networkReturns),
+           IntegerColumn("network_missed_second_half", &RunResult::networkMissed),
+           IntegerColumn("opponent_returns_second_half", &RunResult::opponentReturns),
+           IntegerColumn("opponent_missed_second_half", &RunResult::opponentMissed),
            // The drift; results written before it was measured have none.
-           {"approach_ticks_second_half", [](std::string& t, const RunResult& r) { AppendInteger(t, r.approachTicks); },
-            [](const CsvField& f, RunResult& r) { r.approachTicks = f.Integer(); }, true},
-           {"play_agreements_second_half",
-            [](std::string& t, const RunResult& r) { AppendInteger(t, r.playAgreements); },
-            [](const CsvField& f, RunResult& r) { r.playAgreements = f.Integer(); }, true},
-           {"learning_steps_second_half",
-            [](std::string& t, const RunResult& r) { AppendInteger(t, r.secondHalfSteps); },
-            [](const CsvField& f, RunResult& r) { r.secondHalfSteps = f.Integer(); }, true},
+           IntegerColumn("approach_ticks_second_half", &RunResult::approachTicks, true),
+           IntegerColumn("play_agreements_second_half", &RunResult::playAgreements, true),
+           IntegerColumn("learning_steps_second_half", &RunResult::secondHalfSteps, true),
            {"squared_error_second_half",
             [](std::string& t, const RunResult& r) { t += FloatToExactText(r.squaredError); },
             [](const CsvField& f, RunResult& r) { r.squaredError = f.Decimal(); }, true},
@@ -201,14 +176,9 @@ const std::vector<ResultColumn>& ResultColumns() {
             },
             true},
            // Results written before the ways to learn: the network played every approach on its own.
-           {"network_own_returns_second_half",
-            [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnReturns); },
-            [](const CsvField& f, RunResult& r) { r.networkOwnReturns = f.Integer(); }, true},
-           {"network_own_missed_second_half",
-            [](std::string& t, const RunResult& r) { AppendInteger(t, r.networkOwnMissed); },
-            [](const CsvField& f, RunResult& r) { r.networkOwnMissed = f.Integer(); }, true},
-           {"judged_ticks", [](std::string& t, const RunResult& r) { AppendInteger(t, r.judgedTicks); },
-            [](const CsvField& f, RunResult& r) { r.judgedTicks = f.Integer(); }, true},
+           IntegerColumn("network_own_returns_second_half", &RunResult::networkOwnReturns, true),
+           IntegerColumn("network_own_missed_second_half", &RunResult::networkOwnMissed, true),
+           IntegerColumn("judged_ticks", &RunResult::judgedTicks, true),
        },
        MilestoneColumns()});
   return columns;

@@ -1,8 +1,10 @@
-// The CSV columns of a run's settings that the result file and the comparison CSV share: a switch,
-// the learning's settings and the ways' settings, each column written from a row and, for the
-// result file, read back into one. Internal to trainer/.
+// The CSV columns of a run's settings that the result file and the comparison CSV share: the
+// switches, the learning's settings, the teacher's manner and the ways' settings, each column written from a row and,
+// for the result file, read back into one. Internal to trainer/.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "game/learners.h"
+#include "game/teachers.h"
 #include "network/learning_settings.h"
+#include "network/numbers.h"
 #include "trainer/csv.h"
 #include "trainer/learning.h"
 
@@ -21,6 +25,44 @@ void AppendSwitch(std::string& text, bool on);
 void AppendSetting(std::string& text, const LearningSettingInfo& info, const LearningChoice& choice);
 // And read back so: empty for the network's own.
 void ReadSetting(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice);
+
+// The switches, a column each ("on" or "off"), for rows whose settings `of` gives; read back where
+// `of` gives them to change.
+template <typename Row, typename SettingsOf>
+std::vector<CsvColumn<Row>> SwitchColumns(SettingsOf of) {
+  using Settings = std::remove_reference_t<decltype(of(std::declval<Row&>()))>;
+  using Switch = bool std::remove_const_t<Settings>::*;
+  static constexpr std::pair<const char*, Switch> switches[] = {{"coach", &std::remove_const_t<Settings>::coach},
+                                                                {"gravity", &std::remove_const_t<Settings>::gravity},
+                                                                {"slowdown", &std::remove_const_t<Settings>::slowdown},
+                                                                {"pingpong", &std::remove_const_t<Settings>::pingpong}};
+  std::vector<CsvColumn<Row>> columns;
+  for (const auto& [name, member] : switches) {
+    CsvColumn<Row> column{name, [of, member](std::string& t, const Row& row) { AppendSwitch(t, of(row).*member); }};
+    if constexpr (!std::is_const_v<Settings>) {
+      column.read = [of, member](const CsvField& f, Row& row) { of(row).*member = f.Switch(); };
+    }
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+// The teacher's manner, its delay and its noise, for rows whose settings `of` gives. Results
+// written before it could be chosen have neither: the perfect rule's.
+template <typename Row, typename SettingsOf>
+std::vector<CsvColumn<Row>> TeacherColumns(SettingsOf of) {
+  std::vector<CsvColumn<Row>> columns{
+      {"teacher_delay", [of](std::string& t, const Row& row) { AppendInteger(t, of(row).teacher.delay); }},
+      {"teacher_noise", [of](std::string& t, const Row& row) { t += FloatToExactText(of(row).teacher.noise); }}};
+  if constexpr (!std::is_const_v<std::remove_reference_t<decltype(of(std::declval<Row&>()))>>) {
+    columns[0].read = [of](const CsvField& f, Row& row) {
+      of(row).teacher.delay = static_cast<int>(std::clamp<std::int64_t>(f.Integer(), -1, MaxTeacherDelay + 1));
+    };
+    columns[1].read = [of](const CsvField& f, Row& row) { of(row).teacher.noise = f.Decimal(); };
+    for (CsvColumn<Row>& column : columns) column.optional = true;
+  }
+  return columns;
+}
 
 // One column per learning setting of the table, in its order, for rows whose choice `of` gives.
 template <typename Row, typename ChoiceOf>
