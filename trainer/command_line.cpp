@@ -521,9 +521,9 @@ TeacherSettings ReadTeacherOptions(const TeacherTexts& texts) {
   return teacher;
 }
 
-// The options a single run and a sweep share, in their help's words for one run (`lists` false)
-// or for a sweep's runs; the counts from 1 to MaxCount, also written as "1e6". The network to
-// train: a new one's shape, or a file's ...
+// The options a single run and a sweep share, each helper adding them where each command's help
+// lists them, in its words for one run (`lists` false) or for a sweep's runs; the counts from 1 to
+// MaxCount, also written as "1e6". The network to train: a new one's shape, or a file's.
 template <typename Files>
 void AddNetworkOptions(CLI::App& app, std::string& shape, Files& load, bool lists) {
   CLI::Option* shapeOption =
@@ -542,7 +542,7 @@ void AddNetworkOptions(CLI::App& app, std::string& shape, Files& load, bool list
       ->excludes(shapeOption);
 }
 
-// ... how long each run plays, in ticks or in the opponent's returns, ...
+// How long each run plays: game ticks, or the opponent's returns.
 void AddLengthOptions(CLI::App& app, std::int64_t& ticks, std::int64_t& returns, bool lists) {
   CLI::Option* ticksOption = app.add_option("--ticks", ticks,
                                             lists ? "Game ticks of each run, such as 1e6 (at most 1e12)"
@@ -560,7 +560,7 @@ void AddLengthOptions(CLI::App& app, std::int64_t& ticks, std::int64_t& returns,
       ->excludes(ticksOption);
 }
 
-// ... and the rallies per point of the learning curve.
+// The rallies per point of the learning curve.
 void AddBlockOption(CLI::App& app, std::int64_t& block, bool lists) {
   app.add_option("--block", block,
                  lists ? "Rallies per point of the learning curves. Without it each run chooses its block as a "

@@ -62,6 +62,8 @@ struct RunResult {
 // characters other than letters, digits, ".", "-" and "+" of a network file's name as "_".
 std::string RunName(const RunSettings& settings, std::uint32_t seed);
 
+// A finished run's result: its settings, seed and place among the configurations, and the counts
+// the trainer kept (the second half's from its halfway statistics).
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration);
 // A run's result as a CSV file (a header and one line), and read back from one; the curve comes
 // from the curve CSV beside it. Reading throws TrainingError naming the file and what is wrong.

@@ -3,12 +3,11 @@
 #include "trainer/settings_columns.h"
 
 void AppendSwitch(std::string& text, bool on) { text += on ? "on" : "off"; }
-// A learning setting asked for, as its column writes it: empty where the run took the network's own.
+
 void AppendSetting(std::string& text, const LearningSettingInfo& info, const LearningChoice& choice) {
   if (choice.Has(info.setting)) text += SettingText(info, choice.values);
 }
 
-// And read back so: empty for the network's own.
 void ReadSetting(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice) {
   if (field.Text().empty()) return choice.Unset(info.setting);
   LearningChoice read = choice;
