@@ -30,16 +30,18 @@ void ReadSetting(const CsvField& field, const LearningSettingInfo& info, Learnin
 // `of` gives them to change.
 template <typename Row, typename SettingsOf>
 std::vector<CsvColumn<Row>> SwitchColumns(SettingsOf of) {
-  using Settings = std::remove_reference_t<decltype(of(std::declval<Row&>()))>;
-  using Switch = bool std::remove_const_t<Settings>::*;
-  static constexpr std::pair<const char*, Switch> switches[] = {{"coach", &std::remove_const_t<Settings>::coach},
-                                                                {"gravity", &std::remove_const_t<Settings>::gravity},
-                                                                {"slowdown", &std::remove_const_t<Settings>::slowdown},
-                                                                {"pingpong", &std::remove_const_t<Settings>::pingpong}};
+  using Given = std::remove_reference_t<decltype(of(std::declval<Row&>()))>;
+  using Settings = std::remove_const_t<Given>;
+  static constexpr std::pair<const char*, bool Settings::*> switches[] = {{"coach", &Settings::coach},
+                                                                          {"gravity", &Settings::gravity},
+                                                                          {"slowdown", &Settings::slowdown},
+                                                                          {"pingpong", &Settings::pingpong}};
   std::vector<CsvColumn<Row>> columns;
-  for (const auto& [name, member] : switches) {
-    CsvColumn<Row> column{name, [of, member](std::string& t, const Row& row) { AppendSwitch(t, of(row).*member); }};
-    if constexpr (!std::is_const_v<Settings>) {
+  for (const auto& entry : switches) {
+    bool Settings::*const member = entry.second;
+    CsvColumn<Row> column{entry.first,
+                          [of, member](std::string& t, const Row& row) { AppendSwitch(t, of(row).*member); }};
+    if constexpr (!std::is_const_v<Given>) {
       column.read = [of, member](const CsvField& f, Row& row) { of(row).*member = f.Switch(); };
     }
     columns.push_back(std::move(column));
