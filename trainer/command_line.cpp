@@ -521,32 +521,62 @@ TeacherSettings ReadTeacherOptions(const TeacherTexts& texts) {
   return teacher;
 }
 
+// The options a single run and a sweep share, each helper adding them where each command's help
+// lists them, in its words for one run (`lists` false) or for a sweep's runs; the counts from 1 to
+// MaxCount, also written as "1e6". The network to train: a new one's shape, or a file's.
+template <typename Files>
+void AddNetworkOptions(CLI::App& app, std::string& shape, Files& load, bool lists) {
+  CLI::Option* shapeOption =
+      app.add_option("--shape", shape,
+                     lists ? "Shapes of new networks, such as 5-3-10-1,5-10-1"
+                           : "Shape of a new network: neurons per layer, inputs first; at least an input and an "
+                             "output layer, none of them empty")
+          ->type_name(lists ? "LIST" : "TEXT")
+          ->capture_default_str();
+  app.add_option("--load", load,
+                 lists ? "Go on training the networks in these files instead of new ones (one or more, each after "
+                         "--load or all after one)"
+                       : "Go on training the network in this file (saved by the window or by this program) instead "
+                         "of a new one; its gravity and slowdown settings apply")
+      ->type_name("FILE")
+      ->excludes(shapeOption);
+}
+
+// How long each run plays: game ticks, or the opponent's returns.
+void AddLengthOptions(CLI::App& app, std::int64_t& ticks, std::int64_t& returns, bool lists) {
+  CLI::Option* ticksOption = app.add_option("--ticks", ticks,
+                                            lists ? "Game ticks of each run, such as 1e6 (at most 1e12)"
+                                                  : "Game ticks to play, such as 1000000 or 1e6 (at most 1e12)")
+                                 ->type_name("N")
+                                 ->capture_default_str()
+                                 ->transform(WholeNumberIn(1, MaxCount, true));
+  app.add_option("--returns", returns,
+                 lists ? "Each run until the automatic opponent has returned this many balls, instead of --ticks "
+                         "(at most 1e12)"
+                       : "Play until the automatic opponent has returned this many balls, instead of --ticks (at "
+                         "most 1e12)")
+      ->type_name("N")
+      ->transform(WholeNumberIn(1, MaxCount, true))
+      ->excludes(ticksOption);
+}
+
+// The rallies per point of the learning curve.
+void AddBlockOption(CLI::App& app, std::int64_t& block, bool lists) {
+  app.add_option("--block", block,
+                 lists ? "Rallies per point of the learning curves. Without it each run chooses its block as a "
+                         "single run does, and the chart merges the seeds' blocks into the largest of them"
+                       : "Rallies per point of the learning curve (a rally ends at a point). Without it the block is "
+                         "chosen as the run goes: it starts at 1 and doubles until the curve has 100 to 200 points, "
+                         "however long the rallies are")
+      ->type_name("N")
+      ->transform(WholeNumberIn(1, MaxCount, true));
+}
+
 void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
   TrainingOptions& options = command.options;
   std::uint32_t& seed = command.seed;
-  // Counts: from 1 to MaxCount, also written as "1e6". Seeds: plain digits.
-  const CLI::Validator count = WholeNumberIn(1, MaxCount, true);
-
-  CLI::Option* ticks =
-      app.add_option("--ticks", options.ticks, "Game ticks to play, such as 1000000 or 1e6 (at most 1e12)")
-          ->type_name("N")
-          ->capture_default_str()
-          ->transform(count);
-  app.add_option("--returns", options.returns,
-                 "Play until the automatic opponent has returned this many balls, instead of --ticks (at most 1e12)")
-      ->type_name("N")
-      ->transform(count)
-      ->excludes(ticks);
-  CLI::Option* shape = app.add_option("--shape", options.shape,
-                                      "Shape of a new network: neurons per layer, inputs first; at least an input and "
-                                      "an output layer, none of them empty")
-                           ->type_name("TEXT")
-                           ->capture_default_str();
-  app.add_option("--load", options.loadFile,
-                 "Go on training the network in this file (saved by the window or by this program) instead of "
-                 "a new one; its gravity and slowdown settings apply")
-      ->type_name("FILE")
-      ->excludes(shape);
+  AddLengthOptions(app, options.ticks, options.returns, false);
+  AddNetworkOptions(app, options.shape, options.loadFile, false);
   AddSwitchOptions(app, command.switches, false);
   command.seedOption =
       app.add_option("--seed", seed,
@@ -562,12 +592,7 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
       ->capture_default_str();
   app.add_option("--csv", options.csvFile, "Write the learning curve to this CSV file")->type_name("FILE");
   app.add_option("--svg", options.svgFile, "Draw the learning curve as an SVG chart into this file")->type_name("FILE");
-  app.add_option("--block", options.block,
-                 "Rallies per point of the learning curve (a rally ends at a point). Without it the block is "
-                 "chosen as the run goes: it starts at 1 and doubles until the curve has 100 to 200 points, "
-                 "however long the rallies are")
-      ->type_name("N")
-      ->transform(count);
+  AddBlockOption(app, options.block, false);
 }
 
 // Trains, saves and summarises; Ctrl-C (or SIGTERM) stops the run after its current tick, and what
@@ -631,39 +656,13 @@ struct SweepCommand {
 void AddSweepOptions(CLI::App& sweep, SweepCommand& command) {
   SweepOptions& sweepOptions = command.options;
   sweepOptions.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const CLI::Validator count = WholeNumberIn(1, MaxCount, true);
-  CLI::Option* sweepShape =
-      sweep.add_option("--shape", command.shapes, "Shapes of new networks, such as 5-3-10-1,5-10-1")
-          ->type_name("LIST")
-          ->capture_default_str();
-  sweep
-      .add_option("--load", sweepOptions.loadFiles,
-                  "Go on training the networks in these files instead of new ones (one or more, each after "
-                  "--load or all after one)")
-      ->type_name("FILE")
-      ->excludes(sweepShape);
+  AddNetworkOptions(sweep, command.shapes, sweepOptions.loadFiles, true);
   sweep.add_option("--seed", command.seeds, "Seeds: numbers and ranges, such as 1-4 or 1,5,9")
       ->type_name("LIST")
       ->capture_default_str();
   AddSwitchOptions(sweep, command.switches, true);
-  CLI::Option* sweepTicks =
-      sweep.add_option("--ticks", sweepOptions.ticks, "Game ticks of each run, such as 1e6 (at most 1e12)")
-          ->type_name("N")
-          ->capture_default_str()
-          ->transform(count);
-  sweep
-      .add_option("--returns", sweepOptions.returns,
-                  "Each run until the automatic opponent has returned this many balls, instead of --ticks (at "
-                  "most 1e12)")
-      ->type_name("N")
-      ->transform(count)
-      ->excludes(sweepTicks);
-  sweep
-      .add_option("--block", sweepOptions.block,
-                  "Rallies per point of the learning curves. Without it each run chooses its block as a single "
-                  "run does, and the chart merges the seeds' blocks into the largest of them")
-      ->type_name("N")
-      ->transform(count);
+  AddLengthOptions(sweep, sweepOptions.ticks, sweepOptions.returns, true);
+  AddBlockOption(sweep, sweepOptions.block, true);
   sweep.add_option("--jobs", sweepOptions.jobs, "Runs at once (default: the machine's hardware threads)")
       ->type_name("N")
       ->transform(WholeNumberIn(1, 4096, false));

@@ -242,10 +242,42 @@ void AppendDriftPanel(std::string& svg, const chart::Frame& rates, const std::ve
   }
 }
 
-}  // namespace
+// The two bats' return rates, and the network's on the approaches it played on its own output.
+const Series NetworkSeries{NetworkColour, "", NetworkReturnRate};
+const Series OpponentSeries{OpponentColour, "5,3", PlayerReturnRate};
+const Series OwnSeries{OwnColour, "2,2", OwnPlayReturnRate};
 
-std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle) {
-  blockRallies = std::max<std::int64_t>(1, blockRallies);
+// A legend entry: a series' line and its name.
+struct LegendEntry {
+  const Series* series;
+  std::string name;
+};
+
+// A line of the legend under its entries: a text, after the sign of a short last block (a dotted
+// line to a hollow marker) or of the faint dots, or after neither, in grey.
+struct NoteLine {
+  std::string text;
+  bool shortMarker = false;
+  bool dots = false;
+};
+
+// What a run's chart shows, decided from its blocks before anything is drawn.
+struct CurveChart {
+  std::string title;
+  // The blocks the curves go through, in order: the blocks themselves, or the running rate's; a
+  // short last block last, drawn apart when `shortLast`. None: the run played no full rally.
+  std::vector<CurveBlock> lines;
+  bool shortLast = false;
+  bool markers = false;             // a marker at each point, where the points are few
+  std::vector<CurveBlock> dots;     // blocks drawn as faint dots under the running rate's lines
+  std::vector<Series> series;       // the curves, in the order drawn: the network's on top
+  std::vector<LegendEntry> legend;  // the curves' entries, left to right
+  std::vector<NoteLine> notes;      // the legend's lines under its entries
+  std::int64_t maxX = 1;            // the last point's tick
+};
+
+CurveChart ChartOf(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies) {
+  CurveChart shown;
   // A short last block is drawn apart, so that it is not read as a full one; when it holds under
   // half a block after full ones, its few rallies would only make the curves jump: left out.
   std::vector<CurveBlock> drawn = blocks;
@@ -261,98 +293,107 @@ std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRa
              std::to_string(blockRallies) + " rallies";
     }
   }
-  const bool shortLast = drawn.size() > full;
+  shown.shortLast = drawn.size() > full;
+  shown.maxX = drawn.empty() ? 1 : std::max<std::int64_t>(1, drawn.back().endTick);
   // Blocks of a few rallies: the lines are the running rate over the full blocks, each block a dot.
   const std::int64_t runningCount = RunningBlockCount(blockRallies);
   const bool running = runningCount > 1 && full > 0;
+  if (running) {
+    shown.dots.assign(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(full));
+    shown.lines = RunningBlocks(shown.dots, runningCount);
+    if (shown.shortLast) shown.lines.push_back(drawn.back());
+  } else {
+    shown.lines = drawn;
+    shown.markers = drawn.size() <= 60;
+  }
 
   // Without a full block there is no running rate: the title names the block.
   const std::string points = running ? PointText(blockRallies) : "per block of " + RalliesText(blockRallies);
-  const chart::Heading heading("ZelkPing learning curve: return rate " + points, subtitle);
+  shown.title = "ZelkPing learning curve: return rate " + points;
 
-  // The legend, between the subtitle and the plot, where no curve can cover it: the two series in
-  // a line, centred, then what the dots are, then the short block's note.
-  const double legendTop = heading.LegendTop();
-  const std::string networkName = "network (left bat), learning";
-  const std::string opponentName = "opponent (right bat)";
   // A way that explores: also the approaches the network played on its own, without exploring.
   const bool explored = std::any_of(blocks.begin(), blocks.end(), [](const CurveBlock& block) {
     return block.ownPlayReturns != block.networkReturns || block.ownPlayMisses != block.playerPoints;
   });
-  const std::string ownName = "network, its own play (without exploring)";
-  std::string dotsText;
+  shown.series = {OpponentSeries};
+  if (explored) shown.series.push_back(OwnSeries);
+  shown.series.push_back(NetworkSeries);
+  shown.legend = {{&NetworkSeries, "network (left bat), learning"}};
+  if (explored) shown.legend.push_back({&OwnSeries, "network, its own play (without exploring)"});
+  shown.legend.push_back({&OpponentSeries, "opponent (right bat)"});
+
   if (running) {
-    dotsText = "dots: each " + (blockRallies == 1 ? std::string("rally") : "block of " + RalliesText(blockRallies)) +
-               "; lines: the rate " + points + ", fewer at the start";
+    shown.notes.push_back({"dots: each " +
+                               (blockRallies == 1 ? std::string("rally") : "block of " + RalliesText(blockRallies)) +
+                               "; lines: the rate " + points + ", fewer at the start",
+                           false, true});
   }
+  if (!note.empty()) shown.notes.push_back({note, shown.shortLast, false});
+  return shown;
+}
+
+std::string DrawnChart(const CurveChart& shown, std::string_view subtitle) {
+  const chart::Heading heading(shown.title, subtitle);
+  // The legend, between the subtitle and the plot, where no curve can cover it: the series in a
+  // line, centred, then its notes.
+  const double legendTop = heading.LegendTop();
   double below = legendTop;  // the baseline of the legend's last line
-  if (!dotsText.empty()) below += chart::LineHeight;
-  if (!note.empty()) below += chart::LineHeight;
+  for (std::size_t i = 0; i < shown.notes.size(); ++i) below += chart::LineHeight;
 
   chart::Frame frame;
   frame.plotTop = below + 22;
-  frame.maxX = drawn.empty() ? 1 : std::max<std::int64_t>(1, drawn.back().endTick);
+  frame.maxX = shown.maxX;
   std::string svg;
   chart::AppendFrame(svg, frame, heading, chart::Height + chart::PanelHeight);
 
-  const Series network{NetworkColour, "", NetworkReturnRate};
-  const Series opponent{OpponentColour, "5,3", PlayerReturnRate};
-  const Series own{OwnColour, "2,2", OwnPlayReturnRate};
-  if (drawn.empty()) {
+  if (shown.lines.empty()) {
     chart::AppendText(svg, (chart::PlotLeft + chart::PlotRight) / 2, (frame.plotTop + chart::PlotBottom) / 2,
                       "text-anchor=\"middle\" fill=\"#444\"", "No rally ended: the run was too short for a point.");
-    AppendDriftPanel(svg, frame, {}, false);
-  } else if (running) {
-    const std::vector<CurveBlock> fullBlocks(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(full));
-    const std::vector<CurveBlock> runningBlocks = RunningBlocks(fullBlocks, runningCount);
-    AppendDots(svg, fullBlocks, opponent, frame);
-    AppendDots(svg, fullBlocks, network, frame);
-    std::vector<CurveBlock> lines = runningBlocks;
-    if (shortLast) lines.push_back(drawn.back());
-    AppendSeries(svg, lines, opponent, frame, false, shortLast);
-    if (explored) AppendSeries(svg, lines, own, frame, false, shortLast);
-    AppendSeries(svg, lines, network, frame, false, shortLast);
-    AppendDriftPanel(svg, frame, lines, shortLast);
   } else {
-    const bool markers = drawn.size() <= 60;
-    AppendSeries(svg, drawn, opponent, frame, markers, shortLast);
-    if (explored) AppendSeries(svg, drawn, own, frame, markers, shortLast);
-    AppendSeries(svg, drawn, network, frame, markers, shortLast);
-    AppendDriftPanel(svg, frame, drawn, shortLast);
+    AppendDots(svg, shown.dots, OpponentSeries, frame);
+    AppendDots(svg, shown.dots, NetworkSeries, frame);
+    for (const Series& series : shown.series) {
+      AppendSeries(svg, shown.lines, series, frame, shown.markers, shown.shortLast);
+    }
   }
+  AppendDriftPanel(svg, frame, shown.lines, shown.shortLast);
 
-  const double gap = explored ? 24 : 40;
-  double seriesWidth = chart::LegendItemWidth(networkName) + gap + chart::LegendItemWidth(opponentName);
-  if (explored) seriesWidth += gap + chart::LegendItemWidth(ownName);
-  double left = (chart::Width - seriesWidth) / 2;
-  chart::AppendLegendItem(svg, left, legendTop, NetworkColour, "", networkName);
-  left += chart::LegendItemWidth(networkName) + gap;
-  if (explored) {
-    chart::AppendLegendItem(svg, left, legendTop, OwnColour, "2,2", ownName);
-    left += chart::LegendItemWidth(ownName) + gap;
+  const double gap = shown.legend.size() > 2 ? 24 : 40;
+  double seriesWidth = 0.0;
+  for (std::size_t i = 0; i < shown.legend.size(); ++i) {
+    if (i > 0) seriesWidth += gap;
+    seriesWidth += chart::LegendItemWidth(shown.legend[i].name);
   }
-  chart::AppendLegendItem(svg, left, legendTop, OpponentColour, "5,3", opponentName);
+  double left = (chart::Width - seriesWidth) / 2;
+  for (const LegendEntry& entry : shown.legend) {
+    chart::AppendLegendItem(svg, left, legendTop, entry.series->colour, entry.series->dash, entry.name);
+    left += chart::LegendItemWidth(entry.name) + gap;
+  }
   double y = legendTop;
-  const auto noteLine = [&](std::string_view text, bool withShortMarker, bool withDots) {
+  for (const NoteLine& line : shown.notes) {
     y += chart::LineHeight;
     const double textX = 34;  // as a legend entry's name lies after its line
     const double room = chart::TextRoom - textX;
-    const std::string fitted = chart::FittedText(text, room, chart::FontSize);
+    const std::string fitted = chart::FittedText(line.text, room, chart::FontSize);
     const double x = (chart::Width - (textX + chart::TextWidth(fitted, chart::FontSize))) / 2;
-    if (withShortMarker) {
+    if (line.shortMarker) {
       AppendPolyline(
           svg, FixedText(x, 1) + "," + FixedText(y - 4, 1) + " " + FixedText(x + 20, 1) + "," + FixedText(y - 4, 1),
           "#444", ShortDash);
       chart::AppendMarker(svg, x + 24, y - 4, "#444", chart::Marker::Hollow);
-    } else if (withDots) {
+    } else if (line.dots) {
       chart::AppendMarker(svg, x + 8, y - 4, NetworkColour, chart::Marker::Faint);
       chart::AppendMarker(svg, x + 20, y - 4, OpponentColour, chart::Marker::Faint);
     }
-    chart::AppendText(svg, x + textX, y, withShortMarker || withDots ? "" : "fill=\"#444\"", fitted);
-  };
-  if (!dotsText.empty()) noteLine(dotsText, false, true);
-  if (!note.empty()) noteLine(note, shortLast, false);
+    chart::AppendText(svg, x + textX, y, line.shortMarker || line.dots ? "" : "fill=\"#444\"", fitted);
+  }
 
   svg += "</svg>\n";
   return svg;
+}
+
+}  // namespace
+
+std::string CurveSvg(const std::vector<CurveBlock>& blocks, std::int64_t blockRallies, std::string_view subtitle) {
+  return DrawnChart(ChartOf(blocks, std::max<std::int64_t>(1, blockRallies)), subtitle);
 }

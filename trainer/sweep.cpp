@@ -16,6 +16,9 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "trainer/comparison.h"
+#include "trainer/comparison_chart.h"
+#include "trainer/comparison_csv.h"
 #include "trainer/interrupt.h"
 #include "trainer/texts.h"
 
@@ -74,14 +77,21 @@ void SaveRun(const Trainer& trainer, const RunResult& result, const std::string&
   if (!resultFile.empty()) ReplaceFile(resultFile, RunResultCsv(result));
 }
 
-Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
-  const SweepOptions& o = options_;
+namespace {
+
+// The counts a sweep takes, before anything is planned.
+void CheckCounts(const SweepOptions& o) {
   if (o.jobs < 1) throw TrainingError("--jobs must be at least 1");
   if (o.returns < 0 || (o.returns == 0 && o.ticks < 1)) throw TrainingError("--ticks and --returns must be at least 1");
   if (o.block < 1 && o.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   if (o.parts < 1 || o.part < 1 || o.part > o.parts) throw TrainingError("--part must be K/N with 1 <= K <= N");
+}
 
-  // Every configuration, then every seed: the order of the lists as given, the network outermost.
+// The networks the sweep tries: the files to load, or else the shapes to build.
+const std::vector<std::string>& Networks(const SweepOptions& o) { return o.loadFiles.empty() ? o.shapes : o.loadFiles; }
+
+// Every configuration: the order of the lists as given, the network outermost.
+std::vector<RunSettings> Configurations(const SweepOptions& o) {
   std::vector<RunSettings> configurations(1);
   // Each configuration so far once per value, or as it is where `applies` says the values do not.
   const auto expandWhere = [&configurations](const auto& values, const auto& set, const auto& applies) {
@@ -101,8 +111,7 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   const auto expand = [&expandWhere](const auto& values, const auto& set) {
     expandWhere(values, set, [](const RunSettings&) { return true; });
   };
-  const std::vector<std::string>& networks = o.loadFiles.empty() ? o.shapes : o.loadFiles;
-  expand(networks, [&o](RunSettings& settings, const std::string& network) {
+  expand(Networks(o), [&o](RunSettings& settings, const std::string& network) {
     if (o.loadFiles.empty()) {
       settings.shape = network;
     } else {
@@ -117,18 +126,26 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
   expand(o.teacherDelays, [](RunSettings& settings, int delay) { settings.teacher.delay = delay; });
   expand(o.teacherNoises, [](RunSettings& settings, double noise) { settings.teacher.noise = noise; });
   for (const LearningSettingInfo& info : LearningSettingTable()) {
-    expand(o.learning[static_cast<std::size_t>(info.setting)], [&info](RunSettings& settings, std::optional<double> value) {
-      if (value) settings.learning.Set(info.setting, *value);
-    });
+    expand(o.learning[static_cast<std::size_t>(info.setting)],
+           [&info](RunSettings& settings, std::optional<double> value) {
+             if (value) settings.learning.Set(info.setting, *value);
+           });
   }
   expand(o.ways, [](RunSettings& settings, LearningWay way) { settings.learnFrom = way; });
   // A way's setting multiplies only the configurations of its way.
   for (const WaySettingInfo& info : WaySettingTable()) {
     const std::vector<double>& values = o.waySettings[static_cast<std::size_t>(info.setting)];
     if (values.empty()) continue;
-    expandWhere(values, [&info](RunSettings& settings, double value) { SetWaySetting(info, value, settings.ways); },
-                [&info](const RunSettings& settings) { return settings.learnFrom == info.way; });
+    expandWhere(
+        values, [&info](RunSettings& settings, double value) { SetWaySetting(info, value, settings.ways); },
+        [&info](const RunSettings& settings) { return settings.learnFrom == info.way; });
   }
+  return configurations;
+}
+
+// Every configuration with the sweep's lengths, checked, then every seed of it.
+std::vector<PlannedRun> PlanRuns(const SweepOptions& o) {
+  std::vector<RunSettings> configurations = Configurations(o);
   std::vector<PlannedRun> all;
   for (std::size_t c = 0; c < configurations.size(); ++c) {
     RunSettings& settings = configurations[c];
@@ -140,22 +157,30 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
     CheckWayChoice(settings.ways);
     for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, static_cast<int>(c)});
   }
-  // This part's equal share: runs first .. last-1.
-  const auto share = [&all, &o](int part) {
-    return static_cast<std::size_t>(static_cast<std::uint64_t>(all.size()) * static_cast<std::uint64_t>(part) /
-                                    static_cast<std::uint64_t>(o.parts));
-  };
-  planned_.assign(all.begin() + static_cast<std::ptrdiff_t>(share(o.part - 1)),
-                  all.begin() + static_cast<std::ptrdiff_t>(share(o.part)));
+  return all;
+}
 
-  // Every network can be built or loaded and can learn, as a single run checks it.
-  for (const std::string& network : networks) {
+// The part-th of `parts` equal shares of the runs, in their order.
+std::vector<PlannedRun> PartOf(const std::vector<PlannedRun>& all, int part, int parts) {
+  // Share k ends before run all.size() * k / parts.
+  const auto end = [&all, parts](int k) {
+    return static_cast<std::ptrdiff_t>(static_cast<std::uint64_t>(all.size()) * static_cast<std::uint64_t>(k) /
+                                       static_cast<std::uint64_t>(parts));
+  };
+  return {all.begin() + end(part - 1), all.begin() + end(part)};
+}
+
+// Every network can be built or loaded and can learn, as a single run checks it.
+void CheckNetworks(const SweepOptions& o) {
+  for (const std::string& network : Networks(o)) {
     RunSettings settings;
     (o.loadFiles.empty() ? settings.shape : settings.loadFile) = network;
     Trainer probe(OptionsFor(settings, 0));
   }
+}
 
-  // Two runs must not share their files: two network files may have the same name.
+// Two runs must not share their files: two network files may have the same name.
+void CheckRunNames(const std::vector<PlannedRun>& all) {
   std::set<std::string> names;
   for (const PlannedRun& run : all) {
     if (!names.insert(RunName(run.settings, run.seed)).second) {
@@ -163,23 +188,36 @@ Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
                           ": give the network files different names, and each seed once");
     }
   }
+}
 
-  // The outputs, before any run.
+// The outputs, before any run: the comparison's files, and the output directory with every file
+// of this part's runs.
+void CheckOutputs(const SweepOptions& o, const std::vector<PlannedRun>& planned) {
   if (!o.csvFile.empty()) CheckWritable(o.csvFile, "comparison CSV");
   if (!o.svgFile.empty()) CheckWritable(o.svgFile, "comparison SVG");
   if (!o.csvFile.empty() && o.csvFile == o.svgFile) throw TrainingError("--csv and --svg name the same file");
-  if (!o.outputDirectory.empty()) {
-    CheckOutputDirectory(o.outputDirectory);
-    std::error_code error;
-    std::filesystem::create_directories(PathFromUtf8(o.outputDirectory), error);
-    if (error) throw TrainingError("--output-dir " + Quoted(o.outputDirectory) + ": " + error.message());
-    for (const PlannedRun& run : planned_) {
-      const RunFiles files = FilesOf(o.outputDirectory, run.settings, run.seed);
-      CheckWritable(files.network, "network file");
-      CheckWritable(files.curve, "curve CSV");
-      CheckWritable(files.result, "result CSV");
-    }
+  if (o.outputDirectory.empty()) return;
+  CheckOutputDirectory(o.outputDirectory);
+  std::error_code error;
+  std::filesystem::create_directories(PathFromUtf8(o.outputDirectory), error);
+  if (error) throw TrainingError("--output-dir " + Quoted(o.outputDirectory) + ": " + error.message());
+  for (const PlannedRun& run : planned) {
+    const RunFiles files = FilesOf(o.outputDirectory, run.settings, run.seed);
+    CheckWritable(files.network, "network file");
+    CheckWritable(files.curve, "curve CSV");
+    CheckWritable(files.result, "result CSV");
   }
+}
+
+}  // namespace
+
+Sweep::Sweep(SweepOptions options) : options_(std::move(options)) {
+  CheckCounts(options_);
+  const std::vector<PlannedRun> all = PlanRuns(options_);
+  planned_ = PartOf(all, options_.part, options_.parts);
+  CheckNetworks(options_);
+  CheckRunNames(all);
+  CheckOutputs(options_, planned_);
 }
 
 bool Sweep::Run(std::ostream* progress, const std::atomic<bool>& stop) {
@@ -269,8 +307,8 @@ void Sweep::DrawProgress(std::ostream& out, double seconds, const std::vector<st
   double done = 0.0;
   for (double fraction : fractions) done += std::min(1.0, fraction);
   const double share = fractions.empty() ? 1.0 : done / static_cast<double>(fractions.size());
-  std::string line = "\r" + IntegerText(finished) + "/" + IntegerText(static_cast<std::int64_t>(planned_.size())) +
-                     " runs done";
+  std::string line =
+      "\r" + IntegerText(finished) + "/" + IntegerText(static_cast<std::int64_t>(planned_.size())) + " runs done";
   line += "  " + IntegerText(seconds > 0.0 ? static_cast<std::int64_t>(static_cast<double>(allTicks) / seconds) : 0) +
           " ticks/s in all";
   line += "  left " + (share > 0.0 ? DurationText(seconds * (1.0 - share) / share) : std::string("?"));

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "trainer/comparison.h"
 #include "trainer/run.h"
+#include "trainer/run_result.h"
 
 // The single run's options for these settings and seed, with no files to write.
 TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed);
@@ -22,8 +22,8 @@ struct SweepOptions {
   std::vector<std::string> shapes{DefaultShape};
   std::vector<std::string> loadFiles;  // instead of shapes
   std::vector<bool> coach{false}, gravity{false}, slowdown{false}, pingpong{false};
-  std::vector<int> teacherDelays{0};        // the teacher's reaction delay, ticks
-  std::vector<double> teacherNoises{0.0};   // its unsteadiness
+  std::vector<int> teacherDelays{0};       // the teacher's reaction delay, ticks
+  std::vector<double> teacherNoises{0.0};  // its unsteadiness
   // The learning's settings; an unset one is the network's own (the defaults, or a loaded file's).
   // Per setting of network/'s table, the values to try (a choice as its index); none: the network's own.
   std::array<std::vector<std::optional<double>>, LearningSettingCount> learning = [] {
@@ -40,8 +40,8 @@ struct SweepOptions {
   std::int64_t returns = 0;
   // Rallies per point of the curves; AutomaticBlock: each run chooses its own, as a single run does.
   std::int64_t block = AutomaticBlock;
-  int jobs = 1;      // runs at once
-  int part = 1;      // this part of `parts` equal shares of the runs
+  int jobs = 1;  // runs at once
+  int part = 1;  // this part of `parts` equal shares of the runs
   int parts = 1;
   std::string outputDirectory;  // every run's network file, curve and result; empty: none
   std::string csvFile;          // the comparison table
