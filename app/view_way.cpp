@@ -124,16 +124,16 @@ public:
     if (game.ChosenLearningWay() != game.ActiveLearningWay()) {
       state = tr("Zvoleno „%1“, platí od příštího příletu míče; zatím „%2“.")
                   .arg(WayName(game.ChosenLearningWay()), WayName(game.ActiveLearningWay()));
-    } else if (game.ActiveLearningWay() == LearningWay::Successes) {
+    } else if (const LearnerFigures figures = game.ActiveLearner().Figures(); figures.exploration) {
       state = tr("Náhodný tah teď v %1 % tahů; nevrácených z posledních příletů %2 %.")
-                  .arg(DecimalText(std::round(game.OwnSuccesses.Exploration() * 1000.0) / 10.0),
-                       DecimalText(std::round(game.OwnSuccesses.MissShare() * 1000.0) / 10.0));
-    } else if (game.ActiveLearningWay() == LearningWay::Evolution) {
+                  .arg(DecimalText(std::round(*figures.exploration * 1000.0) / 10.0),
+                       DecimalText(std::round(figures.missShare.value_or(0.0) * 1000.0) / 10.0));
+    } else if (figures.stepSize) {
       const GameStatistics& s = game.Statistics;
       state = tr("Kandidátů: %1, převzatých: %2, krok teď %3; tahů na kopiích hry: %4")
                   .arg(s.Candidates)
                   .arg(s.Improvements)
-                  .arg(DecimalText(std::round(game.Evolution.StepSize() * 1000.0) / 1000.0))
+                  .arg(DecimalText(std::round(*figures.stepSize * 1000.0) / 1000.0))
                   .arg(s.JudgedTicks);
     }
     state_->setText(state);

@@ -20,8 +20,7 @@ constexpr int PlayerBatWidth = 16;
 constexpr int PlayerBatHeight = 74;
 constexpr int BallWidth = 8;
 constexpr int BallHeight = 8;
-constexpr int ArchiveLimit = 10000;  // archived pattern pairs kept between learning passes
-constexpr int CoachLimit = 10000;    // the coach's pattern pairs waiting for a pass; the oldest go first
+constexpr int CoachLimit = 10000;  // the coach's pattern pairs waiting for a pass; the oldest go first
 
 // The network's shape the window and the trainer start with: five inputs, one output.
 inline constexpr char DefaultShape[] = "5-3-10-1";

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/archive.h"
 #include "game/controls.h"
 #include "game/curve.h"
 #include "game/field.h"
@@ -46,6 +47,8 @@ public:
   LearningWay ChosenLearningWay() const { return chosenWay_; }
   LearningWay ActiveLearningWay() const { return activeWay_; }
   Learner& ActiveLearner();
+  const Learner& ActiveLearner() const;
+  const Learner& LearnerOf(LearningWay way) const;  // what a way is doing: its Figures
 
   // The situation as a pattern text of five values: the network's view for mirror 0, the
   // player's (x mirrored, the player's bat) for any other value. Negative values are quoted.
@@ -151,7 +154,8 @@ private:
   mutable std::array<std::int64_t, 3> archiveAgreementAt_ = {-1, -1, -1};
   LearningWay chosenWay_ = LearningWay::Teacher;
   LearningWay activeWay_ = LearningWay::Teacher;
-  std::unique_ptr<Game> replayCopy_;  // where Replay plays, made at the first replay
+  std::unique_ptr<Game> replayCopy_;                          // where Replay plays, made at the first replay
+  Archive archive_{ListBoxInputArchiv, ListBoxOutputArchiv};  // the pending sources register in the constructor
   // What the learners see of the game, and may change.
   LearnerContext learnerContext_{*this, State, CheckBoxUceni, CheckBoxStart, Statistics, WeightChanges, Ways, random_};
 

@@ -160,6 +160,10 @@ double SuccessLearner::MissShare() const {
   return static_cast<double>(misses) / static_cast<double>(approaches);
 }
 
+LearnerFigures SuccessLearner::Figures() const {
+  return {.exploration = Exploration(), .missShare = MissShare(), .waitingMoves = WaitingMoves()};
+}
+
 double SuccessLearner::Exploration() const { return context_.ways.exploration * MissShare(); }
 
 void SuccessLearner::Record(const NetworkTick& tick) {
@@ -295,6 +299,8 @@ void EvolutionLearner::Record(const NetworkTick&) {
   }
   if (current_) gap_ = Gap(s);
 }
+
+LearnerFigures EvolutionLearner::Figures() const { return {.stepSize = StepSize()}; }
 
 double EvolutionLearner::StepSize() const { return step_ != 0.0 ? step_ : context_.ways.step; }
 

@@ -141,6 +141,16 @@ struct LearnerContext {
   RandomSource& random;           // the game's seeded source
 };
 
+// What a way is doing now, as far as it has figures of its own, for the window's words: none where
+// the way has no such figure. (Its counts, such as the evolution's candidates, are the game's
+// statistics.)
+struct LearnerFigures {
+  std::optional<double> exploration;  // the share of the ticks explored now
+  std::optional<double> missShare;    // the share of the recent approaches missed
+  std::optional<int> waitingMoves;    // moves of the approach under way waiting for its end
+  std::optional<double> stepSize;     // the spread of the next candidate's change to each weight
+};
+
 // A way to learn. The base learns nothing: the way "none". The game calls, in every tick, Steer
 // and then Record, and the events as they happen.
 class Learner {
@@ -162,6 +172,7 @@ public:
   virtual void NetworkMissed() {}     // the ball passed the network's bat (before the next serve)
   // Drops what it holds of the game so far: a new or loaded network, or the way chosen anew.
   virtual void Forget() {}
+  virtual LearnerFigures Figures() const { return {}; }
 };
 
 // Imitation, as the window has always learned: the player's bat's patterns while the ball comes
@@ -198,6 +209,7 @@ public:
   void NetworkReturned() override;
   void NetworkMissed() override;
   void Forget() override;
+  LearnerFigures Figures() const override;
 
   // Where a returned approach's patterns wait for the learning pass that archives them.
   PendingPatterns Pending() const { return pending_; }
@@ -247,6 +259,7 @@ public:
   void NetworkMissed() override;
   void Forget() override;
 
+  LearnerFigures Figures() const override;
   double StepSize() const;  // the step size the next candidate takes: the chosen first one until it adapts
   std::vector<GameState> FixtureStarts() const;  // where the fixture's approaches start, oldest first
 

@@ -1,5 +1,6 @@
-// Imitation learning: the pattern texts, the pending patterns of the ball's current approach, and
-// the archive that the network learns from at every return of the player's bat.
+// Learning from patterns: the pattern texts, the player's and the coach's pending patterns, the
+// learning pass over the archive (archive.h) that every way learning by backpropagation runs, and
+// the replay of an approach that evolution judges its candidates on.
 #include "game/game.h"
 
 #include <algorithm>
@@ -113,19 +114,7 @@ void Game::LearnFromArchive() {
   // 1. Archive the pending patterns: the player's bat's (the keys' and the opponent's, which
   // ClearPending empties afterwards), then the coach's and the network's own successes', which
   // only wait for this pass.
-  const PendingPatterns players = ArrowKeys.Pending();
-  const PendingPatterns coachs = CoachTeacher.Pending();
-  const PendingPatterns owns = OwnSuccesses.Pending();
-  for (const PendingPatterns& pending : {players, coachs, owns}) {
-    for (int i = 0; i < pending.inputs.Count(); ++i) {
-      ListBoxInputArchiv.Append(pending.inputs.Entry(i));
-      ListBoxOutputArchiv.Append(pending.targets.Entry(i));
-    }
-  }
-  for (const PendingPatterns& pending : {coachs, owns}) {
-    pending.inputs.Clear();
-    pending.targets.Clear();
-  }
+  archive_.TakePending();
 
   // 2. Learn every archived pattern once, oldest first. A ticked CheckBoxStart makes the first
   // step start from new random weights; unticking it runs its click reaction.
@@ -146,10 +135,7 @@ void Game::LearnFromArchive() {
   AppendInteger(LabelCelkem.Caption, total);
 
   // 4. Trim the archive, oldest first.
-  while (ListBoxInputArchiv.Count() > ArchiveLimit) {
-    ListBoxInputArchiv.DeleteFirst();
-    ListBoxOutputArchiv.DeleteFirst();
-  }
+  archive_.Trim();
 
   // 5. Show the archive's size.
   LabelCelkem.Caption += " (archív vzorů ";
@@ -183,16 +169,7 @@ std::optional<double> Game::ArchiveAgreement() const {
   const std::array<std::int64_t, 3> now = {Statistics.Ticks, Statistics.LearningPasses, ListBoxInputArchiv.Count()};
   if (archiveAgreementAt_ == now) return archiveAgreement_;
   archiveAgreementAt_ = now;
-  archiveAgreement_.reset();
-  const int count = ListBoxInputArchiv.Count();
-  int agreeing = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::span<const double> output = network_.Evaluate(ListBoxInputArchiv.Values(i), evaluation_);
-    if (output.empty()) return archiveAgreement_;
-    const std::span<const double> target = ListBoxOutputArchiv.Values(i);
-    if (NearestMove(output[0]) == NearestMove(target.empty() ? 0.0 : target[0])) ++agreeing;
-  }
-  if (count > 0) archiveAgreement_ = static_cast<double>(agreeing) / count;
+  archiveAgreement_ = archive_.Agreement(network_, evaluation_);
   return archiveAgreement_;
 }
 
@@ -217,10 +194,6 @@ void Game::ClearAllPatterns() {
   ListBoxOutputOwn.Clear();
   ListBoxInputArchiv.Clear();
   ListBoxOutputArchiv.Clear();
-}
-
-void Game::ForgetLearning() {
-  for (Learner* learner : learners_) learner->Forget();
 }
 
 void Game::StartNewNetwork() {

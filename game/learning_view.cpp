@@ -37,7 +37,8 @@ std::vector<CurveBlock> BlocksToDraw(const std::vector<CurveBlock>& blocks, std:
   merged.reserve(columns);
   for (std::size_t first = 0; first < blocks.size(); first += perPoint) {
     CurveBlock sum = blocks[first];
-    for (std::size_t i = first + 1; i < std::min(blocks.size(), first + perPoint); ++i) sum = MergeBlocks(sum, blocks[i]);
+    for (std::size_t i = first + 1; i < std::min(blocks.size(), first + perPoint); ++i)
+      sum = MergeBlocks(sum, blocks[i]);
     merged.push_back(sum);
   }
   return merged;
@@ -59,7 +60,7 @@ ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since) {
   }
   makeup.pending = game.ListBoxInput.Count();
   makeup.coachWaiting = game.ListBoxInputTrener.Count();
-  makeup.ownWaiting = game.OwnSuccesses.WaitingMoves();
+  makeup.ownWaiting = game.LearnerOf(LearningWay::Successes).Figures().waitingMoves.value_or(0);
   makeup.learningPasses = game.Statistics.LearningPasses - since.LearningPasses;
   return makeup;
 }
@@ -69,7 +70,8 @@ ArchiveMakeup DescribeArchive(const Game& game, const GameStatistics& since) {
 std::int64_t ConnectionCount(const ZELK_NETWORK& network) {
   std::int64_t count = 0;
   for (std::size_t L = 1; L < network.Layers.size(); ++L) {
-    for (const ZELK_NEURON& neuron : network.Layers[L].Neurons) count += static_cast<std::int64_t>(neuron.Weights.size());
+    for (const ZELK_NEURON& neuron : network.Layers[L].Neurons)
+      count += static_cast<std::int64_t>(neuron.Weights.size());
   }
   return count;
 }
@@ -118,9 +120,7 @@ double OutputShades::Shade(std::size_t layer, double output) const {
 
 // ---- The network's decisions -------------------------------------------------------------------------
 
-DecisionSituation SituationOf(const GameState& state) {
-  return {state.BallX, state.BallVX, state.BallVY, state.Speed};
-}
+DecisionSituation SituationOf(const GameState& state) { return {state.BallX, state.BallVX, state.BallVY, state.Speed}; }
 
 std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ballY, double batY) {
   return SituationValues(situation.ballX, ballY, situation.ballVX, situation.ballVY, situation.speed, batY);
@@ -138,7 +138,8 @@ AimBoundary CoachBoundaryFor(const DecisionSituation& situation, double ballY) {
 int DecisionPicture::SideFor(const ZELK_NETWORK& network) {
   std::int64_t perPass = 1;
   for (std::size_t L = 1; L < network.Layers.size(); ++L) {
-    for (const ZELK_NEURON& neuron : network.Layers[L].Neurons) perPass += static_cast<std::int64_t>(neuron.Weights.size()) + 1;
+    for (const ZELK_NEURON& neuron : network.Layers[L].Neurons)
+      perPass += static_cast<std::int64_t>(neuron.Weights.size()) + 1;
   }
   int side = static_cast<int>(std::sqrt(static_cast<double>(MostCells)));
   const int fewest = static_cast<int>(std::sqrt(static_cast<double>(FewestCells)));
@@ -146,9 +147,7 @@ int DecisionPicture::SideFor(const ZELK_NETWORK& network) {
   return side;
 }
 
-double DecisionPicture::BallHeight(int column) const {
-  return (column + 0.5) * FieldHeight / side_;
-}
+double DecisionPicture::BallHeight(int column) const { return (column + 0.5) * FieldHeight / side_; }
 
 double DecisionPicture::BatHeight(int row) const {
   return LowestBat() + (row + 0.5) * (HighestBat() - LowestBat()) / side_;

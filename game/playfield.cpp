@@ -82,7 +82,14 @@ std::string FloatToGeneralText(double value, std::string_view decimalSeparator) 
 
 // ---------------------------------------------------------------------------------------------
 
-Game::Game(ZELK_NETWORK& network) : network_(network) { SeedRandom(CalendarSeconds()); }
+// The archive takes the pending patterns in this order: the player's bat's (the keys' and the
+// opponent's), the coach's, own successes'.
+Game::Game(ZELK_NETWORK& network) : network_(network) {
+  SeedRandom(CalendarSeconds());
+  archive_.Register(ArrowKeys.Pending(), false);
+  archive_.Register(CoachTeacher.Pending(), true);
+  archive_.Register(OwnSuccesses.Pending(), true);
+}
 
 void Game::SeedRandom(std::uint32_t seed) { random_.Seed(seed); }
 
@@ -280,3 +287,11 @@ void Game::TimerTimer() {
 void Game::ChooseLearningWay(LearningWay way) { chosenWay_ = way; }
 
 Learner& Game::ActiveLearner() { return *learners_[static_cast<std::size_t>(activeWay_)]; }
+
+const Learner& Game::ActiveLearner() const { return LearnerOf(activeWay_); }
+
+const Learner& Game::LearnerOf(LearningWay way) const { return *learners_[static_cast<std::size_t>(way)]; }
+
+void Game::ForgetLearning() {
+  for (Learner* learner : learners_) learner->Forget();
+}
