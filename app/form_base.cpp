@@ -530,7 +530,9 @@ void TFormBase::FormCreate() {
   Network.SetLearning(KeptLearning());  // as the user chose them in the learning view last
   GameStart start;
   start.seed = Game::CalendarSeconds();
-  start.teacher = KeptTeacher();  // as the user chose it in the learning view last
+  start.teacher = KeptTeacher();  // as the user chose them in the learning view last
+  start.way = KeptWay();
+  start.ways = KeptWaySettings();
   StartGame(start);
   Timer->start();
 }
@@ -683,6 +685,7 @@ void TFormBase::CheckBoxPrubehClick() {
       if (!CheckWaySettings(settings).empty()) return;
       game.ChooseLearningWay(way);
       game.Ways = settings;
+      KeepWay(way, settings);
     });
   }
   if (View->isVisible()) View->raise();

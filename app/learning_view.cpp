@@ -35,56 +35,27 @@ std::unique_ptr<QSettings> WindowSettings() {
                                      QStringLiteral("zelkping"));
 }
 
-namespace {
+LearningSettings KeptLearning() { return Kept(LearningSettingTable(), LearningSettings{}); }
 
-// Where the window keeps a chosen setting for the next start: "learning/rate", "learning/activation"...
-QString KeptKey(const LearningSettingInfo& info) {
-  return QStringLiteral("learning/") + QString::fromLatin1(info.option);
-}
+void KeepLearning(const LearningSettings& learning) { Keep(LearningSettingTable(), learning); }
 
-}  // namespace
+TeacherSettings KeptTeacher() { return Kept(TeacherSettingTable(), TeacherSettings{}); }
 
-LearningSettings KeptLearning() {
-  const std::unique_ptr<QSettings> settings = WindowSettings();
-  LearningSettings kept;
-  for (const LearningSettingInfo& info : LearningSettingTable()) {
-    // A value that is missing, or that this version does not take, leaves the default.
-    LearningSettings read = kept;
-    if (ReadSetting(info, settings->value(KeptKey(info)).toString().toStdString(), read) == SettingRead::Done)
-      kept = read;
-  }
-  return kept;
-}
-
-void KeepLearning(const LearningSettings& learning) {
-  const std::unique_ptr<QSettings> settings = WindowSettings();
-  for (const LearningSettingInfo& info : LearningSettingTable()) {
-    settings->setValue(KeptKey(info), QString::fromStdString(SettingText(info, learning)));  // numbers with "."
-  }
-}
+void KeepTeacher(const TeacherSettings& teacher) { Keep(TeacherSettingTable(), teacher); }
 
 namespace {
-const QString TeacherDelayKey = QStringLiteral("teacher/delay");
-const QString TeacherNoiseKey = QStringLiteral("teacher/noise");
+const QString WayKey = QStringLiteral("learning/way");
 }  // namespace
 
-TeacherSettings KeptTeacher() {
-  const std::unique_ptr<QSettings> settings = WindowSettings();
-  TeacherSettings kept;
-  // Each value on its own: one that is missing or out of range leaves the perfect rule's.
-  TeacherSettings read;
-  read.delay = settings->value(TeacherDelayKey, 0).toInt();
-  if (TeacherSettingsProblem(read).empty()) kept.delay = read.delay;
-  read = {};
-  read.noise = ReadWholeFloat(settings->value(TeacherNoiseKey).toString().toStdString()).value_or(0.0);
-  if (TeacherSettingsProblem(read).empty()) kept.noise = read.noise;
-  return kept;
+LearningWay KeptWay() {
+  return ReadLearningWay(WindowSettings()->value(WayKey).toString().toStdString()).value_or(LearningWay::Teacher);
 }
 
-void KeepTeacher(const TeacherSettings& teacher) {
-  const std::unique_ptr<QSettings> settings = WindowSettings();
-  settings->setValue(TeacherDelayKey, teacher.delay);
-  settings->setValue(TeacherNoiseKey, QString::fromStdString(FloatToExactText(teacher.noise)));  // with "."
+WaySettings KeptWaySettings() { return Kept(WaySettingTable(), WaySettings{}); }
+
+void KeepWay(LearningWay way, const WaySettings& settings) {
+  WindowSettings()->setValue(WayKey, QString::fromLatin1(LearningWayText(way)));
+  Keep(WaySettingTable(), settings);
 }
 
 QString AllowedValuesText(const LearningSettingInfo& info) {
@@ -94,7 +65,7 @@ QString AllowedValuesText(const LearningSettingInfo& info) {
     const QString last = names.takeLast();
     return LearningView::tr("%1 nebo %2").arg(names.join(QStringLiteral(", ")), last);
   }
-  const LearningRange& range = info.range;
+  const SettingRange& range = info.range;
   const QString least = DecimalText(range.least), most = DecimalText(range.most);
   return LearningView::tr("%1 a %2").arg(
       range.leastAllowed ? LearningView::tr("aspoň %1").arg(least) : LearningView::tr("větší než %1").arg(least),

@@ -24,14 +24,34 @@ class ViewPart;
 // desktop's usual place for them, which tests move with QSettings::setPath.
 std::unique_ptr<QSettings> WindowSettings();
 
-// The learning settings the user last chose in the view, kept in the window's settings for the
-// networks built at the next starts (numbers with "."): the defaults where none were chosen, and
-// for each value that is not one the network allows.
+// The settings of a table (network/setting.h) that the user last chose in the view, kept in the
+// window's settings under each row's kept key (numbers with "."), for the next starts: `settings`
+// where none was kept, and for each value that is missing or not one this version takes.
+template <typename Row, typename Settings>
+Settings Kept(std::span<const Row> table, Settings settings) {
+  const std::unique_ptr<QSettings> kept = WindowSettings();
+  for (const Row& row : table) {
+    ReadSetting(row, kept->value(QString::fromLatin1(row.keptKey)).toString().toStdString(), settings);
+  }
+  return settings;
+}
+template <typename Row, typename Settings>
+void Keep(std::span<const Row> table, const Settings& settings) {
+  const std::unique_ptr<QSettings> kept = WindowSettings();
+  for (const Row& row : table)
+    kept->setValue(QString::fromLatin1(row.keptKey), QString::fromStdString(SettingText(row, settings)));
+}
+
+// The learning settings, for the networks built at the next starts.
 LearningSettings KeptLearning();
 void KeepLearning(const LearningSettings& settings);
-// The teacher's manner chosen in the view, kept likewise (it belongs to the teacher, not to a network).
+// The teacher's manner (it belongs to the teacher, not to a network).
 TeacherSettings KeptTeacher();
 void KeepTeacher(const TeacherSettings& settings);
+// The way the network learns, with the ways' settings: imitation and the defaults where none was kept.
+LearningWay KeptWay();
+WaySettings KeptWaySettings();
+void KeepWay(LearningWay way, const WaySettings& settings);
 // A setting's allowed values in the user's words: "větší než 0 a nejvýše 10", "system nebo textbook".
 QString AllowedValuesText(const LearningSettingInfo& info);
 

@@ -62,7 +62,7 @@ class WayPart : public ViewPart {
   }
 
   static WaySettingWords WordsFor(const WaySettingInfo& info) {
-    const QString range = tr("od %1 do %2").arg(DecimalText(info.least), DecimalText(info.most));
+    const QString range = tr("od %1 do %2").arg(DecimalText(info.range.least), DecimalText(info.range.most));
     switch (info.setting) {
       case WaySetting::Exploration:
         return {tr("Průzkum"),
@@ -175,7 +175,7 @@ private:
 
   // Each field changes its own setting only.
   void ChooseNumber(const WaySettingInfo& info, double value) {
-    if (!WaySettingProblem(info, value).empty()) {
+    if (!ValueProblem(info, value).empty()) {
       const Setting& setting = settings_[static_cast<std::size_t>(info.setting)];
       Say(tr("%1 musí být %2, ne %3.").arg(setting.words.name, setting.words.allowed, DecimalText(value)) +
           QLatin1Char(' ') + Stays(info));

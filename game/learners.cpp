@@ -55,24 +55,51 @@ LearningSettings RecommendedLearningFor(LearningWay way) {
 
 namespace {
 
+template <typename Value, Value WaySettings::*Field>
+WaySettingInfo Row(WaySetting setting, LearningWay way, SettingWords words) {
+  return {{words, [](const WaySettings& s) { return static_cast<double>(s.*Field); },
+           [](WaySettings& s, double value) { s.*Field = static_cast<Value>(value); }},
+          setting,
+          way};
+}
+
 const WaySettingInfo WaySettingRows[] = {
-    {WaySetting::Exploration, LearningWay::Successes, "exploration", "exploration", "exploration", "exploration #",
-     "Own successes: at most this share of the ticks explores, a random move replacing the network's; the share "
-     "explored is this times the share of the last 100 approaches the network missed",
-     "a share from 0 to 1", 0.0, 1.0, false, [](const WaySettings& s) { return s.exploration; },
-     [](WaySettings& s, double v) { s.exploration = v; }},
-    {WaySetting::Approaches, LearningWay::Evolution, "approaches a candidate is judged on", "candidate-approaches",
-     "candidate_approaches", "# approaches a candidate",
-     "Evolution: each candidate is judged on the game's last this many approaches to the network's bat, replayed "
-     "on a copy of the game",
-     "a whole number from 1 to 1000", 1.0, 1000.0, true,
-     [](const WaySettings& s) { return static_cast<double>(s.approaches); },
-     [](WaySettings& s, double v) { s.approaches = static_cast<int>(v); }},
-    {WaySetting::Step, LearningWay::Evolution, "step size", "step-size", "step_size", "step size #",
-     "Evolution: the first step size, the spread of the change a candidate makes to each weight (it adapts from "
-     "there, between 0.001 and 10)",
-     "a number from 0.001 to 10", MinStep, MaxStep, false, [](const WaySettings& s) { return s.step; },
-     [](WaySettings& s, double v) { s.step = v; }},
+    Row<double, &WaySettings::exploration>(
+        WaySetting::Exploration, LearningWay::Successes,
+        {.name = "exploration",
+         .option = "exploration",
+         .column = "exploration",
+         .fileKey = nullptr,
+         .keptKey = "ways/exploration",
+         .help = "Own successes: at most this share of the ticks explores, a random move replacing the network's; "
+                 "the share explored is this times the share of the last 100 approaches the network missed",
+         .allowed = "a share from 0 to 1",
+         .range = {.least = 0.0, .leastAllowed = true, .most = 1.0, .mostAllowed = true},
+         .phrase = "exploration #"}),
+    Row<int, &WaySettings::approaches>(
+        WaySetting::Approaches, LearningWay::Evolution,
+        {.name = "approaches a candidate is judged on",
+         .option = "candidate-approaches",
+         .column = "candidate_approaches",
+         .fileKey = nullptr,
+         .keptKey = "ways/candidate-approaches",
+         .help = "Evolution: each candidate is judged on the game's last this many approaches to the network's bat, "
+                 "replayed on a copy of the game",
+         .allowed = "a whole number from 1 to 1000",
+         .range = {.least = 1.0, .leastAllowed = true, .most = 1000.0, .mostAllowed = true, .whole = true},
+         .phrase = "# approaches a candidate"}),
+    Row<double, &WaySettings::step>(
+        WaySetting::Step, LearningWay::Evolution,
+        {.name = "step size",
+         .option = "step-size",
+         .column = "step_size",
+         .fileKey = nullptr,
+         .keptKey = "ways/step-size",
+         .help = "Evolution: the first step size, the spread of the change a candidate makes to each weight (it "
+                 "adapts from there, between 0.001 and 10)",
+         .allowed = "a number from 0.001 to 10",
+         .range = {.least = MinStep, .leastAllowed = true, .most = MaxStep, .mostAllowed = true},
+         .phrase = "step size #"}),
 };
 
 }  // namespace
@@ -81,29 +108,7 @@ std::span<const WaySettingInfo> WaySettingTable() { return WaySettingRows; }
 
 const WaySettingInfo& InfoOf(WaySetting setting) { return WaySettingRows[static_cast<std::size_t>(setting)]; }
 
-std::string WaySettingText(const WaySettingInfo& info, const WaySettings& settings) {
-  return FloatToExactText(info.get(settings));
-}
-
-std::string WaySettingPhrase(const WaySettingInfo& info, const WaySettings& settings) {
-  std::string phrase = info.phrase;
-  phrase.replace(phrase.find('#'), 1, WaySettingText(info, settings));
-  return phrase;
-}
-
-std::string WaySettingProblem(const WaySettingInfo& info, double value) {
-  // NaN fails every comparison; a whole number's value must not be cut to one.
-  if (value >= info.least && value <= info.most && (!info.whole || value == std::floor(value))) return "";
-  return "the " + std::string(info.name) + " must be " + info.allowed + ", not " + FloatToText(value);
-}
-
-std::string CheckWaySettings(const WaySettings& settings) {
-  for (const WaySettingInfo& info : WaySettingTable()) {
-    std::string problem = WaySettingProblem(info, info.get(settings));
-    if (!problem.empty()) return problem;
-  }
-  return "";
-}
+std::string CheckWaySettings(const WaySettings& settings) { return CheckSettings(WaySettingTable(), settings); }
 
 // ---- Imitation -------------------------------------------------------------------------------------
 

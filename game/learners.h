@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/teachers.h"
+#include "network/setting.h"
 #include "network/learning_settings.h"
 
 class ZELK_NETWORK;
@@ -64,32 +65,16 @@ struct WaySettings {
 enum class WaySetting : unsigned char { Exploration, Approaches, Step };
 inline constexpr std::size_t WaySettingCount = 3;
 
-// One setting of a way, as the trainer's options and files and the window name it.
-struct WaySettingInfo {
+// One setting of a way (network/setting.h), and the way it belongs to.
+struct WaySettingInfo : SettingRow<WaySettings> {
   WaySetting setting;
-  LearningWay way;      // the way it belongs to
-  const char* name;     // in messages: "exploration"
-  const char* option;   // the trainer's option without "--", and in a run's file name
-  const char* column;   // the trainer's CSV column
-  const char* phrase;   // in summaries and legends, # standing for the value: "exploration #"
-  const char* help;     // what it does, for the trainer's --help
-  const char* allowed;  // its values in words: "a share from 0 to 1"
-  double least, most;   // its range, both ends allowed
-  bool whole;           // whole numbers only
-  double (*get)(const WaySettings&);
-  void (*set)(WaySettings&, double);
+  LearningWay way;
 };
 // Every way's setting, in WaySetting's order.
 std::span<const WaySettingInfo> WaySettingTable();
 const WaySettingInfo& InfoOf(WaySetting setting);
-// The value as files and options write it: the shortest text that reads back as itself, with ".".
-std::string WaySettingText(const WaySettingInfo& info, const WaySettings& settings);
-// "exploration 0.1", "30 approaches a candidate".
-std::string WaySettingPhrase(const WaySettingInfo& info, const WaySettings& settings);
-// Why the setting's value is refused ("the exploration must be a share from 0 to 1, not 1.5"); ""
-// when it is allowed. NaN is never allowed.
-std::string WaySettingProblem(const WaySettingInfo& info, double value);
-// The first refused value of the settings, so worded; "" when all are allowed.
+// The first refused value of the settings ("the exploration must be a share from 0 to 1, not
+// 1.5"); "" when all are allowed.
 std::string CheckWaySettings(const WaySettings& settings);
 
 // Every OwnPlayEvery-th approach a way that explores plays without exploring, so that the curve

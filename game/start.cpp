@@ -1,6 +1,63 @@
 // How a game starts, in the window and in the trainer alike.
 #include "game/game.h"
 
+#include <iterator>
+
+namespace {
+
+constexpr const char* OffOn[] = {"off", "on"};
+constexpr const char* CoachPhrases[] = {"no coach", "coach"};
+constexpr const char* GravityPhrases[] = {"no gravity", "gravity"};
+constexpr const char* SlowdownPhrases[] = {"no slowdown", "slowdown"};
+constexpr const char* PingpongPhrases[] = {"the network serves", "serves from both sides"};
+
+template <bool GameStart::*Field>
+SettingRow<GameStart> Switch(SettingWords words) {
+  words.choices = OffOn;
+  words.allowed = "on or off";
+  return {words, [](const GameStart& s) { return s.*Field ? 1.0 : 0.0; },
+          [](GameStart& s, double on) { s.*Field = on != 0.0; }};
+}
+
+const SettingRow<GameStart> SwitchRows[] = {
+    Switch<&GameStart::coach>({.name = "coach",
+                               .option = "coach",
+                               .column = "coach",
+                               .fileKey = nullptr,
+                               .keptKey = nullptr,
+                               .help = "The coach (\"Trenér\"): the automatic opponent also labels the situations "
+                                       "of the network's own bat, so that the network learns from its own play",
+                               .phrases = CoachPhrases}),
+    Switch<&GameStart::gravity>({.name = "gravity",
+                                 .option = "gravity",
+                                 .column = "gravity",
+                                 .fileKey = nullptr,
+                                 .keptKey = nullptr,
+                                 .help = "Gravity: the ball falls",
+                                 .phrases = GravityPhrases}),
+    Switch<&GameStart::slowdown>({.name = "slowdown",
+                                  .option = "slowdown",
+                                  .column = "slowdown",
+                                  .fileKey = nullptr,
+                                  .keptKey = nullptr,
+                                  .help = "Slowdown: the ball loses speed as it flies",
+                                  .phrases = SlowdownPhrases}),
+    Switch<&GameStart::pingpong>({.name = "pingpong",
+                                  .option = "pingpong",
+                                  .column = "pingpong",
+                                  .fileKey = nullptr,
+                                  .keptKey = nullptr,
+                                  .help = "Serves from both sides in turn (otherwise the network serves)",
+                                  .phrases = PingpongPhrases}),
+};
+static_assert(std::size(SwitchRows) == GameSwitchCount, "a row for every switch");
+
+}  // namespace
+
+std::span<const SettingRow<GameStart>> GameSwitchTable() { return SwitchRows; }
+
+const SettingRow<GameStart>& InfoOf(GameSwitch gameSwitch) { return SwitchRows[static_cast<std::size_t>(gameSwitch)]; }
+
 bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start) {
   game.SeedRandom(start.seed);
   game.Teaching = start.teacher;

@@ -1,12 +1,15 @@
 // How a game starts, the same in the window and in the trainer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "game/field.h"
 #include "game/learners.h"
 #include "game/teachers.h"
+#include "network/setting.h"
 
 class Game;
 class ZELK_NETWORK;
@@ -26,7 +29,16 @@ struct GameStart {
   TeacherSettings teacher;                 // how late and unsteady the opponent and the coach are
   LearningWay way = LearningWay::Teacher;  // how the network learns, from the first tick
   WaySettings ways;
+  bool operator==(const GameStart&) const = default;
 };
+
+// The switches a person or the trainer sets before the game (off or on, a row each as
+// network/setting.h describes a setting), in the order run names and result files list them:
+// the coach, then the field's gravity, slowdown and serves from both sides.
+enum class GameSwitch : unsigned char { Coach, Gravity, Slowdown, Pingpong };
+inline constexpr std::size_t GameSwitchCount = 4;
+std::span<const SettingRow<GameStart>> GameSwitchTable();
+const SettingRow<GameStart>& InfoOf(GameSwitch gameSwitch);
 // A new network: built from the shape with the weights RandomWeight's source gives, and a new
 // learning (Game::StartNewNetwork). A loaded one: Game::GoOnFromLoadedNetwork with the gravity
 // and slowdown given. Then the switches, then the serve. False when Build refused the shape (its

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "network/numbers.h"
 
@@ -37,16 +38,46 @@ double RandomSource::Share() { return static_cast<double>(generator_()) * 0x1p-3
 
 // ---- A teacher like a person --------------------------------------------------------------------
 
+namespace {
+
+const SettingRow<TeacherSettings> TeacherRows[] = {
+    {{.name = "teacher's delay",
+      .option = "teacher-delay",
+      .column = "teacher_delay",
+      .fileKey = nullptr,
+      .keptKey = "teacher/delay",
+      .help = "The automatic opponent's reaction delay (a person's 150 to 300 ms are 6 to 12 ticks): it sees the "
+              "ball as it was that many ticks earlier; the coach labels as late",
+      .allowed = "a whole number of ticks from 0 to 40",
+      .range = {.least = 0.0, .leastAllowed = true, .most = MaxTeacherDelay, .mostAllowed = true, .whole = true},
+      .phrase = "teacher delay #"},
+     [](const TeacherSettings& s) { return static_cast<double>(s.delay); },
+     [](TeacherSettings& s, double value) { s.delay = static_cast<int>(value); }},
+    {{.name = "teacher's noise",
+      .option = "teacher-noise",
+      .column = "teacher_noise",
+      .fileKey = nullptr,
+      .keptKey = "teacher/noise",
+      .help = "The automatic opponent's unsteadiness: in that share of the ticks it presses a key drawn from up, none "
+              "and down instead of its own; the coach labels as unsteadily",
+      .allowed = "a share from 0 to 0.5",
+      .range = {.least = 0.0, .leastAllowed = true, .most = MaxTeacherNoise, .mostAllowed = true},
+      .phrase = "teacher noise #"},
+     [](const TeacherSettings& s) { return s.noise; },
+     [](TeacherSettings& s, double value) { s.noise = value; }},
+};
+static_assert(std::size(TeacherRows) == TeacherSettingCount, "a row for every setting of the teacher's manner");
+
+}  // namespace
+
+std::span<const SettingRow<TeacherSettings>> TeacherSettingTable() { return TeacherRows; }
+
+const SettingRow<TeacherSettings>& InfoOf(TeacherSetting setting) {
+  return TeacherRows[static_cast<std::size_t>(setting)];
+}
+
 std::string TeacherSettingsProblem(const TeacherSettings& settings) {
-  if (settings.delay < 0 || settings.delay > MaxTeacherDelay) {
-    return "the teacher's delay must be a whole number of ticks from 0 to " + std::to_string(MaxTeacherDelay) +
-           ", not " + std::to_string(settings.delay);
-  }
-  if (!(settings.noise >= 0.0 && settings.noise <= MaxTeacherNoise)) {  // NaN too
-    return "the teacher's noise must be a share from 0 to " + FloatToText(MaxTeacherNoise) + ", not " +
-           FloatToText(settings.noise);
-  }
-  return "";
+  return CheckSettings(TeacherSettingTable(), settings);
 }
 
 void BallHistory::Record(const GameState& state) {

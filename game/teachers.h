@@ -6,13 +6,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "game/controls.h"
 #include "game/field.h"
+#include "network/setting.h"
 
 // How much a teacher is like a person: it reacts late and now and then presses the wrong key. The
 // automatic opponent plays so, and the coach labels as it would; 0 and 0 is the perfect rule.
@@ -23,6 +26,11 @@ struct TeacherSettings {
 };
 constexpr int MaxTeacherDelay = 40;  // a second at the window's 40 ticks a second
 constexpr double MaxTeacherNoise = 0.5;
+// The teacher's manner, a row per setting (network/setting.h), in TeacherSettings' order.
+enum class TeacherSetting : unsigned char { Delay, Noise };
+inline constexpr std::size_t TeacherSettingCount = 2;
+std::span<const SettingRow<TeacherSettings>> TeacherSettingTable();
+const SettingRow<TeacherSettings>& InfoOf(TeacherSetting setting);
 // Why a setting is refused, with its range ("the teacher's delay must be a whole number of ticks
 // from 0 to 40, not 50"); "" when both are allowed.
 std::string TeacherSettingsProblem(const TeacherSettings& settings);

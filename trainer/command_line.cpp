@@ -12,6 +12,7 @@
 
 #include "netfile/netfile.h"
 #include "trainer/interrupt.h"
+#include "trainer/settings.h"
 #include "trainer/texts.h"
 #include "trainer/trainer.h"
 
@@ -257,59 +258,32 @@ bool ParseSwitch(std::string_view option, std::string_view text) {
   return values.front();
 }
 
-std::vector<double> ParseSettingList(const LearningSettingInfo& info, std::string_view text) {
-  const std::string option = "--" + std::string(info.option);
+std::vector<double> ParseSettingList(const SettingWords& words, std::string_view text) {
+  const std::string option = "--" + std::string(words.option);
   std::vector<double> values;
-  if (info.IsNumber()) {
+  // Decimal numbers may have been written with a decimal comma; whole numbers and choices are read
+  // item by item.
+  if (words.IsNumber() && !words.range.whole) {
     for (const std::optional<double> value : ParseDecimalList(option, text)) values.push_back(*value);
     return values;
   }
   for (const std::string& item : ParseTextList(option, text)) {
-    LearningSettings read;
-    if (ReadSetting(info, item, read) == SettingRead::NotAValue) {
-      throw TrainingError(option + " " + Quoted(item) + ": give " + info.allowed);
-    }
-    values.push_back(info.get(read));
+    const std::optional<double> value = ReadValue(words, item);
+    if (!value) throw TrainingError(option + " " + Quoted(item) + ": give " + words.allowed);
+    values.push_back(*value);
   }
   return values;
 }
 
-double ParseSetting(const LearningSettingInfo& info, std::string_view text) {
-  if (info.IsNumber()) return ParseDecimal("--" + std::string(info.option), text);
-  const std::vector<double> values = ParseSettingList(info, text);
+double ParseSetting(const SettingWords& words, std::string_view text) {
+  // A whole number has no decimal comma: "4,8" is a list.
+  if (words.IsNumber() && !words.range.whole) return ParseDecimal("--" + std::string(words.option), text);
+  const std::vector<double> values = ParseSettingList(words, text);
   if (values.size() != 1) {
-    throw TrainingError("--" + std::string(info.option) + " " + Quoted(text) +
-                        ": a single run takes one; a sweep tries each");
+    throw TrainingError("--" + std::string(words.option) + " " + Quoted(text) + ": a single run takes one" +
+                        (words.IsNumber() ? " value" : "") + "; a sweep tries each");
   }
   return values.front();
-}
-
-std::vector<int> ParseTeacherDelays(std::string_view text) {
-  std::vector<int> delays;
-  for (const std::string& item : ParseTextList("--teacher-delay", text)) {
-    const auto delay = WholeNumber(item);
-    TeacherSettings teacher;
-    teacher.delay = delay && *delay <= static_cast<std::uint32_t>(MaxTeacherDelay) ? static_cast<int>(*delay) : -1;
-    if (!delay || !TeacherSettingsProblem(teacher).empty()) {
-      throw TrainingError("--teacher-delay " + Quoted(item) + ": give a whole number of ticks from 0 to " +
-                          std::to_string(MaxTeacherDelay));
-    }
-    delays.push_back(teacher.delay);
-  }
-  return delays;
-}
-
-std::vector<double> ParseTeacherNoises(std::string_view text) {
-  std::vector<double> noises;
-  for (const std::optional<double> noise : ParseDecimalList("--teacher-noise", text)) {
-    TeacherSettings teacher;
-    teacher.noise = *noise;
-    if (const std::string problem = TeacherSettingsProblem(teacher); !problem.empty()) {
-      throw TrainingError("--teacher-noise: " + problem);
-    }
-    noises.push_back(*noise);
-  }
-  return noises;
 }
 
 std::vector<LearningWay> ParseWayList(std::string_view text) {
@@ -351,33 +325,28 @@ constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-
 // table (a list in a sweep, one value in a single run); empty: the network's own.
 using LearningTexts = std::array<std::string, LearningSettingCount>;
 
-// The teacher's manner as the command line gives it: a value each, or a list in a sweep; empty: 0.
-struct TeacherTexts {
-  std::string delay, noise;
-};
+// The teacher's manner as the command line gives it, a text per setting of game/'s table: a value
+// each, or a list in a sweep; empty: the perfect rule's.
+using TeacherTexts = std::array<std::string, TeacherSettingCount>;
 
 // --teacher-delay and --teacher-noise: how much the automatic opponent (and the coach, which
 // labels as it would) is like a person.
 void AddTeacherOptions(CLI::App& app, TeacherTexts& texts, bool lists) {
-  const std::string list = lists ? "; a list such as 0,4,8 tries each" : "";
-  app.add_option("--teacher-delay", texts.delay,
-                 "The automatic opponent's reaction delay, 0 to " + std::to_string(MaxTeacherDelay) +
-                     " ticks (a person's 150 to 300 ms are 6 to 12): it sees the ball as it was that many ticks "
-                     "earlier; the coach labels as late (default 0)" +
-                     list)
-      ->type_name(lists ? "LIST" : "N");
-  app.add_option("--teacher-noise", texts.noise,
-                 "The automatic opponent's unsteadiness, a share from 0 to 0.5 written with \".\": in that "
-                 "share of the ticks it presses a key drawn from up, none and down instead of its own; the coach "
-                 "labels as unsteadily (default 0)" +
-                     (lists ? std::string("; a list such as 0,0.1 tries each") : std::string()))
-      ->type_name(lists ? "LIST" : "P");
+  const TeacherSettings perfect;
+  for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
+    const SettingRow<TeacherSettings>& row = TeacherSettingTable()[i];
+    std::string help = std::string(row.help) + ": " + row.allowed +
+                       (row.range.whole ? "" : ", written with \".\"") + " (default " + SettingText(row, perfect) + ")";
+    if (lists) help += "; a list tries each";
+    app.add_option("--" + std::string(row.option), texts[i], help)
+        ->type_name(lists             ? "LIST"
+                    : row.range.whole ? "N"
+                                      : "X");
+  }
 }
 
-// The switches of the game, as the command line gives them.
-struct SwitchTexts {
-  std::string coach = "off", gravity = "off", slowdown = "off", pingpong = "off";
-};
+// The switches of the game, as the command line gives them: "on" or "off", or a list in a sweep.
+using SwitchTexts = std::array<std::string, GameSwitchCount>;
 
 // How the network learns, as the command line gives it: the way (a list in a sweep) and, per
 // setting of game/'s table of the ways' settings, its text (empty: its default).
@@ -396,23 +365,19 @@ struct SingleRunCommand {
   WayTexts ways;
 };
 
-// --coach, --gravity, --slowdown and --pingpong: each alone means on, or takes on or off, and in
-// a sweep a list of them ("off,on") to try each.
+// A switch of game/'s table each (--coach, --gravity, --slowdown, --pingpong): alone it means on,
+// or it takes on or off, and in a sweep a list of them ("off,on") to try each.
 void AddSwitchOptions(CLI::App& app, SwitchTexts& texts, bool lists) {
-  const auto add = [&app, lists](const char* name, std::string& text, const std::string& what) {
-    app.add_option(name, text,
-                   what + (lists ? " (given alone: on; off,on tries both; default off)"
-                                 : " (given alone: on; also takes on or off; default off)"))
+  for (std::size_t i = 0; i < GameSwitchCount; ++i) {
+    const SettingRow<GameStart>& row = GameSwitchTable()[i];
+    texts[i] = "off";
+    app.add_option("--" + std::string(row.option), texts[i],
+                   std::string(row.help) + (lists ? " (given alone: on; off,on tries both; default off)"
+                                                  : " (given alone: on; also takes on or off; default off)"))
         ->expected(0, 1)
         ->default_str("on")  // the value when the option comes alone
         ->option_text(lists ? "[off|on|off,on]" : "[on|off]");
-  };
-  add("--gravity", texts.gravity, "Gravity: the ball falls");
-  add("--slowdown", texts.slowdown, "Slowdown: the ball loses speed as it flies");
-  add("--pingpong", texts.pingpong, "Serves from both sides in turn (otherwise the network serves)");
-  add("--coach", texts.coach,
-      "The coach (\"Trenér\"): the automatic opponent also labels the situations of the network's own bat, so "
-      "that the network learns from its own play");
+  }
 }
 
 // One option per learning setting, in the table's order, with its words: what it does, the values
@@ -468,12 +433,12 @@ void AddWayOptions(CLI::App& app, WayTexts& texts, bool lists) {
       ->capture_default_str();
   const WaySettings defaults;
   for (const WaySettingInfo& info : WaySettingTable()) {
-    std::string help = std::string(info.help) + ": " + info.allowed + " (default " + WaySettingText(info, defaults) +
+    std::string help = std::string(info.help) + ": " + info.allowed + " (default " + SettingText(info, defaults) +
                        "; with --learn-from " + LearningWayText(info.way) + " only)";
     if (lists) help += "; a list tries each";
     app.add_option("--" + std::string(info.option), texts.settings[static_cast<std::size_t>(info.setting)], help)
         ->type_name(lists        ? "LIST"
-                    : info.whole ? "N"
+                    : info.range.whole ? "N"
                                  : "X");
   }
 }
@@ -503,22 +468,17 @@ LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
   return choice;
 }
 
-// The teacher's manner given on the command line, read; a single value each.
-TeacherSettings ReadTeacherOptions(const TeacherTexts& texts) {
-  TeacherSettings teacher;
-  const auto one = [](const char* option, const auto& values) {
-    if (values.size() != 1)
-      throw TrainingError(std::string(option) + ": a single run takes one value; a sweep tries each");
-    return values.front();
-  };
-  if (!texts.delay.empty()) teacher.delay = one("--teacher-delay", ParseTeacherDelays(texts.delay));
-  if (!texts.noise.empty()) {
-    const std::vector<std::string> items = ParseTextList("--teacher-noise", texts.noise);
-    teacher.noise = items.size() == 2 ? ParseDecimal("--teacher-noise", texts.noise)  // "0,1" is a decimal comma
-                                      : one("--teacher-noise", ParseTeacherNoises(texts.noise));
-    CheckTeacher(teacher);
+// The switches and the teacher's manner given on the command line, read into the game's start; a
+// single value each.
+void ReadGameOptions(const SwitchTexts& switches, const TeacherTexts& teacher, GameStart& start) {
+  for (std::size_t i = 0; i < GameSwitchCount; ++i) {
+    const SettingRow<GameStart>& row = GameSwitchTable()[i];
+    row.set(start, ParseSwitch("--" + std::string(row.option), switches[i]) ? 1.0 : 0.0);
   }
-  return teacher;
+  for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
+    const SettingRow<TeacherSettings>& row = TeacherSettingTable()[i];
+    if (!teacher[i].empty()) SetOption(row, ParseSetting(row, teacher[i]), start.teacher);
+  }
 }
 
 // The options a single run and a sweep share, each helper adding them where each command's help
@@ -576,7 +536,7 @@ void AddSingleRunOptions(CLI::App& app, SingleRunCommand& command) {
   TrainingOptions& options = command.options;
   std::uint32_t& seed = command.seed;
   AddLengthOptions(app, options.ticks, options.returns, false);
-  AddNetworkOptions(app, options.shape, options.loadFile, false);
+  AddNetworkOptions(app, options.game.shape, options.loadFile, false);
   AddSwitchOptions(app, command.switches, false);
   command.seedOption =
       app.add_option("--seed", seed,
@@ -602,15 +562,11 @@ int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, b
   if (command.seedOption->count() > 0) options.seed = command.seed;
   try {
     if (!options.outputFile.empty()) CheckNetworkFileName(options.outputFile);
-    options.coach = ParseSwitch("--coach", command.switches.coach);
-    options.gravity = ParseSwitch("--gravity", command.switches.gravity);
-    options.slowdown = ParseSwitch("--slowdown", command.switches.slowdown);
-    options.pingpong = ParseSwitch("--pingpong", command.switches.pingpong);
+    ReadGameOptions(command.switches, command.teacher, options.game);
     options.learning = ReadLearningOptions(command);
-    options.teacher = ReadTeacherOptions(command.teacher);
-    options.learnFrom = ParseWay(command.ways.learnFrom);
-    ReadWaySettings(command.ways, {options.learnFrom}, [&options](const WaySettingInfo& info, const std::string& text) {
-      SetWaySetting(info, ParseDecimal("--" + std::string(info.option), text), options.ways);
+    options.game.way = ParseWay(command.ways.learnFrom);
+    ReadWaySettings(command.ways, {options.game.way}, [&options](const WaySettingInfo& info, const std::string& text) {
+      SetOption(info, ParseSetting(info, text), options.game.ways);
     });
     Trainer trainer(std::move(options));
     // One more signal, a second after the first or later, ends the program at once, leaving
@@ -691,13 +647,16 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
   try {
     options.shapes = ParseTextList("--shape", command.shapes);
     options.seeds = ParseSeedList(command.seeds);
-    options.coach = ParseSwitchList("--coach", command.switches.coach);
-    options.gravity = ParseSwitchList("--gravity", command.switches.gravity);
-    options.slowdown = ParseSwitchList("--slowdown", command.switches.slowdown);
-    options.pingpong = ParseSwitchList("--pingpong", command.switches.pingpong);
+    for (std::size_t i = 0; i < GameSwitchCount; ++i) {
+      options.switches[i].clear();
+      for (const bool on : ParseSwitchList("--" + std::string(GameSwitchTable()[i].option), command.switches[i])) {
+        options.switches[i].push_back(on ? 1.0 : 0.0);
+      }
+    }
     std::tie(options.part, options.parts) = ParsePart(command.part);
-    if (!command.teacher.delay.empty()) options.teacherDelays = ParseTeacherDelays(command.teacher.delay);
-    if (!command.teacher.noise.empty()) options.teacherNoises = ParseTeacherNoises(command.teacher.noise);
+    for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
+      if (!command.teacher[i].empty()) options.teacher[i] = ParseSettingList(TeacherSettingTable()[i], command.teacher[i]);
+    }
     for (const LearningSettingInfo& info : LearningSettingTable()) {
       const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];
       if (text.empty()) continue;
@@ -707,10 +666,7 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     }
     options.ways = ParseWayList(command.ways.learnFrom);
     ReadWaySettings(command.ways, options.ways, [&options](const WaySettingInfo& info, const std::string& text) {
-      std::vector<double>& values = options.waySettings[static_cast<std::size_t>(info.setting)];
-      for (const std::optional<double> value : ParseDecimalList("--" + std::string(info.option), text)) {
-        values.push_back(*value);
-      }
+      options.waySettings[static_cast<std::size_t>(info.setting)] = ParseSettingList(info, text);
     });
     Sweep run(std::move(options));
     const InterruptRequest interrupt;

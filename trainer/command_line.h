@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/teachers.h"
 #include "game/learners.h"
 #include "network/network.h"
+#include "network/setting.h"
 
 // The list forms of a sweep's options. Each throws TrainingError naming the option and the value
 // for an empty list, an empty item, a value that is not one, or a reversed range.
@@ -26,16 +26,13 @@ std::pair<int, int> ParsePart(std::string_view text);                           
 // that says to write a point: in a list where the comma would make a zero or a number with a
 // leading zero, and in a single run's value wherever it stands between two runs of digits.
 std::vector<std::optional<double>> ParseDecimalList(std::string_view option, std::string_view text);
-// A list of values of a learning setting of network/'s table (a choice as its index).
-std::vector<double> ParseSettingList(const LearningSettingInfo& info, std::string_view text);
+// A list of values of a setting (network/setting.h: a learning setting, a way's, the teacher's
+// manner's), a choice as its index; the range is checked where the runs are planned.
+std::vector<double> ParseSettingList(const SettingWords& words, std::string_view text);
 // A single run's value of a setting that a sweep takes a list of: one number, or on or off;
 // throws TrainingError for a list, saying that a sweep takes one.
 double ParseDecimal(std::string_view option, std::string_view text);
-double ParseSetting(const LearningSettingInfo& info, std::string_view text);
-// The teacher's manner: --teacher-delay's whole numbers of ticks ("0,4,8") and --teacher-noise's
-// shares ("0,0.1" with "."), each in its range (TeacherSettingsProblem), a single run one of each.
-std::vector<int> ParseTeacherDelays(std::string_view text);
-std::vector<double> ParseTeacherNoises(std::string_view text);
+double ParseSetting(const SettingWords& words, std::string_view text);
 bool ParseSwitch(std::string_view option, std::string_view text);
 // --learn-from: "teacher,successes", the ways by their names; a single run's one way.
 std::vector<LearningWay> ParseWayList(std::string_view text);

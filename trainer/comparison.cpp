@@ -13,13 +13,12 @@ using chart::AppendInteger;
 
 std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   const RunSettings& s = row.settings;
-  std::string label = s.loadFile.empty() ? s.shape : row.networkShape + " from " + s.loadFile;
-  if (s.coach) label += ", coach";
-  if (s.gravity) label += ", gravity";
-  if (s.slowdown) label += ", slowdown";
-  if (s.pingpong) label += ", pingpong";
-  if (const std::string teacher = TeacherText(s.teacher); !teacher.empty()) label += ", " + teacher;
-  if (const std::string way = WayText(s.learnFrom, s.ways, true); !way.empty()) label += ", " + way;
+  std::string label = s.loadFile.empty() ? s.game.shape : row.networkShape + " from " + s.loadFile;
+  for (const SettingRow<GameStart>& row : GameSwitchTable()) {
+    if (row.get(s.game) != 0.0) label += ", " + std::string(row.option);  // a switch that is on, by its name
+  }
+  if (const std::string teacher = TeacherText(s.game.teacher); !teacher.empty()) label += ", " + teacher;
+  if (const std::string way = WayText(s.game.way, s.game.ways, true); !way.empty()) label += ", " + way;
   if (const std::string learning = LearningText(s.learning, true); !learning.empty()) label += ", " + learning;
   if (lengthsDiffer) {
     label += s.returns > 0 ? ", " + std::to_string(s.returns) + " returns" : ", " + std::to_string(s.ticks) + " ticks";
@@ -38,19 +37,15 @@ bool LengthsDiffer(const std::vector<ComparisonRow>& rows) {
 }
 
 std::vector<std::string> SettingsInSweepOrder(const RunSettings& s) {
-  std::vector<std::string> values{s.loadFile.empty() ? "shape " + s.shape : "load " + s.loadFile,
-                                  s.coach ? "on" : "off",
-                                  s.gravity ? "on" : "off",
-                                  s.slowdown ? "on" : "off",
-                                  s.pingpong ? "on" : "off",
-                                  std::to_string(s.teacher.delay),
-                                  FloatToExactText(s.teacher.noise)};
+  std::vector<std::string> values{s.loadFile.empty() ? "shape " + s.game.shape : "load " + s.loadFile};
+  for (const SettingRow<GameStart>& row : GameSwitchTable()) values.push_back(SettingText(row, s.game));
+  for (const SettingRow<TeacherSettings>& row : TeacherSettingTable()) values.push_back(SettingText(row, s.game.teacher));
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     values.push_back(s.learning.Has(info.setting) ? SettingText(info, s.learning.values) : "");
   }
-  values.emplace_back(LearningWayText(s.learnFrom));
+  values.emplace_back(LearningWayText(s.game.way));
   for (const WaySettingInfo& info : WaySettingTable()) {
-    values.push_back(s.learnFrom == info.way ? WaySettingText(info, s.ways) : "");
+    values.push_back(s.game.way == info.way ? SettingText(info, s.game.ways) : "");
   }
   for (const std::int64_t length : {s.ticks, s.returns, s.block}) values.push_back(std::to_string(length));
   return values;

@@ -58,11 +58,7 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
            {"shape", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.networkShape); }},
            {"load", [](std::string& t, const ComparisonLine& l) { AppendCsvField(t, l.row.settings.loadFile); }},
        },
-       SwitchColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
-       LearningColumns<ComparisonLine>(
-           [](const ComparisonLine& l) -> const LearningChoice& { return l.row.settings.learning; }, false),
-       TeacherColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
-       WayColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
+       SettingsColumns<ComparisonLine>([](const ComparisonLine& l) -> const RunSettings& { return l.row.settings; }),
        {
            {"ticks", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.ticks); }},
            {"returns", [](std::string& t, const ComparisonLine& l) { AppendInteger(t, l.row.settings.returns); }},

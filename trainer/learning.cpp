@@ -2,9 +2,9 @@
 // table describes it.
 #include "trainer/learning.h"
 
-
 #include "network/numbers.h"
 #include "trainer/error.h"
+#include "trainer/settings.h"
 
 namespace {
 
@@ -77,26 +77,11 @@ LearningChoice LearningOf(const ZELK_NETWORK& network) {
 }
 
 std::string TeacherText(const TeacherSettings& teacher) {
-  std::string text;
-  if (teacher.delay != 0) text += "teacher delay " + std::to_string(teacher.delay);
-  if (teacher.noise != 0.0) text += (text.empty() ? "" : ", ") + std::string("teacher noise ") + FloatToExactText(teacher.noise);
-  return text;
+  return DifferingPhrases(TeacherSettingTable(), teacher, TeacherSettings{});
 }
 
 std::string TeacherNamePart(const TeacherSettings& teacher) {
-  std::string name;
-  if (teacher.delay != 0) name += "_teacher-delay-" + std::to_string(teacher.delay);
-  if (teacher.noise != 0.0) name += "_teacher-noise-" + FloatToExactText(teacher.noise);
-  return name;
+  return DifferingNameParts(TeacherSettingTable(), teacher, TeacherSettings{});
 }
 
-void CheckTeacher(const TeacherSettings& teacher) {
-  TeacherSettings delayOnly;
-  delayOnly.delay = teacher.delay;
-  if (const std::string problem = TeacherSettingsProblem(delayOnly); !problem.empty()) {
-    throw TrainingError("--teacher-delay: " + problem);
-  }
-  if (const std::string problem = TeacherSettingsProblem(teacher); !problem.empty()) {
-    throw TrainingError("--teacher-noise: " + problem);
-  }
-}
+void CheckTeacher(const TeacherSettings& teacher) { CheckOptions(TeacherSettingTable(), teacher); }

@@ -111,12 +111,16 @@ std::string DescribeOptions(const TrainingOptions& options, std::string_view sha
   text += options.returns > 0 ? ", " + IntegerText(options.returns) + " returns of the opponent"
                               : ", " + IntegerText(options.ticks) + " ticks";
   text += options.seed ? ", seed " + IntegerText(*options.seed) : ", seeded from the clock";
-  text += options.gravity ? ", gravity" : ", no gravity";
-  text += options.slowdown ? ", slowdown" : ", no slowdown";
-  text += options.pingpong ? ", serves from both sides" : ", the network serves";
-  text += options.coach ? ", coach" : ", no coach";
-  if (const std::string teacher = TeacherText(options.teacher); !teacher.empty()) text += ", " + teacher;
-  if (const std::string way = WayText(options.learnFrom, options.ways, differingOnly); !way.empty()) text += ", " + way;
+  // The field's switches, then the coach beside the teacher's manner.
+  const SettingRow<GameStart>& coach = InfoOf(GameSwitch::Coach);
+  for (const SettingRow<GameStart>& row : GameSwitchTable()) {
+    if (&row != &coach) text += ", " + SettingPhrase(row, options.game);
+  }
+  text += ", " + SettingPhrase(coach, options.game);
+  if (const std::string teacher = TeacherText(options.game.teacher); !teacher.empty()) text += ", " + teacher;
+  if (const std::string way = WayText(options.game.way, options.game.ways, differingOnly); !way.empty()) {
+    text += ", " + way;
+  }
   if (const std::string settings = LearningText(learning, differingOnly); !settings.empty()) text += ", " + settings;
   return text;
 }
@@ -141,8 +145,8 @@ Trainer::Trainer(TrainingOptions options)
   if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
   if (options_.block < 1 && options_.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   CheckLearningChoice(options_.learning);
-  CheckTeacher(options_.teacher);
-  CheckWayChoice(options_.ways);
+  CheckTeacher(options_.game.teacher);
+  CheckWayChoice(options_.game.ways);
   CheckDistinct(options_);
   if (!options_.outputFile.empty()) CheckWritable(options_.outputFile, "network file");
   if (!options_.csvFile.empty()) CheckWritable(options_.csvFile, "CSV file");
@@ -151,15 +155,14 @@ Trainer::Trainer(TrainingOptions options)
   // The window's start: a new network (Build and a new learning, whose first step draws new
   // weights) or a loaded one (Load, learning going on from the file's weights), then the switches
   // and the serve; here with the automatic opponent and learning on.
-  GameStart start;
+  GameStart& start = options_.game;
   start.seed = options_.seed ? *options_.seed : Game::CalendarSeconds();
   if (options_.loadFile.empty()) {
     // A shape that gives no network that can learn is refused before anything is built.
-    shape_ = options_.shape;
+    shape_ = start.shape;
     if (const std::string problem = ShapeProblem(shape_); !problem.empty()) {
       throw TrainingError("--shape " + Quoted(shape_) + " is refused: " + problem);
     }
-    start.shape = shape_;
   } else {
     CheckReadable(options_.loadFile);
     const IniFile file(options_.loadFile);
@@ -171,21 +174,12 @@ Trainer::Trainer(TrainingOptions options)
                           ", which is refused: " + RefusedShapeReason(shape_));
     }
     const NameSettings settings = ReadNameSettings(name);
-    options_.gravity = options_.gravity || settings.gravity;
-    options_.slowdown = options_.slowdown || settings.slowdown;
+    start.gravity = start.gravity || settings.gravity;
+    start.slowdown = start.slowdown || settings.slowdown;
     start.loaded = true;
   }
   // The learning's settings asked for; the others stay the defaults or the file's. (Build keeps them.)
   ApplyLearningChoice(options_.learning, network_);
-  start.gravity = options_.gravity;
-  start.slowdown = options_.slowdown;
-  start.pingpong = options_.pingpong;
-  start.opponent = true;
-  start.coach = options_.coach;
-  start.learning = true;
-  start.teacher = options_.teacher;
-  start.way = options_.learnFrom;
-  start.ways = options_.ways;
   StartGame(game_, network_, start);
 }
 
@@ -274,7 +268,7 @@ void Trainer::Save() const {
       file.Save();
     });
   if (!options_.csvFile.empty()) {
-    attempt([this] { ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks(), options_.coach)); });
+    attempt([this] { ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks(), options_.game.coach)); });
   }
   if (!options_.svgFile.empty()) {
     attempt([this] {
@@ -372,7 +366,7 @@ std::string Trainer::Summary() const {
     row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) +
                                         (stopped_ ? "; until the interruption)" : ")"));
     // What the network has learned, apart from what exploring costs.
-    if (options_.learnFrom == LearningWay::Successes) {
+    if (options_.game.way == LearningWay::Successes) {
       row("own play, second half", PercentText(SecondHalfOwnRate()) + "  (every " + IntegerText(OwnPlayEvery) +
                                        "th approach, played without exploring)");
     }
@@ -394,7 +388,7 @@ std::string Trainer::Summary() const {
     }
     row(IntegerText(std::llround(share * 100)) + " % of the opponent's rate", value);
   }
-  if (options_.learnFrom == LearningWay::Evolution) {
+  if (options_.game.way == LearningWay::Evolution) {
     row("candidates judged",
         IntegerText(s.Candidates) + ", " + IntegerText(s.Improvements) + " taking the network's place");
     row("ticks judging candidates", IntegerText(s.JudgedTicks) + "  (" +
@@ -408,7 +402,7 @@ std::string Trainer::Summary() const {
   row("agreement on the archive", PercentText(drift.archiveAgreement) + "  (at the end)");
   row("mean squared error, 2nd half", MeanSquaredError(drift) ? FixedText(*MeanSquaredError(drift), 4) : "-");
   row("learning steps", IntegerText(s.LearningSteps));
-  if (options_.coach) row("coach's patterns", IntegerText(s.CoachPatterns) + " (each with its mirror)");
+  if (options_.game.coach) row("coach's patterns", IntegerText(s.CoachPatterns) + " (each with its mirror)");
   row("learning steps per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.LearningSteps, seconds_))));
   row("ticks per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.Ticks, seconds_))));
   row("archive at the end", IntegerText(game_.ListBoxInputArchiv.Count()) + " patterns");

@@ -37,19 +37,21 @@ std::optional<CurveBlock> FirstBlockReaching(const std::vector<CurveBlock>& bloc
 
 // What a run plays: one configuration of a sweep, or the single run's settings.
 struct RunSettings {
-  std::string shape = DefaultShape;   // shape of a new network, when loadFile is empty
+  // The game as it starts: a new network's shape (when loadFile is empty), the switches (with
+  // loadFile, gravity and slowdown on also when the file's Name says so), the teacher's manner, the
+  // way the network learns and the way's own settings (the other ways' stay at their defaults).
+  // Its seed is the run's own, and every run plays with the automatic opponent and learning on.
+  GameStart game = [] {
+    GameStart start;
+    start.opponent = true;
+    start.learning = true;
+    return start;
+  }();
   std::string loadFile;               // when set: go on from this network file instead of a new network
-  bool coach = false;                 // the coach ("Trenér"): the opponent also labels the network's situations
-  bool gravity = false;               // with loadFile: on also when the file's Name says so
-  bool slowdown = false;              // likewise
-  bool pingpong = false;              // serves from both sides
   std::int64_t ticks = DefaultTicks;  // ticks to play, unless returns is set
   std::int64_t returns = 0;           // when > 0: play until the opponent has returned this many balls
   std::int64_t block = AutomaticBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
   LearningChoice learning;            // the learning's settings asked for; unset: the network's own
-  TeacherSettings teacher;            // how late and unsteady the opponent (and the coach) teach
-  LearningWay learnFrom = LearningWay::Teacher;  // how the network learns (--learn-from)
-  WaySettings ways;                   // the way's own settings; the other ways' stay at their defaults
 
   bool operator==(const RunSettings&) const = default;
 };

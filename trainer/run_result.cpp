@@ -30,17 +30,18 @@ std::optional<double> RunResult::MeanSquaredError() const {
 
 std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   std::string network =
-      settings.loadFile.empty() ? settings.shape : "loaded-" + Utf8FromPath(PathFromUtf8(settings.loadFile).stem());
+      settings.loadFile.empty() ? settings.game.shape : "loaded-" + Utf8FromPath(PathFromUtf8(settings.loadFile).stem());
   for (char& c : network) {
     const bool plain =
         (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
     if (!plain) c = '_';
   }
-  const auto onOff = [](bool on) { return on ? std::string("on") : std::string("off"); };
-  return network + "_coach-" + onOff(settings.coach) + "_gravity-" + onOff(settings.gravity) + "_slowdown-" +
-         onOff(settings.slowdown) + "_pingpong-" + onOff(settings.pingpong) + TeacherNamePart(settings.teacher) +
-         WayNamePart(settings.learnFrom, settings.ways) + LearningNamePart(settings.learning) + "_seed-" +
-         IntegerText(seed);
+  std::string name = network;
+  for (const SettingRow<GameStart>& row : GameSwitchTable()) {
+    name += "_" + std::string(row.option) + "-" + SettingText(row, settings.game);
+  }
+  return name + TeacherNamePart(settings.game.teacher) + WayNamePart(settings.game.way, settings.game.ways) +
+         LearningNamePart(settings.learning) + "_seed-" + IntegerText(seed);
 }
 
 RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uint32_t seed, int configuration) {
@@ -116,16 +117,12 @@ ResultColumn IntegerColumn(std::string_view name, std::int64_t RunResult::*count
 const std::vector<ResultColumn>& ResultColumns() {
   static const std::vector<ResultColumn> columns = Spliced<RunResult>(
       {{
-           {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.shape); },
-            [](const CsvField& f, RunResult& r) { r.settings.shape = f.Text(); }},
+           {"shape", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.game.shape); },
+            [](const CsvField& f, RunResult& r) { r.settings.game.shape = f.Text(); }},
            {"load", [](std::string& t, const RunResult& r) { AppendCsvField(t, r.settings.loadFile); },
             [](const CsvField& f, RunResult& r) { r.settings.loadFile = f.Text(); }},
        },
-       SwitchColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
-       LearningColumns<RunResult>(
-           [](auto& r) -> auto& { return r.settings.learning; }, true),
-       TeacherColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
-       WayColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
+       SettingsColumns<RunResult>([](auto& r) -> auto& { return r.settings; }),
        {
            {"ticks_limit", [](std::string& t, const RunResult& r) { AppendInteger(t, r.settings.ticks); },
             [](const CsvField& f, RunResult& r) { r.settings.ticks = f.Integer(); }},

@@ -1,8 +1,5 @@
-// The settings columns' fields that are not templates: a switch and a learning setting, written and
-// read back.
+// The settings columns' fields that are not templates: a learning setting, written and read back.
 #include "trainer/settings_columns.h"
-
-void AppendSwitch(std::string& text, bool on) { text += on ? "on" : "off"; }
 
 void AppendSetting(std::string& text, const LearningSettingInfo& info, const LearningChoice& choice) {
   if (choice.Has(info.setting)) text += SettingText(info, choice.values);
@@ -10,9 +7,8 @@ void AppendSetting(std::string& text, const LearningSettingInfo& info, const Lea
 
 void ReadSetting(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice) {
   if (field.Text().empty()) return choice.Unset(info.setting);
-  LearningChoice read = choice;
-  if (ReadSetting(info, field.Text(), read.values) == SettingRead::NotAValue) {
-    throw field.Error(std::string("is not ") + (info.IsNumber() ? "a number" : info.allowed));
-  }
-  choice.Set(info.setting, info.get(read.values));
+  // A value out of range is kept, for the runs' checks to refuse with its option's name.
+  const std::optional<double> value = ReadValue(info, field.Text());
+  if (!value) throw field.Error(std::string("is not ") + (info.IsNumber() ? "a number" : info.allowed));
+  choice.Set(info.setting, *value);
 }

@@ -20,6 +20,7 @@
 #include "trainer/comparison_chart.h"
 #include "trainer/comparison_csv.h"
 #include "trainer/interrupt.h"
+#include "trainer/settings.h"
 #include "trainer/texts.h"
 
 namespace {
@@ -113,32 +114,34 @@ std::vector<RunSettings> Configurations(const SweepOptions& o) {
   };
   expand(Networks(o), [&o](RunSettings& settings, const std::string& network) {
     if (o.loadFiles.empty()) {
-      settings.shape = network;
+      settings.game.shape = network;
     } else {
-      settings.shape.clear();  // the file's
+      settings.game.shape.clear();  // the file's
       settings.loadFile = network;
     }
   });
-  expand(o.coach, [](RunSettings& settings, bool on) { settings.coach = on; });
-  expand(o.gravity, [](RunSettings& settings, bool on) { settings.gravity = on; });
-  expand(o.slowdown, [](RunSettings& settings, bool on) { settings.slowdown = on; });
-  expand(o.pingpong, [](RunSettings& settings, bool on) { settings.pingpong = on; });
-  expand(o.teacherDelays, [](RunSettings& settings, int delay) { settings.teacher.delay = delay; });
-  expand(o.teacherNoises, [](RunSettings& settings, double noise) { settings.teacher.noise = noise; });
+  for (std::size_t i = 0; i < GameSwitchCount; ++i) {
+    const SettingRow<GameStart>& row = GameSwitchTable()[i];
+    expand(o.switches[i], [&row](RunSettings& settings, double on) { row.set(settings.game, on); });
+  }
+  for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
+    const SettingRow<TeacherSettings>& row = TeacherSettingTable()[i];
+    expand(o.teacher[i], [&row](RunSettings& settings, double value) { SetOption(row, value, settings.game.teacher); });
+  }
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     expand(o.learning[static_cast<std::size_t>(info.setting)],
            [&info](RunSettings& settings, std::optional<double> value) {
              if (value) settings.learning.Set(info.setting, *value);
            });
   }
-  expand(o.ways, [](RunSettings& settings, LearningWay way) { settings.learnFrom = way; });
+  expand(o.ways, [](RunSettings& settings, LearningWay way) { settings.game.way = way; });
   // A way's setting multiplies only the configurations of its way.
   for (const WaySettingInfo& info : WaySettingTable()) {
     const std::vector<double>& values = o.waySettings[static_cast<std::size_t>(info.setting)];
     if (values.empty()) continue;
     expandWhere(
-        values, [&info](RunSettings& settings, double value) { SetWaySetting(info, value, settings.ways); },
-        [&info](const RunSettings& settings) { return settings.learnFrom == info.way; });
+        values, [&info](RunSettings& settings, double value) { SetOption(info, value, settings.game.ways); },
+        [&info](const RunSettings& settings) { return settings.game.way == info.way; });
   }
   return configurations;
 }
@@ -153,8 +156,8 @@ std::vector<PlannedRun> PlanRuns(const SweepOptions& o) {
     settings.returns = o.returns;
     settings.block = o.block;
     CheckLearningChoice(settings.learning);
-    CheckTeacher(settings.teacher);
-    CheckWayChoice(settings.ways);
+    CheckTeacher(settings.game.teacher);
+    CheckWayChoice(settings.game.ways);
     for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, static_cast<int>(c)});
   }
   return all;
@@ -174,7 +177,7 @@ std::vector<PlannedRun> PartOf(const std::vector<PlannedRun>& all, int part, int
 void CheckNetworks(const SweepOptions& o) {
   for (const std::string& network : Networks(o)) {
     RunSettings settings;
-    (o.loadFiles.empty() ? settings.shape : settings.loadFile) = network;
+    (o.loadFiles.empty() ? settings.game.shape : settings.loadFile) = network;
     Trainer probe(OptionsFor(settings, 0));
   }
 }

@@ -17,20 +17,26 @@
 // The single run's options for these settings and seed, with no files to write.
 TrainingOptions OptionsFor(const RunSettings& settings, std::uint32_t seed);
 
+// An array of `Count` lists, each `values`.
+template <std::size_t Count, typename Value = double>
+std::array<std::vector<Value>, Count> Each(const std::vector<Value>& values) {
+  std::array<std::vector<Value>, Count> lists;
+  lists.fill(values);
+  return lists;
+}
+
 // What `zelkping-train sweep` runs. Lists hold every value to try; every combination runs with every seed.
 struct SweepOptions {
   std::vector<std::string> shapes{DefaultShape};
   std::vector<std::string> loadFiles;  // instead of shapes
-  std::vector<bool> coach{false}, gravity{false}, slowdown{false}, pingpong{false};
-  std::vector<int> teacherDelays{0};       // the teacher's reaction delay, ticks
-  std::vector<double> teacherNoises{0.0};  // its unsteadiness
+  // Per switch of game/'s table (coach, gravity, slowdown, pingpong), the values to try: 0 off, 1 on.
+  std::array<std::vector<double>, GameSwitchCount> switches = Each<GameSwitchCount>({0.0});
+  // Per setting of the teacher's manner (delay, noise), the values to try.
+  std::array<std::vector<double>, TeacherSettingCount> teacher = Each<TeacherSettingCount>({0.0});
   // The learning's settings; an unset one is the network's own (the defaults, or a loaded file's).
   // Per setting of network/'s table, the values to try (a choice as its index); none: the network's own.
-  std::array<std::vector<std::optional<double>>, LearningSettingCount> learning = [] {
-    std::array<std::vector<std::optional<double>>, LearningSettingCount> own;
-    own.fill({std::nullopt});
-    return own;
-  }();
+  std::array<std::vector<std::optional<double>>, LearningSettingCount> learning =
+      Each<LearningSettingCount, std::optional<double>>({std::nullopt});
   // How the networks learn: the ways to try, and per setting of the ways' table the values to try
   // (none: its default) in the configurations of its way.
   std::vector<LearningWay> ways{LearningWay::Teacher};

@@ -2,21 +2,10 @@
 #include "trainer/ways.h"
 
 #include "trainer/error.h"
+#include "trainer/settings.h"
 
-void CheckWayChoice(const WaySettings& settings) {
-  for (const WaySettingInfo& info : WaySettingTable()) {
-    if (const std::string problem = WaySettingProblem(info, info.get(settings)); !problem.empty()) {
-      throw TrainingError("--" + std::string(info.option) + ": " + problem);
-    }
-  }
-}
+void CheckWayChoice(const WaySettings& settings) { CheckOptions(WaySettingTable(), settings); }
 
-void SetWaySetting(const WaySettingInfo& info, double value, WaySettings& settings) {
-  if (const std::string problem = WaySettingProblem(info, value); !problem.empty()) {
-    throw TrainingError("--" + std::string(info.option) + ": " + problem);
-  }
-  info.set(settings, value);
-}
 
 WaySettings OwnSettings(LearningWay way, const WaySettings& settings) {
   WaySettings own;
@@ -34,7 +23,7 @@ std::string WayText(LearningWay way, const WaySettings& settings, bool differing
   const WaySettings defaults;
   for (const WaySettingInfo& info : WaySettingTable()) {
     if (info.way != way || (differingOnly && info.get(settings) == info.get(defaults))) continue;
-    text += ", " + WaySettingPhrase(info, settings);
+    text += ", " + SettingPhrase(info, settings);
   }
   return text;
 }
@@ -45,7 +34,7 @@ std::string WayNamePart(LearningWay way, const WaySettings& settings) {
   const WaySettings defaults;
   for (const WaySettingInfo& info : WaySettingTable()) {
     if (info.way == way && info.get(settings) != info.get(defaults)) {
-      name += "_" + std::string(info.option) + "-" + WaySettingText(info, settings);
+      name += "_" + std::string(info.option) + "-" + SettingText(info, settings);
     }
   }
   return name;

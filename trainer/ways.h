@@ -9,9 +9,6 @@
 // Throws TrainingError naming the option of a setting out of its range ("--exploration: the
 // exploration must be a share from 0 to 1, not 1.5").
 void CheckWayChoice(const WaySettings& settings);
-// Sets the setting to `value`; throws TrainingError as CheckWayChoice does when it is refused (a
-// whole number's value is checked before it is cut to one).
-void SetWaySetting(const WaySettingInfo& info, double value, WaySettings& settings);
 // The settings of `settings` that belong to the way, the others at their defaults.
 WaySettings OwnSettings(LearningWay way, const WaySettings& settings);
 

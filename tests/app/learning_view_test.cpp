@@ -254,7 +254,7 @@ TEST_F(View, CurveIsTheTrainersOnTheSameSeed) {
   {
     TrainingOptions options;
     options.seed = seed;
-    options.coach = true;
+    options.game.coach = true;
     options.ticks = ticks;
     options.block = 10;
     options.outputFile.clear();
@@ -322,8 +322,8 @@ TEST_F(View, WindowAndTrainerStartTheSameGame) {
   constexpr std::uint32_t seed = 4;
   TrainingOptions options;
   options.seed = seed;
-  options.coach = true;
-  options.pingpong = true;
+  options.game.coach = true;
+  options.game.pingpong = true;
   options.ticks = 4000;
   options.outputFile.clear();
   Trainer trainer(options);
@@ -697,6 +697,29 @@ TEST_F(View, ChoosesTheWayToLearnAndItsSettings) {
   while (game.Statistics.Candidates == 0 && game.Statistics.Ticks < 100000) form->game.TimerTimer();
   form->View->Refresh();
   EXPECT_TRUE(state->text().startsWith(QStringLiteral("Kandidátů: 1,"))) << state->text().toStdString();
+}
+
+// The way chosen in the view, and its settings, are the next start's, as the learning settings are.
+TEST_F(View, KeepsTheChosenWayAndItsSettingsForTheNextStart) {
+  {
+    std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, 5);
+    form->CheckBoxPrubeh->setChecked(true);
+    auto* way = form->View->findChild<QComboBox*>(QStringLiteral("LearningWay"));
+    auto* approaches = form->View->findChild<DecimalField*>(QStringLiteral("candidate_approaches"));
+    ASSERT_TRUE(way && approaches);
+    way->setCurrentIndex(static_cast<int>(LearningWay::Evolution));
+    Type(approaches, QStringLiteral("12"));
+    ASSERT_EQ(form->game.Ways.approaches, 12);
+  }
+  TFormBase next(dialogs, keys);
+  EXPECT_EQ(next.game.ChosenLearningWay(), LearningWay::Evolution);
+  EXPECT_EQ(next.game.Ways.approaches, 12);
+  EXPECT_EQ(WindowSettings()->value(QStringLiteral("learning/way")).toString(), QStringLiteral("evolution"));
+  // A kept value this version does not take gives way to the default.
+  WindowSettings()->setValue(QStringLiteral("learning/way"), QStringLiteral("dreaming"));
+  WindowSettings()->setValue(QStringLiteral("ways/candidate-approaches"), QStringLiteral("2.5"));
+  EXPECT_EQ(KeptWay(), LearningWay::Teacher);
+  EXPECT_EQ(KeptWaySettings().approaches, WaySettings{}.approaches);
 }
 
 // Each way says what it does; the settings of the learning step are greyed, with the reason, where

@@ -381,14 +381,14 @@ TEST(Learners, WaysAndSettingsReadAndRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(WaySettingProblem(InfoOf(c.setting), c.value), c.problem);
+    EXPECT_EQ(ValueProblem(InfoOf(c.setting), c.value), c.problem);
   }
   EXPECT_EQ(CheckWaySettings({}), "");
   EXPECT_EQ(CheckWaySettings({.step = 20}), "the step size must be a number from 0.001 to 10, not 20");
   const WaySettings settings{.exploration = 0.25, .approaches = 12};
-  EXPECT_EQ(WaySettingPhrase(InfoOf(WaySetting::Exploration), settings), "exploration 0.25");
-  EXPECT_EQ(WaySettingPhrase(InfoOf(WaySetting::Approaches), settings), "12 approaches a candidate");
-  EXPECT_EQ(WaySettingText(InfoOf(WaySetting::Step), settings), "0.5");
+  EXPECT_EQ(SettingPhrase(InfoOf(WaySetting::Exploration), settings), "exploration 0.25");
+  EXPECT_EQ(SettingPhrase(InfoOf(WaySetting::Approaches), settings), "12 approaches a candidate");
+  EXPECT_EQ(SettingText(InfoOf(WaySetting::Step), settings), "0.5");
 }
 
 // Whatever way changes the weights, the game counts it as a change not kept since the network was

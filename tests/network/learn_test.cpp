@@ -98,7 +98,7 @@ TEST(Learn, FollowsRateMomentumAndGain) {
 TEST(LearningSettings, RangesAreTheChecksAndTheRecommendedSettingsAreAllowed) {
   for (const LearningSetting setting : {LearningSetting::Rate, LearningSetting::Momentum, LearningSetting::Gain}) {
     SCOPED_TRACE(static_cast<int>(setting));
-    const LearningRange range = AllowedRange(setting);
+    const SettingRange range = AllowedRange(setting);
     EXPECT_LT(range.least, range.most);
     EXPECT_EQ(LearningValueAllowed(setting, range.least), range.leastAllowed);
     EXPECT_EQ(LearningValueAllowed(setting, range.most), range.mostAllowed);

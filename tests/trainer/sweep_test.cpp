@@ -60,8 +60,8 @@ TEST(Sweep, EveryRunIsTheSingleRunByteForByte) {
     for (bool coach : {false, true}) {
       for (const char* seed : {"3", "4"}) {
         RunSettings settings;
-        settings.shape = shape;
-        settings.coach = coach;
+        settings.game.shape = shape;
+        settings.game.coach = coach;
         settings.ticks = 12000;
         settings.block = 5;
         const std::string name = RunName(settings, static_cast<std::uint32_t>(std::stoul(seed)));
@@ -218,7 +218,7 @@ TEST(Sweep, ChartMergesTheSeedsBlocksAndDrawsAsFarAsEverySeedPlayed) {
   std::vector<RunResult> runs(4);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     RunResult& run = runs[i];
-    run.settings.shape = run.networkShape = i < 2 ? "5-3-1" : "5-4-1";
+    run.settings.game.shape = run.networkShape = i < 2 ? "5-3-1" : "5-4-1";
     run.settings.ticks = 10000;
     run.configuration = i < 2 ? 0 : 1;
     run.seed = static_cast<std::uint32_t>(i % 2 + 1);
@@ -317,7 +317,7 @@ std::vector<RunResult> ChartRuns(int count, const std::function<void(int, RunRes
   for (int c = 0; c < count; ++c) {
     for (std::uint32_t seed = 1; seed <= 2; ++seed) {
       RunResult run;
-      run.networkShape = run.settings.shape = "5-3-1";
+      run.networkShape = run.settings.game.shape = "5-3-1";
       run.settings.ticks = 10000;
       run.configuration = c;
       run.seed = seed;
@@ -360,19 +360,19 @@ TEST(Sweep, ChartOfManyConfigurationsIsDrawnInPanelsThatCanBeRead) {
       {"16: two networks of 8", 16,
        [&rate](int c, RunResult& run) {
          rate(c, run);
-         run.networkShape = run.settings.shape = c < 8 ? "5-3-1" : "5-4-1";
+         run.networkShape = run.settings.game.shape = c < 8 ? "5-3-1" : "5-4-1";
        },
        2},
       {"32: two networks of 16", 32,
        [&rate](int c, RunResult& run) {
          rate(c, run);
-         run.networkShape = run.settings.shape = c < 16 ? "5-3-1" : "5-4-1";
+         run.networkShape = run.settings.game.shape = c < 16 ? "5-3-1" : "5-4-1";
        },
        4},
       {"32 of one network", 32,
        [](int c, RunResult& run) {
          run.settings.learning.Set(LearningSetting::Rate, 0.01 * (c + 1));
-         run.settings.coach = c % 2 == 1;
+         run.settings.game.coach = c % 2 == 1;
        },
        4},
   };
@@ -430,9 +430,9 @@ std::string WithoutColumns(const std::string& csv, const std::set<std::string>& 
 // the learning's settings had columns; a field that cannot be read is named with its file and line.
 TEST(Sweep, ARunsResultReadsBackAsWritten) {
   RunResult result;
-  result.settings.shape = "5-3,1";  // a comma, to be quoted
+  result.settings.game.shape = "5-3,1";  // a comma, to be quoted
   result.settings.loadFile = "nets/a \"b\".ini";
-  result.settings.coach = result.settings.pingpong = true;
+  result.settings.game.coach = result.settings.game.pingpong = true;
   result.settings.learning.Set(LearningSetting::Rate, 0.02);
   result.settings.learning.Set(LearningSetting::Momentum, 0.9);
   result.settings.learning.Set(LearningSetting::HiddenError, static_cast<double>(HiddenErrorRule::Textbook));
@@ -451,9 +451,9 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   result.networkMissed = 12;
   result.opponentReturns = 13;
   result.opponentMissed = 14;
-  result.settings.learnFrom = LearningWay::Evolution;
-  result.settings.ways.approaches = 12;
-  result.settings.ways.step = 0.25;
+  result.settings.game.way = LearningWay::Evolution;
+  result.settings.game.ways.approaches = 12;
+  result.settings.game.ways.step = 0.25;
   result.networkOwnReturns = 11;
   result.networkOwnMissed = 12;
   result.judgedTicks = 100000;
@@ -500,8 +500,8 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
                                          "rally_at_50_percent", "tick_at_90_percent", "rally_at_90_percent"}));
   RunResult expected = result;
   expected.settings.learning = {};
-  expected.settings.learnFrom = LearningWay::Teacher;
-  expected.settings.ways = {};
+  expected.settings.game.way = LearningWay::Teacher;
+  expected.settings.game.ways = {};
   const RunResult old = ReadRunResult(directory.Path("old.result.csv"), directory.Path("run.curve.csv"));
   EXPECT_EQ(old.settings, expected.settings);
   EXPECT_EQ(old.curveBlock, 8);
@@ -546,7 +546,7 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
   std::vector<RunResult> runs(4);
   const int returns[] = {9, 5, 1, 7};  // of 10 balls in the second half
   for (int i = 0; i < 4; ++i) {
-    runs[i].settings.shape = runs[i].networkShape = i == 3 ? "5-1" : "5-3-1";
+    runs[i].settings.game.shape = runs[i].networkShape = i == 3 ? "5-1" : "5-3-1";
     runs[i].configuration = i == 3 ? 0 : 1;  // the sweep's order, not the files'
     runs[i].seed = i == 1 ? 7 : static_cast<std::uint32_t>(i + 1);
     runs[i].networkReturns = returns[i];
@@ -566,7 +566,7 @@ TEST(Sweep, ComparesTheSecondHalfOverTheSeeds) {
   runs[1].reached[0] = RunResult::Reached{500, 100};
   const std::vector<ComparisonRow> rows = CompareRuns(runs);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].settings.shape, "5-1");
+  EXPECT_EQ(rows[0].settings.game.shape, "5-1");
   const ComparisonRow& row = rows[1];
   EXPECT_EQ(SeedsText(row.seeds), "1 3 7");
   EXPECT_DOUBLE_EQ(*row.networkMean, 0.5);  // (0.9 + 0.5 + 0.1) / 3
@@ -617,8 +617,8 @@ TEST(Sweep, ListsOfSettings) {
             (std::vector<double>{0, 3, 1}));
   EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::InitialWeights), "system,scaled"), (std::vector<double>{0, 1}));
   EXPECT_EQ(ParseSettingList(InfoOf(LearningSetting::Rate), "0.1,0.02"), (std::vector<double>{0.1, 0.02}));
-  EXPECT_EQ(ParseTeacherDelays("0, 4,8,12"), (std::vector<int>{0, 4, 8, 12}));
-  EXPECT_EQ(ParseTeacherNoises("0,0.1,0.5"), (std::vector<double>{0, 0.1, 0.5}));
+  EXPECT_EQ(ParseSettingList(InfoOf(TeacherSetting::Delay), "0, 4,8,12"), (std::vector<double>{0, 4, 8, 12}));
+  EXPECT_EQ(ParseSettingList(InfoOf(TeacherSetting::Noise), "0,0.1,0.5"), (std::vector<double>{0, 0.1, 0.5}));
 }
 
 TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
@@ -642,7 +642,7 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
       {"seed not a number", {"--seed", "1,x"}, "\"x\""},
       {"switch neither off nor on", {"--coach", "yes"}, "--coach \"yes\": give off, on or off,on"},
       {"an activation that is none", {"--activation", "relu,linear"}, "--activation \"linear\": give sigmoid"},
-      {"a teacher delay out of range", {"--teacher-delay", "0,50"}, "--teacher-delay \"50\""},
+      {"a teacher delay out of range", {"--teacher-delay", "0,50"}, "--teacher-delay: the teacher's delay must be a whole number of ticks from 0 to 40, not 50"},
       {"a teacher noise out of range", {"--teacher-noise", "0,0.9"}, "not 0.9"},
       {"initial weights that are none", {"--init", "xavier"}, "--init \"xavier\": give system or scaled"},
       {"unreadable network file", {"--load", directory.Path("none.ini")}, "none.ini"},
@@ -706,13 +706,13 @@ TEST(Sweep, BadInputIsFoundBeforeTheFirstRunAndWritesNothing) {
   TrainingOptions options;
   options.seed = 1;
   options.ticks = 200;
-  options.shape = "5-200-200-1";  // a network file of a few megabytes, long enough to be seen writing
+  options.game.shape = "5-200-200-1";  // a network file of a few megabytes, long enough to be seen writing
   options.outputFile = directory + "/run.ini";
   options.csvFile = directory + "/run.curve.csv";
   Trainer trainer(options);
   trainer.Run(nullptr);
   RunSettings settings;
-  settings.shape = options.shape;
+  settings.game.shape = options.game.shape;
   const RunResult result = ResultOf(trainer, settings, 1, 0);
 
   const InterruptRequest interrupt;

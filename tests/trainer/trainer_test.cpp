@@ -276,7 +276,7 @@ TEST(Trainer, AStoppedRunSavesWhatItLearnedAndSaysWhereItStopped) {
   TrainingOptions options;
   options.seed = 1;
   options.ticks = 200000;
-  options.shape = "5-2-1";
+  options.game.shape = "5-2-1";
   options.outputFile = directory.Path("net.ini");
   options.csvFile = directory.Path("curve.csv");
   options.svgFile = directory.Path("curve.svg");
@@ -431,7 +431,7 @@ TEST(Trainer, LoadGoesOnFromTheFilesWeightsAndSettings) {
     TrainingOptions options;
     options.seed = 5;
     options.ticks = 20000;
-    options.gravity = true;
+    options.game.gravity = true;
     options.outputFile = first;
     Trainer trainer(options);
     EXPECT_TRUE(trainer.PlayedGame().CheckBoxStart.Checked());
@@ -485,10 +485,10 @@ TEST(Trainer, TheCoachTeachesTheNetworkToReturnTheBall) {
     std::optional<double> rates[2];
     for (bool coach : {false, true}) {
       TrainingOptions options;
-      options.shape = "5-10-1";
+      options.game.shape = "5-10-1";
       options.seed = seed;
       options.ticks = 30000;
-      options.coach = coach;
+      options.game.coach = coach;
       options.outputFile.clear();
       Trainer trainer(options);
       trainer.Run(nullptr);
@@ -589,8 +589,8 @@ TEST(Trainer, BadInputIsRefusedWithStatus2AndLeavesNoFile) {
       {"unknown hidden-error rule", {"--hidden-error", "book"}, "--hidden-error \"book\": give system or textbook"},
       {"teacher delay beyond a second",
        {"--teacher-delay", "41"},
-       "--teacher-delay \"41\": give a whole number of ticks from 0 to 40"},
-      {"teacher delay not whole", {"--teacher-delay", "2.5"}, "--teacher-delay \"2.5\""},
+       "--teacher-delay: the teacher's delay must be a whole number of ticks from 0 to 40, not 41"},
+      {"teacher delay not whole", {"--teacher-delay", "2.5"}, "--teacher-delay: the teacher's delay must be a whole number of ticks from 0 to 40, not 2.5"},
       {"teacher noise above half",
        {"--teacher-noise", "0.6"},
        "--teacher-noise: the teacher's noise must be a share from 0 to 0.5, not 0.6"},

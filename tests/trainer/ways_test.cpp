@@ -23,10 +23,10 @@ struct WayRun {
 
 WayRun RunWay(LearningWay way, const TemporaryDirectory& directory) {
   TrainingOptions options;
-  options.shape = "5-10-1";
+  options.game.shape = "5-10-1";
   options.seed = 3;
   options.ticks = 40000;
-  options.learnFrom = way;
+  options.game.way = way;
   options.outputFile = directory.Path(std::string(LearningWayText(way)) + ".ini");
   Trainer trainer(options);
   trainer.Run(nullptr);
