@@ -1,6 +1,7 @@
 // The archive: its pending sources taken in, its trimming, and the network's agreement with it.
 #include "game/archive.h"
 
+#include <iterator>
 #include <span>
 
 #include "network/network.h"
@@ -39,4 +40,30 @@ std::optional<double> Archive::Agreement(const ZELK_NETWORK& network, Evaluation
   }
   if (count == 0) return std::nullopt;
   return static_cast<double>(agreeing) / count;
+}
+
+namespace {
+
+const SettingRow<ArchiveSettings> ArchiveRows[] = {
+    {{.name = "learning steps between ticks",
+      .option = "steps-per-tick",
+      .column = "steps_per_tick",
+      .fileKey = nullptr,
+      .keptKey = "learning/steps-per-tick",
+      .help = "Learning steps from the archive between two ticks, beside the learning pass at each return: the "
+              "archive taken in turn, oldest first, each tick going on where the last stopped",
+      .allowed = "a whole number from 0 to 1000",
+      .range = {.least = 0.0, .leastAllowed = true, .most = MaxStepsPerTick, .mostAllowed = true, .whole = true},
+      .phrase = "# steps per tick"},
+     [](const ArchiveSettings& s) { return static_cast<double>(s.stepsPerTick); },
+     [](ArchiveSettings& s, double value) { s.stepsPerTick = static_cast<int>(value); }},
+};
+static_assert(std::size(ArchiveRows) == ArchiveSettingCount, "a row for every setting of the archive's learning");
+
+}  // namespace
+
+std::span<const SettingRow<ArchiveSettings>> ArchiveSettingTable() { return ArchiveRows; }
+
+const SettingRow<ArchiveSettings>& InfoOf(ArchiveSetting setting) {
+  return ArchiveRows[static_cast<std::size_t>(setting)];
 }

@@ -4,11 +4,14 @@
 // (Game::LearnFromArchive), which takes the pending patterns in first and trims the archive after.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "game/controls.h"
 #include "game/teachers.h"
+#include "network/setting.h"
 
 class EvaluationScratch;
 class ZELK_NETWORK;
@@ -42,3 +45,17 @@ private:
   TextList& targets_;
   std::vector<Source> sources_;
 };
+
+// How much the network learns from the archive beyond the learning pass at each return: a table of
+// setting rows (network/setting.h), as the teacher's manner is.
+struct ArchiveSettings {
+  // Learning steps between two ticks, the archive taken in turn, oldest first, going on where the
+  // last step stopped; 0, the default, learns only at the passes.
+  int stepsPerTick = 0;
+  bool operator==(const ArchiveSettings&) const = default;
+};
+constexpr int MaxStepsPerTick = 1000;  // a tenth of a pass over a full archive in every tick
+enum class ArchiveSetting : unsigned char { StepsPerTick };
+inline constexpr std::size_t ArchiveSettingCount = 1;
+std::span<const SettingRow<ArchiveSettings>> ArchiveSettingTable();
+const SettingRow<ArchiveSettings>& InfoOf(ArchiveSetting setting);

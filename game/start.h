@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "game/archive.h"
 #include "game/field.h"
 #include "game/learners.h"
 #include "game/teachers.h"
@@ -29,6 +30,7 @@ struct GameStart {
   TeacherSettings teacher;                 // how late and unsteady the opponent and the coach are
   LearningWay way = LearningWay::Teacher;  // how the network learns, from the first tick
   WaySettings ways;
+  ArchiveSettings archive;  // learning from the archive between ticks
   bool operator==(const GameStart&) const = default;
 };
 

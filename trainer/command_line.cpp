@@ -325,18 +325,23 @@ constexpr int Interrupted = 130;  // as a shell reports a program ended by Ctrl-
 // table (a list in a sweep, one value in a single run); empty: the network's own.
 using LearningTexts = std::array<std::string, LearningSettingCount>;
 
-// The teacher's manner as the command line gives it, a text per setting of game/'s table: a value
-// each, or a list in a sweep; empty: the perfect rule's.
-using TeacherTexts = std::array<std::string, TeacherSettingCount>;
+// A setting table's values as the command line gives them, a text per row: a value each, or a
+// list in a sweep; empty: the default.
+template <std::size_t Count>
+using TableTexts = std::array<std::string, Count>;
+// The teacher's manner (--teacher-delay, --teacher-noise: how much the automatic opponent, and the
+// coach, which labels as it would, is like a person) and the learning between ticks.
+using TeacherTexts = TableTexts<TeacherSettingCount>;
+using ArchiveTexts = TableTexts<ArchiveSettingCount>;
 
-// --teacher-delay and --teacher-noise: how much the automatic opponent (and the coach, which
-// labels as it would) is like a person.
-void AddTeacherOptions(CLI::App& app, TeacherTexts& texts, bool lists) {
-  const TeacherSettings perfect;
-  for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
-    const SettingRow<TeacherSettings>& row = TeacherSettingTable()[i];
-    std::string help = std::string(row.help) + ": " + row.allowed +
-                       (row.range.whole ? "" : ", written with \".\"") + " (default " + SettingText(row, perfect) + ")";
+// An option per row of a table of numbers, with its words, its values and its default.
+template <typename Settings, std::size_t Count>
+void AddTableOptions(CLI::App& app, std::span<const SettingRow<Settings>> table, TableTexts<Count>& texts, bool lists) {
+  const Settings defaults;
+  for (std::size_t i = 0; i < Count; ++i) {
+    const SettingRow<Settings>& row = table[i];
+    std::string help = std::string(row.help) + ": " + row.allowed + (row.range.whole ? "" : ", written with \".\"") +
+                       " (default " + SettingText(row, defaults) + ")";
     if (lists) help += "; a list tries each";
     app.add_option("--" + std::string(row.option), texts[i], help)
         ->type_name(lists             ? "LIST"
@@ -362,6 +367,7 @@ struct SingleRunCommand {
   SwitchTexts switches;
   LearningTexts learning;
   TeacherTexts teacher;
+  ArchiveTexts archive;
   WayTexts ways;
 };
 
@@ -470,7 +476,8 @@ LearningChoice ReadLearningOptions(const SingleRunCommand& command) {
 
 // The switches and the teacher's manner given on the command line, read into the game's start; a
 // single value each.
-void ReadGameOptions(const SwitchTexts& switches, const TeacherTexts& teacher, GameStart& start) {
+void ReadGameOptions(const SwitchTexts& switches, const TeacherTexts& teacher, const ArchiveTexts& archive,
+                     GameStart& start) {
   for (std::size_t i = 0; i < GameSwitchCount; ++i) {
     const SettingRow<GameStart>& row = GameSwitchTable()[i];
     row.set(start, ParseSwitch("--" + std::string(row.option), switches[i]) ? 1.0 : 0.0);
@@ -478,6 +485,10 @@ void ReadGameOptions(const SwitchTexts& switches, const TeacherTexts& teacher, G
   for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
     const SettingRow<TeacherSettings>& row = TeacherSettingTable()[i];
     if (!teacher[i].empty()) SetOption(row, ParseSetting(row, teacher[i]), start.teacher);
+  }
+  for (std::size_t i = 0; i < ArchiveSettingCount; ++i) {
+    const SettingRow<ArchiveSettings>& row = ArchiveSettingTable()[i];
+    if (!archive[i].empty()) SetOption(row, ParseSetting(row, archive[i]), start.archive);
   }
 }
 
@@ -562,7 +573,7 @@ int TrainOnce(SingleRunCommand& command, std::ostream& out, std::ostream& err, b
   if (command.seedOption->count() > 0) options.seed = command.seed;
   try {
     if (!options.outputFile.empty()) CheckNetworkFileName(options.outputFile);
-    ReadGameOptions(command.switches, command.teacher, options.game);
+    ReadGameOptions(command.switches, command.teacher, command.archive, options.game);
     options.learning = ReadLearningOptions(command);
     options.game.way = ParseWay(command.ways.learnFrom);
     ReadWaySettings(command.ways, {options.game.way}, [&options](const WaySettingInfo& info, const std::string& text) {
@@ -606,6 +617,7 @@ struct SweepCommand {
   std::string part = "1/1";
   LearningTexts learning;  // none given: the networks' own
   TeacherTexts teacher;    // none given: the perfect rule
+  ArchiveTexts archive;    // none given: learning at the passes only
   WayTexts ways;
 };
 
@@ -656,6 +668,9 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     std::tie(options.part, options.parts) = ParsePart(command.part);
     for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
       if (!command.teacher[i].empty()) options.teacher[i] = ParseSettingList(TeacherSettingTable()[i], command.teacher[i]);
+    }
+    for (std::size_t i = 0; i < ArchiveSettingCount; ++i) {
+      if (!command.archive[i].empty()) options.archive[i] = ParseSettingList(ArchiveSettingTable()[i], command.archive[i]);
     }
     for (const LearningSettingInfo& info : LearningSettingTable()) {
       const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];
@@ -727,7 +742,8 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   SingleRunCommand single;
   AddSingleRunOptions(app, single);
   AddLearningOptions(app, single.learning, false);
-  AddTeacherOptions(app, single.teacher, false);
+  AddTableOptions(app, TeacherSettingTable(), single.teacher, false);
+  AddTableOptions(app, ArchiveSettingTable(), single.archive, false);
   AddWayOptions(app, single.ways, false);
   app.footer(
       "Exit status: 0 when done, 2 for bad input (an unknown option, a number that is not whole or out of "
@@ -750,7 +766,8 @@ int RunTrainer(int argc, const char* const* argv, std::ostream& out, std::ostrea
   SweepCommand sweepCommand;
   AddSweepOptions(*sweep, sweepCommand);
   AddLearningOptions(*sweep, sweepCommand.learning, true);
-  AddTeacherOptions(*sweep, sweepCommand.teacher, true);
+  AddTableOptions(*sweep, TeacherSettingTable(), sweepCommand.teacher, true);
+  AddTableOptions(*sweep, ArchiveSettingTable(), sweepCommand.archive, true);
   AddWayOptions(*sweep, sweepCommand.ways, true);
 
   // zelkping-train compare DIR...: the comparison of runs already made.

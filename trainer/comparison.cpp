@@ -17,7 +17,7 @@ std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   for (const SettingRow<GameStart>& row : GameSwitchTable()) {
     if (row.get(s.game) != 0.0) label += ", " + std::string(row.option);  // a switch that is on, by its name
   }
-  if (const std::string teacher = TeacherText(s.game.teacher); !teacher.empty()) label += ", " + teacher;
+  if (const std::string teaching = TeachingText(s.game); !teaching.empty()) label += ", " + teaching;
   if (const std::string way = WayText(s.game.way, s.game.ways, true); !way.empty()) label += ", " + way;
   if (const std::string learning = LearningText(s.learning, true); !learning.empty()) label += ", " + learning;
   if (lengthsDiffer) {
@@ -40,6 +40,7 @@ std::vector<std::string> SettingsInSweepOrder(const RunSettings& s) {
   std::vector<std::string> values{s.loadFile.empty() ? "shape " + s.game.shape : "load " + s.loadFile};
   for (const SettingRow<GameStart>& row : GameSwitchTable()) values.push_back(SettingText(row, s.game));
   for (const SettingRow<TeacherSettings>& row : TeacherSettingTable()) values.push_back(SettingText(row, s.game.teacher));
+  for (const SettingRow<ArchiveSettings>& row : ArchiveSettingTable()) values.push_back(SettingText(row, s.game.archive));
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     values.push_back(s.learning.Has(info.setting) ? SettingText(info, s.learning.values) : "");
   }

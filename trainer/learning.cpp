@@ -76,12 +76,18 @@ LearningChoice LearningOf(const ZELK_NETWORK& network) {
   return choice;
 }
 
-std::string TeacherText(const TeacherSettings& teacher) {
-  return DifferingPhrases(TeacherSettingTable(), teacher, TeacherSettings{});
+std::string TeachingText(const GameStart& start) {
+  const std::string teacher = DifferingPhrases(TeacherSettingTable(), start.teacher, TeacherSettings{});
+  const std::string archive = DifferingPhrases(ArchiveSettingTable(), start.archive, ArchiveSettings{});
+  return teacher + (teacher.empty() || archive.empty() ? "" : ", ") + archive;
 }
 
-std::string TeacherNamePart(const TeacherSettings& teacher) {
-  return DifferingNameParts(TeacherSettingTable(), teacher, TeacherSettings{});
+std::string TeachingNamePart(const GameStart& start) {
+  return DifferingNameParts(TeacherSettingTable(), start.teacher, TeacherSettings{}) +
+         DifferingNameParts(ArchiveSettingTable(), start.archive, ArchiveSettings{});
 }
 
-void CheckTeacher(const TeacherSettings& teacher) { CheckOptions(TeacherSettingTable(), teacher); }
+void CheckTeaching(const GameStart& start) {
+  CheckOptions(TeacherSettingTable(), start.teacher);
+  CheckOptions(ArchiveSettingTable(), start.archive);
+}

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/teachers.h"
+#include "game/start.h"
 #include "network/network.h"
 
 // What a run asks for: each setting given, or not (the network's own: the defaults for a new
@@ -38,10 +38,10 @@ LearningChoice LearningOf(const ZELK_NETWORK& network);
 std::string LearningText(const LearningChoice& choice, bool differingOnly);
 // For a run's file name: "_rate-0.02_hidden-error-textbook", the settings that differ from the defaults.
 std::string LearningNamePart(const LearningChoice& choice);
-// The teacher's manner as the summaries and legends name it where it is not the perfect rule's:
-// "teacher delay 8, teacher noise 0.1" ("" for 0 and 0); in a run's file name
-// "_teacher-delay-8_teacher-noise-0.1".
-std::string TeacherText(const TeacherSettings& teacher);
-std::string TeacherNamePart(const TeacherSettings& teacher);
-// Throws TrainingError naming the option (--teacher-delay, --teacher-noise) and the range.
-void CheckTeacher(const TeacherSettings& teacher);
+// The teacher's manner and the learning between ticks as the summaries and legends name them where
+// they are not the defaults: "teacher delay 8, teacher noise 0.1, 4 steps per tick" ("" when none
+// differs); in a run's file name "_teacher-delay-8_teacher-noise-0.1_steps-per-tick-4".
+std::string TeachingText(const GameStart& start);
+std::string TeachingNamePart(const GameStart& start);
+// Throws TrainingError naming the option (--teacher-delay, --steps-per-tick...) and the range.
+void CheckTeaching(const GameStart& start);

@@ -117,7 +117,7 @@ std::string DescribeOptions(const TrainingOptions& options, std::string_view sha
     if (&row != &coach) text += ", " + SettingPhrase(row, options.game);
   }
   text += ", " + SettingPhrase(coach, options.game);
-  if (const std::string teacher = TeacherText(options.game.teacher); !teacher.empty()) text += ", " + teacher;
+  if (const std::string teaching = TeachingText(options.game); !teaching.empty()) text += ", " + teaching;
   if (const std::string way = WayText(options.game.way, options.game.ways, differingOnly); !way.empty()) {
     text += ", " + way;
   }
@@ -145,7 +145,7 @@ Trainer::Trainer(TrainingOptions options)
   if (options_.returns == 0 && options_.ticks < 1) throw TrainingError("--ticks must be at least 1");
   if (options_.block < 1 && options_.block != AutomaticBlock) throw TrainingError("--block must be at least 1");
   CheckLearningChoice(options_.learning);
-  CheckTeacher(options_.game.teacher);
+  CheckTeaching(options_.game);
   CheckWayChoice(options_.game.ways);
   CheckDistinct(options_);
   if (!options_.outputFile.empty()) CheckWritable(options_.outputFile, "network file");

@@ -40,7 +40,7 @@ std::string RunName(const RunSettings& settings, std::uint32_t seed) {
   for (const SettingRow<GameStart>& row : GameSwitchTable()) {
     name += "_" + std::string(row.option) + "-" + SettingText(row, settings.game);
   }
-  return name + TeacherNamePart(settings.game.teacher) + WayNamePart(settings.game.way, settings.game.ways) +
+  return name + TeachingNamePart(settings.game) + WayNamePart(settings.game.way, settings.game.ways) +
          LearningNamePart(settings.learning) + "_seed-" + IntegerText(seed);
 }
 

@@ -115,9 +115,10 @@ std::vector<CsvColumn<Row>> Spliced(std::initializer_list<std::vector<CsvColumn<
 }
 
 // A run's settings as the result file and the comparison CSV both write them, for rows whose run
-// settings `of` gives: the switches, the learning's settings, the teacher's manner, the way and its
-// settings, each from its table. Results written before the teacher's manner could be chosen have
-// neither of its columns: the perfect rule's.
+// settings `of` gives: the switches, the learning's settings, the teacher's manner, the learning
+// between ticks, the way and its
+// settings, each from its table. Results written before the teacher's manner or the learning
+// between ticks could be chosen have no columns for them: the defaults.
 template <typename Row, typename SettingsOf>
 std::vector<CsvColumn<Row>> SettingsColumns(SettingsOf of) {
   const auto start = [of](auto& row) -> auto& { return of(row).game; };
@@ -125,5 +126,6 @@ std::vector<CsvColumn<Row>> SettingsColumns(SettingsOf of) {
                        LearningColumns<Row>([of](auto& row) -> auto& { return of(row).learning; }),
                        TableColumns<Row>(
                            TeacherSettingTable(), [of](auto& row) -> auto& { return of(row).game.teacher; }, true),
+                       TableColumns<Row>(ArchiveSettingTable(), [of](auto& row) -> auto& { return of(row).game.archive; }, true),
                        WayColumns<Row>(start)});
 }

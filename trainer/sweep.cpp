@@ -128,6 +128,10 @@ std::vector<RunSettings> Configurations(const SweepOptions& o) {
     const SettingRow<TeacherSettings>& row = TeacherSettingTable()[i];
     expand(o.teacher[i], [&row](RunSettings& settings, double value) { SetOption(row, value, settings.game.teacher); });
   }
+  for (std::size_t i = 0; i < ArchiveSettingCount; ++i) {
+    const SettingRow<ArchiveSettings>& row = ArchiveSettingTable()[i];
+    expand(o.archive[i], [&row](RunSettings& settings, double value) { SetOption(row, value, settings.game.archive); });
+  }
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     expand(o.learning[static_cast<std::size_t>(info.setting)],
            [&info](RunSettings& settings, std::optional<double> value) {
@@ -156,7 +160,7 @@ std::vector<PlannedRun> PlanRuns(const SweepOptions& o) {
     settings.returns = o.returns;
     settings.block = o.block;
     CheckLearningChoice(settings.learning);
-    CheckTeacher(settings.game.teacher);
+    CheckTeaching(settings.game);
     CheckWayChoice(settings.game.ways);
     for (std::uint32_t seed : o.seeds) all.push_back({settings, seed, static_cast<int>(c)});
   }

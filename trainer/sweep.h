@@ -33,6 +33,8 @@ struct SweepOptions {
   std::array<std::vector<double>, GameSwitchCount> switches = Each<GameSwitchCount>({0.0});
   // Per setting of the teacher's manner (delay, noise), the values to try.
   std::array<std::vector<double>, TeacherSettingCount> teacher = Each<TeacherSettingCount>({0.0});
+  // Per setting of the learning between ticks, the values to try.
+  std::array<std::vector<double>, ArchiveSettingCount> archive = Each<ArchiveSettingCount>({0.0});
   // The learning's settings; an unset one is the network's own (the defaults, or a loaded file's).
   // Per setting of network/'s table, the values to try (a choice as its index); none: the network's own.
   std::array<std::vector<std::optional<double>>, LearningSettingCount> learning =
