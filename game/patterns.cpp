@@ -2,7 +2,6 @@
 #include "game/patterns.h"
 
 #include <array>
-#include <cmath>
 
 #include "fields/fields.h"
 #include "network/numbers.h"
@@ -28,13 +27,6 @@ void AppendValue(std::string& text, bool first, double value) {
 }
 
 }  // namespace
-
-std::array<double, 5> SituationValues(double ballX, double ballY, double ballVX, double ballVY, double speed,
-                                      double batY) {
-  const double width = FieldWidth;
-  const double height = FieldHeight;
-  return {ballX / width, ballY / height, std::abs(ballVX) / speed, (speed * 0.5 + ballVY) / speed, batY / height};
-}
 
 void AppendPatternText(std::string& text, const GameState& state, int mirror) {
   const GameState& s = state;
