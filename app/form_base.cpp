@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -31,6 +32,10 @@ namespace {
 
 constexpr int ClientWidth = 824;
 constexpr int ClientHeight = 648;
+constexpr int TickInterval = 25;  // ms: 40 ticks a second
+// Of each tick's interval, the time from its start that the learning steps between ticks may use;
+// the rest is the event loop's, for painting and input.
+constexpr std::chrono::milliseconds StepsBetweenTicksTime{15};
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -341,7 +346,7 @@ void TFormBase::CreateControls() {
 
   Timer = new QTimer(this);
   Timer->setObjectName(QStringLiteral("Timer"));
-  Timer->setInterval(25);
+  Timer->setInterval(TickInterval);
   Timer->setTimerType(Qt::PreciseTimer);
   TimerR = new QTimer(this);
   TimerR->setObjectName(QStringLiteral("TimerR"));
@@ -627,9 +632,14 @@ void TFormBase::CheckBoxRychleClick() {
 void TFormBase::TimerTimer() {
   if (working_ > 0 || closing_) return;  // a tick or a burst is running and let the event loop in
   const Work work(*this);
+  const auto started = std::chrono::steady_clock::now();
   game.TimerTimer();
   Progress.Record(game.Statistics, &game);
   ShowGame();
+  // The learning steps between ticks in the part of the interval that painting and input leave;
+  // the steps the time does not allow are left out, never the next tick.
+  const auto until = started + StepsBetweenTicksTime;
+  game.LearnBetweenTicks([until] { return std::chrono::steady_clock::now() < until; });
 }
 
 void TFormBase::TimerRTimer() {
@@ -648,6 +658,7 @@ void TFormBase::ButtonNaucitClick() {
   for (int i = 0; i < 1000 && !closing_; ++i) {
     game.TimerTimer();
     Progress.Record(game.Statistics, &game);
+    game.LearnBetweenTicks();  // all of them: a burst plays as fast as it learns, as the trainer does
     KeepAnswering();
   }
   ShowGame();

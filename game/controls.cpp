@@ -1,5 +1,5 @@
 // The stand-ins for the window's controls that the game reads and writes.
-#include "game/game.h"
+#include "game/controls.h"
 
 #include <algorithm>
 

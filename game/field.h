@@ -57,6 +57,10 @@ struct GameStatistics {
   std::int64_t NetworkPoints = 0;
   std::int64_t LearningPasses = 0;
   std::int64_t LearningSteps = 0;  // archived patterns gone through, as the counter counts them
+  // Learning steps between ticks: asked for (the setting, in each tick that learned from the
+  // archive) and done (fewer where the window ran out of time before the next tick).
+  std::int64_t StepsBetweenTicksAsked = 0;
+  std::int64_t StepsBetweenTicks = 0;
   std::int64_t CoachPatterns = 0;  // situations the coach labelled, each kept with its mirror
   // How the network plays against what it is taught: the ticks in which the ball flew towards its
   // bat, and of them those in which its output was nearest the target the teacher's rule gives

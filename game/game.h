@@ -1,11 +1,14 @@
 // The pong game, headless: the playfield's geometry, the simulation state, the serve, the game tick
-// and the imitation learning that trains the network on the player's moves. Owns a small model of
-// the window's controls that the game reads and writes (check boxes, labels, panels, pattern lists);
-// the window shows that model, forwards clicks and keys into it and owns the network and commands.
-// The subsystem's table of contents: the ground it stands on (field.h), the controls model
-// (controls.h), the teachers that say what a bat should do (teachers.h), the ways the network learns
-// (learners.h), the learning curve (curve.h) and the one way a game starts (start.h); this header
-// holds the game itself.
+// and the learners it calls, which train the network on the player's moves or by other ways. Owns
+// a small model of the window's controls that the game reads and writes (check boxes, labels,
+// panels, pattern lists); the window shows that model, forwards clicks and keys into it and owns
+// the network and commands.
+// The subsystem's table of contents, from the ground up: the ground it stands on (field.h), the
+// controls model (controls.h), the teachers that say what a bat should do (teachers.h), the
+// pattern texts and the recording of imitation's lessons (patterns.h), the archive and its
+// learning pass (archive.h), the ways the network learns (learners.h), the learning curve
+// (curve.h) and the one way a game starts (start.h); this header holds the game itself, which the
+// learning view (learning_view.h) reads.
 #pragma once
 
 #include <array>
@@ -21,13 +24,22 @@
 #include "game/curve.h"
 #include "game/field.h"
 #include "game/learners.h"
+#include "game/patterns.h"
 #include "game/start.h"
 #include "game/teachers.h"
 #include "network/network.h"
 
 // The pong game with the network steering the left bat and learning from the right one. Holds the
 // controls with the window's names; the network is the caller's and must outlive the game.
-class Game final : public LearningGame {
+// Members are built in the order they are declared: the teachers, the archive and the learners
+// come last, as they hold on to members declared above them.
+class Game final {
+private:
+  // What the teachers and the learners hold on to that the game keeps to itself.
+  ZELK_NETWORK& network_;
+  RandomSource random_;
+  BallHistory ballHistory_;  // what a late teacher sees
+
 public:
   explicit Game(ZELK_NETWORK& network);  // controls as the window starts; random source from the clock
   Game(const Game&) = delete;
@@ -50,42 +62,20 @@ public:
   const Learner& ActiveLearner() const;
   const Learner& LearnerOf(LearningWay way) const;  // what a way is doing: its Figures
 
-  // The situation as a pattern text of five values: the network's view for mirror 0, the
-  // player's (x mirrored, the player's bat) for any other value. Negative values are quoted.
+  // The situation as a pattern text (PatternText): the network's view for mirror 0, the player's
+  // for any other value.
   std::string InputPattern(int mirror) const;
-  // The pattern reflected about the horizontal centre line (values 2, 4 and 5 become 1 - value),
-  // computed from the text's numbers; unreadable fields read 0.
-  std::string MirrorPattern(const std::string& pattern) const;
-  // Appends the pattern and its mirror, with the target and the mirrored target.
-  void AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern,
-                  std::string_view target) const override;
-  // Records the player's-view pattern and its mirror with their targets, while the ball comes
-  // towards the player and learning is on; of a run of ticks without a move only the first.
-  void RecordPattern(std::string_view target) override;
-  // The coach ("Trenér"): while the ball comes towards the network's bat, with the coach and
-  // learning on, labels the pattern the network's bat computed from in this tick (`networkView`,
-  // taken with its bat at `networkBatY`) with the coach's move from there and keeps it and its
-  // mirror in its pending patterns, at most CoachLimit pairs, every "0.5" label included. The
-  // next learning pass archives them.
-  void RecordCoachPattern(const std::string& networkView, double networkBatY) override;
-  // Archives the pending patterns (the player's bat's, then the coach's, then the network's own
-  // successes'), learns every archived pattern once,
-  // counts them in LabelCelkem (a caption without a leading number counts from 0) and trims the archive.
-  void LearnFromArchive() override;
-  // A copy of this game from `start` with the network as it is now: this game's gravity and
-  // slowdown, nobody learning, its own random source seeded 0 (nothing in an approach draws from
-  // it). The ticks it plays are not counted here; the caller counts what it needs.
-  void Replay(const GameState& start,
-              const std::function<bool(const GameState&, const GameStatistics& before, const GameStatistics& now)>&
-                  after) override;
-  void ClearPending();  // empties the pending patterns; the next idle tick may be recorded
-
-  // The share of archived patterns for which the network's first output is nearest the pattern's
-  // own target (0, 0.5 or 1): how much of what it was shown it has learned. Computed without
-  // touching the network, and again only after a tick, a learning pass or a change of the
-  // archive's size (several curves ending a block in one tick measure once); none for an empty
-  // archive or network.
-  std::optional<double> ArchiveAgreement() const;
+  std::string MirrorPattern(const std::string& pattern) const;  // the pattern's mirror (MirroredPattern)
+  // The player's pattern of this tick, as imitation records it (PatternRecorder::RecordPattern).
+  void RecordPattern(std::string_view target);
+  void LearnFromArchive();                         // the archive's learning pass (Archive::Learn)
+  // The learning steps between this tick and the next (Archive::LearnBetweenTicks): as many as
+  // ArchiveLearning asks while learning is on and the active way learns by backpropagation, fewer
+  // when `more` answers false; the steps done. The trainer calls it after every tick, the window
+  // in the time left before its next tick.
+  int LearnBetweenTicks(const std::function<bool()>& more = {});
+  std::optional<double> ArchiveAgreement() const;  // Archive::Agreement
+  void ClearPending();                             // empties the pending patterns; the next idle tick may be recorded
 
   // Helpers for the window's commands.
   void ResetScores();       // both scores "0"
@@ -121,52 +111,43 @@ public:
   NetworkChanges WeightChanges;  // since the network was built, loaded or saved
   TeacherSettings Teaching;      // how late and unsteady the opponent and the coach are; read every tick
   WaySettings Ways;              // the ways' own settings: read every tick and when a candidate is made
+  ArchiveSettings ArchiveLearning;  // the learning steps between ticks
   KeySource* Keys = nullptr;     // the arrow keys; none pressed while null
   // Called after every step of a learning pass when set: the window lets its event loop run now
   // and then in a long pass. Returning false ends the pass there (the window is closing).
   std::function<bool()> OnLearningStep;
   std::string DecimalSeparator = ".";  // for the velocity and step labels only (any locale's, even non-ASCII)
 
-private:
-  RandomSource random_;
-  BallHistory ballHistory_;  // what a late teacher sees
-
-public:
   // The teachers, asked in every tick: the arrow keys and the automatic opponent steer the
   // player's bat and teach through its pending patterns; the coach has patterns of its own.
   PlayerKeys ArrowKeys{{ListBoxInput, ListBoxOutput}, Keys};
   AutomaticOpponent Opponent{{ListBoxInput, ListBoxOutput}, State, ballHistory_, Teaching, random_};
   Coach CoachTeacher{{ListBoxInputTrener, ListBoxOutputTrener}, State, ballHistory_, Teaching, random_};
 
-private:
-  void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
-  void AppendPattern(std::string& text, int mirror) const;
-  void LearnArchived(int index, int keep);
-  void ForgetLearning();  // every learner forgets
+  // The archive the network learns from; the pending sources register with it in the constructor.
+  Archive PatternArchive{ListBoxInputArchiv, ListBoxOutputArchiv, network_,      CheckBoxStart,
+                         LabelCelkem,        Statistics,          WeightChanges, OnLearningStep};
 
-  ZELK_NETWORK& network_;
-  ZELK_DATA learnInput_, learnTarget_;        // reused by every learning step
-  std::string networkInput_, networkOutput_;  // reused by every tick
-  // ArchiveAgreement's working room and its last value, with the tick, the learning pass and the
-  // archive's size it was computed at.
-  mutable EvaluationScratch evaluation_;
-  mutable std::optional<double> archiveAgreement_;
-  mutable std::array<std::int64_t, 3> archiveAgreementAt_ = {-1, -1, -1};
-  LearningWay chosenWay_ = LearningWay::Teacher;
-  LearningWay activeWay_ = LearningWay::Teacher;
-  std::unique_ptr<Game> replayCopy_;                          // where Replay plays, made at the first replay
-  Archive archive_{ListBoxInputArchiv, ListBoxOutputArchiv};  // the pending sources register in the constructor
-  // What the learners see of the game, and may change.
-  LearnerContext learnerContext_{*this, State, CheckBoxUceni, CheckBoxStart, Statistics, WeightChanges, Ways, random_};
-
-public:
   // The learners, one per way; the tick calls the active one.
-  ImitationLearner Imitation{learnerContext_};
-  SuccessLearner OwnSuccesses{learnerContext_, {ListBoxInputOwn, ListBoxOutputOwn}};
-  EvolutionLearner Evolution{learnerContext_, network_};
+  ImitationLearner Imitation{LearnersContext()};
+  SuccessLearner OwnSuccesses{LearnersContext(), {ListBoxInputOwn, ListBoxOutputOwn}};
+  EvolutionLearner Evolution{LearnersContext(), network_};
   Learner NoLearning;
 
 private:
+  PatternRecorder Recorder();        // imitation's recording, on this game's lists and teachers
+  LearnerContext LearnersContext();  // what the learners see of the game, and may change
+  // A copy of this game from `start` with the network as it is now: this game's gravity and
+  // slowdown, nobody learning, its own random source seeded 0 (nothing in an approach draws from
+  // it). The ticks it plays are not counted here; the caller counts what it needs.
+  void Replay(const GameState& start, const ReplayedTick& after);
+  void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
+  void ForgetLearning();          // every learner forgets
+
+  std::string networkInput_, networkOutput_;  // reused by every tick
+  LearningWay chosenWay_ = LearningWay::Teacher;
+  LearningWay activeWay_ = LearningWay::Teacher;
+  std::unique_ptr<Game> replayCopy_;  // where Replay plays, made at the first replay
   // The learners by way, in LearningWay's order.
   std::array<Learner*, LearningWayCount> learners_{&Imitation, &OwnSuccesses, &Evolution, &NoLearning};
 };

@@ -114,12 +114,12 @@ std::string CheckWaySettings(const WaySettings& settings) { return CheckSettings
 
 // The player's pattern, then the coach's on the situation the network's bat computed from.
 void ImitationLearner::Record(const NetworkTick& tick) {
-  context_.game.RecordPattern(TargetOf(tick.playerMove));
-  context_.game.RecordCoachPattern(tick.view, tick.batStart);
+  context_.patterns.RecordPattern(TargetOf(tick.playerMove));
+  context_.patterns.RecordCoachPattern(tick.view, tick.batStart);
 }
 
 void ImitationLearner::OpponentReturned() {
-  if (context_.learning.Checked()) context_.game.LearnFromArchive();
+  if (context_.learning.Checked()) context_.archive.Learn();
 }
 
 // ---- From its own successes ------------------------------------------------------------------------
@@ -186,9 +186,9 @@ void SuccessLearner::NetworkReturned() {
     const double weight = MissShare();
     for (const Step& step : moves_) {
       const double target = step.output + weight * (step.made - step.output);
-      context_.game.AppendPair(pending_.inputs, pending_.targets, step.view, FloatToFixedText(target));
+      AppendPair(pending_.inputs, pending_.targets, step.view, FloatToFixedText(target));
     }
-    context_.game.LearnFromArchive();
+    context_.archive.Learn();
   }
   EndApproach(false);
 }
@@ -376,7 +376,7 @@ void EvolutionLearner::Generation() {
 EvolutionLearner::Result EvolutionLearner::Replay(const GameState& start) {
   Result result{false, Gap(start)};
   std::int64_t ticks = 0;
-  context_.game.Replay(start, [&](const GameState& state, const GameStatistics& before, const GameStatistics& now) {
+  context_.replay(start, [&](const GameState& state, const GameStatistics& before, const GameStatistics& now) {
     ++ticks;
     if (now.NetworkReturns != before.NetworkReturns) {
       result = {true, 0.0};

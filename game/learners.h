@@ -1,8 +1,10 @@
 // The ways the network learns, each a learner that the game's tick calls on the network's side: by
 // imitation of the teachers (teachers.h), from its own successes, by evolution, or not at all. A
-// learner may choose the network's move, records what a tick teaches, and hears when the ball's
-// approach to a bat ends; the tick is the same for every way (game.h). Everything a learner draws
-// comes from the game's seeded random source, so a seed repeats the same run.
+// learner may choose the network's move, records what a tick teaches (imitation's lessons through
+// patterns.h), runs the learning pass over the archive (archive.h) when it has something to learn,
+// and hears when the ball's approach to a bat ends; the tick is the same for every way (game.h).
+// Everything a learner draws comes from the game's seeded random source, so a seed repeats the same
+// run.
 #pragma once
 
 #include <array>
@@ -15,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/archive.h"
+#include "game/patterns.h"
 #include "game/teachers.h"
 #include "network/setting.h"
 #include "network/learning_settings.h"
@@ -92,31 +96,20 @@ struct NetworkTick {
   Move playerMove;          // what the player's bat did, as it teaches
 };
 
-// What a learner asks the game it learns in to do: record imitation's patterns, encode a pattern
-// pair, run the learning pass, replay an approach. The game implements it; with LearnerContext it
-// is all a learner knows of the game, so that learners stand below it.
-class LearningGame {
-public:
-  virtual ~LearningGame() = default;
-  // The player's pattern of this tick and the coach's label of the network's view (Game's
-  // RecordPattern and RecordCoachPattern).
-  virtual void RecordPattern(std::string_view target) = 0;
-  virtual void RecordCoachPattern(const std::string& networkView, double networkBatY) = 0;
-  // Appends the pattern and its mirror, with the target and the mirrored target.
-  virtual void AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern,
-                          std::string_view target) const = 0;
-  virtual void LearnFromArchive() = 0;  // archives the pending patterns and learns the archive once
-  // Plays a copy of the game from `start` with the network as it is now (the game's gravity and
-  // slowdown, nobody learning), calling `after` after each of the copy's ticks with its state and
-  // its counts then and at the start, until `after` answers false.
-  virtual void Replay(
-      const GameState& start,
-      const std::function<bool(const GameState&, const GameStatistics& before, const GameStatistics& now)>& after) = 0;
-};
+// After each tick of a replayed approach: the copy's state, and its counts at the replay's start
+// and now; false ends the replay.
+using ReplayedTick = std::function<bool(const GameState&, const GameStatistics& before, const GameStatistics& now)>;
+// Plays a copy of the game from `start` with the network as it is now (the game's gravity and
+// slowdown, nobody learning), calling `after` after each of the copy's ticks until it answers false.
+using ApproachReplay = std::function<void(const GameState& start, const ReplayedTick& after)>;
 
-// A learner's view of the game: what it may read and the few things it may change.
+// A learner's view of the game: what it may read and the few things it may change. With it a
+// learner stands below the game, whose tick calls it.
 struct LearnerContext {
-  LearningGame& game;
+  Archive& archive;          // the learning pass: imitation and own successes run it
+  PatternRecorder patterns;  // imitation's lessons, into the teachers' pending patterns
+  // A function the game provides, so that the evolution replays copies of the tick without calling up into the game.
+  ApproachReplay replay;
   const GameState& state;
   const CheckBox& learning;       // "Učení": no way learns without it
   CheckBox& newLearning;          // "Start nového učení": the next learning draws new weights
@@ -255,7 +248,7 @@ public:
     bool returned = false;
     double gap = 0.0;
   };
-  // Plays the approach that starts from `start` on a copy of the game (LearningGame::Replay) with
+  // Plays the approach that starts from `start` on a copy of the game (the context's replay) with
   // the network as it is now, counting the ticks in the game's; public for tests.
   Result Replay(const GameState& start);
 

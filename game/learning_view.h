@@ -95,7 +95,7 @@ struct DecisionSituation {
 DecisionSituation SituationOf(const GameState& state);
 
 // The network's input, its own view, for the ball at ballY and the network's bat at batY: the
-// numbers of Game::InputPattern(0), taken before their text rounds them to nine decimals.
+// numbers of PatternText(state, 0), taken before their text rounds them to nine decimals.
 std::array<double, 5> NetworkInput(const DecisionSituation& situation, double ballY, double batY);
 
 // The network's first output for an input, as its forward pass gives it (ZELK_NETWORK::Evaluate,

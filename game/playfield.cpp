@@ -1,4 +1,5 @@
-// The playfield: the random source, the serve and the game tick.
+// The playfield: the game built with its parts, the random source, the serve, the game tick and
+// its replay on a copy.
 #include "game/game.h"
 
 #include <charconv>
@@ -86,9 +87,26 @@ std::string FloatToGeneralText(double value, std::string_view decimalSeparator) 
 // opponent's), the coach's, own successes'.
 Game::Game(ZELK_NETWORK& network) : network_(network) {
   SeedRandom(CalendarSeconds());
-  archive_.Register(ArrowKeys.Pending(), false);
-  archive_.Register(CoachTeacher.Pending(), true);
-  archive_.Register(OwnSuccesses.Pending(), true);
+  PatternArchive.Register(ArrowKeys.Pending(), false);
+  PatternArchive.Register(CoachTeacher.Pending(), true);
+  PatternArchive.Register(OwnSuccesses.Pending(), true);
+}
+
+PatternRecorder Game::Recorder() {
+  return {State, CheckBoxUceni, CheckBoxTrener, ArrowKeys.Pending(), CoachTeacher, Statistics};
+}
+
+LearnerContext Game::LearnersContext() {
+  return {PatternArchive,
+          Recorder(),
+          [this](const GameState& start, const ReplayedTick& after) { Replay(start, after); },
+          State,
+          CheckBoxUceni,
+          CheckBoxStart,
+          Statistics,
+          WeightChanges,
+          Ways,
+          random_};
 }
 
 void Game::SeedRandom(std::uint32_t seed) { random_.Seed(seed); }
@@ -264,7 +282,7 @@ void Game::TimerTimer() {
   // the walker's view differs from GetField's value only in doubled quotes, where the number has
   // ended anyway.
   networkInput_.clear();
-  AppendPattern(networkInput_, 0);
+  AppendPatternText(networkInput_, State, 0);
   network_.ComputeText(networkInput_, networkOutput_);
   const double output = learner.Steer(ReadFloat(FieldWalker(networkOutput_, '-', '"').Next()));
   const double step = (output - NeutralOutput) * s.Speed * 2.0;
@@ -294,4 +312,26 @@ const Learner& Game::LearnerOf(LearningWay way) const { return *learners_[static
 
 void Game::ForgetLearning() {
   for (Learner* learner : learners_) learner->Forget();
+}
+
+// The coach's patterns stay: the approaches the network's bat misses teach it the most.
+void Game::ClearPending() {
+  ListBoxInput.Clear();
+  ListBoxOutput.Clear();
+  State.RecordIdle = 1;
+}
+
+void Game::Replay(const GameState& start, const ReplayedTick& after) {
+  if (!replayCopy_) {
+    replayCopy_ = std::make_unique<Game>(network_);
+    replayCopy_->SeedRandom(0);
+  }
+  Game& copy = *replayCopy_;
+  copy.CheckBoxGravity.SetChecked(CheckBoxGravity.Checked());
+  copy.CheckBoxSlow.SetChecked(CheckBoxSlow.Checked());
+  copy.State = start;
+  const GameStatistics before = copy.Statistics;
+  do {
+    copy.TimerTimer();
+  } while (after(copy.State, before, copy.Statistics));
 }

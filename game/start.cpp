@@ -62,6 +62,7 @@ bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start) {
   game.SeedRandom(start.seed);
   game.Teaching = start.teacher;
   game.Ways = start.ways;
+  game.ArchiveLearning = start.archive;
   game.ChooseLearningWay(start.way);
   bool built = true;
   if (start.loaded) {

@@ -13,29 +13,6 @@ constexpr int AimMargin = 6;  // the opponent's offsets span the bat's height le
 
 }  // namespace
 
-std::string_view TargetOf(Move move) {
-  switch (move) {
-    case Move::Up: return TargetUp;
-    case Move::Down: return TargetDown;
-    case Move::Stay: break;
-  }
-  return TargetNone;
-}
-
-Move NearestMove(double value) {
-  if (value < 0.25) return Move::Up;
-  if (value > 0.75) return Move::Down;
-  return Move::Stay;
-}
-
-// The generator's raw output modulo n: with n at most 68 the modulo's bias is negligible.
-int RandomSource::Below(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(generator_() % static_cast<std::uint32_t>(n));
-}
-
-double RandomSource::Share() { return static_cast<double>(generator_()) * 0x1p-32; }
-
 // ---- A teacher like a person --------------------------------------------------------------------
 
 namespace {
@@ -91,13 +68,6 @@ BallView BallHistory::Seen(const GameState& state, int ticks) const {
   const std::int64_t back = std::min<std::int64_t>(ticks, recorded_ - 1);
   const std::int64_t index = recorded_ - 1 - back;
   return ring_[static_cast<std::size_t>(index % static_cast<std::int64_t>(ring_.size()))];
-}
-
-// A steady teacher draws nothing, so that its game is the perfect rule's, draw for draw.
-Move Unsteady(Move chosen, double share, RandomSource& random) {
-  if (share <= 0.0 || random.Share() >= share) return chosen;
-  constexpr Move Keys[] = {Move::Up, Move::Stay, Move::Down};
-  return Keys[random.Below(3)];
 }
 
 // ---- The rule ---------------------------------------------------------------------------------------

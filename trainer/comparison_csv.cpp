@@ -94,10 +94,11 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
 }  // namespace
 
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
-  std::string text = CsvHeader<ComparisonLine>(ComparisonColumns());
   const bool lengthsDiffer = LengthsDiffer(rows);
-  for (const ComparisonRow& row : rows) {
-    AppendCsvLine<ComparisonLine>(text, ComparisonColumns(), {row, RowLabel(row, lengthsDiffer)});
-  }
+  std::vector<ComparisonLine> lines;
+  for (const ComparisonRow& row : rows) lines.push_back({row, RowLabel(row, lengthsDiffer)});
+  const std::vector<ComparisonColumn> columns = NeededColumns<ComparisonLine>(ComparisonColumns(), lines);
+  std::string text = CsvHeader<ComparisonLine>(columns);
+  for (const ComparisonLine& line : lines) AppendCsvLine<ComparisonLine>(text, columns, line);
   return text;
 }

@@ -3,6 +3,7 @@
 // its lines are written and, for a file that is read back, its lines read. Internal to trainer/.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -101,7 +102,21 @@ struct CsvColumn {
   std::function<void(std::string& text, const Row& row)> append;
   std::function<void(const CsvField& field, Row& row)> read;  // none for a column that is not read back
   bool optional = false;
+  // Whether a row needs the column; a file writes it when one of its rows does. None: always. A
+  // setting newer than the files that scripts read is written only where a run used it.
+  std::function<bool(const Row& row)> needed;
 };
+
+// The columns a file of these rows writes: those that are always written, and those one of the
+// rows needs.
+template <typename Row>
+std::vector<CsvColumn<Row>> NeededColumns(std::span<const CsvColumn<Row>> columns, std::span<const Row> rows) {
+  std::vector<CsvColumn<Row>> needed;
+  for (const CsvColumn<Row>& column : columns) {
+    if (column.needed == nullptr || std::any_of(rows.begin(), rows.end(), column.needed)) needed.push_back(column);
+  }
+  return needed;
+}
 
 // The header line: the columns' names, comma-separated.
 template <typename Row>

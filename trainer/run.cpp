@@ -206,6 +206,7 @@ bool Trainer::Run(std::ostream* progress, const RunMonitor& monitor) {
     milestoneCurve_.Record(game_.Statistics);
     if (options_.block == AutomaticBlock && curve_.Blocks().size() >= 2 * AutomaticPoints) curve_.DoubleBlock();
     if (Done() <= half) halfway_ = game_.Statistics;
+    game_.LearnBetweenTicks();  // as the window learns in the time before its next tick
     // A stop request ends the run after the tick it came in: a relaxed load is nothing beside a
     // tick. One that comes in the last tick finds the run finished.
     if (monitor.stop != nullptr && monitor.stop->load(std::memory_order_relaxed) && Done() < total) {

@@ -184,8 +184,9 @@ const std::vector<ResultColumn>& ResultColumns() {
 }  // namespace
 
 std::string RunResultCsv(const RunResult& result) {
-  std::string text = CsvHeader<RunResult>(ResultColumns());
-  AppendCsvLine<RunResult>(text, ResultColumns(), result);
+  const std::vector<ResultColumn> columns = NeededColumns<RunResult>(ResultColumns(), std::span(&result, 1));
+  std::string text = CsvHeader<RunResult>(columns);
+  AppendCsvLine<RunResult>(text, columns, result);
   return text;
 }
 

@@ -33,15 +33,25 @@ template <typename Row, typename SettingsOf>
 constexpr bool ReadsBack =
     !std::is_const_v<std::remove_reference_t<decltype(std::declval<SettingsOf>()(std::declval<Row&>()))>>;
 
+// How a table's columns stand in the files: always there, or optional when read back (files
+// written before these settings could be chosen have none: the defaults), or only where a run
+// chose another value than the default (optional too).
+enum class ColumnsWritten : unsigned char { Always, Optional, WhereNotDefault };
+
 // One column per row of a setting table, for rows whose settings of the table's kind `of` gives:
-// the value as the setting's text, read back as the setting reads it. `optional`: files written
-// before these settings could be chosen have none of the columns (the defaults then).
+// the value as the setting's text, read back as the setting reads it.
 template <typename Row, typename Setting, typename SettingsOf>
-std::vector<CsvColumn<Row>> TableColumns(std::span<const Setting> table, SettingsOf of, bool optional) {
+std::vector<CsvColumn<Row>> TableColumns(std::span<const Setting> table, SettingsOf of, ColumnsWritten written) {
   std::vector<CsvColumn<Row>> columns;
   for (const Setting& setting : table) {
     CsvColumn<Row> column{setting.column,
                           [&setting, of](std::string& t, const Row& row) { t += SettingText(setting, of(row)); }};
+    if (written == ColumnsWritten::WhereNotDefault) {
+      column.needed = [&setting, of](const Row& row) {
+        return setting.get(of(row)) != setting.get(std::remove_cvref_t<decltype(of(row))>{});
+      };
+    }
+    const bool optional = written != ColumnsWritten::Always;
     if constexpr (ReadsBack<Row, SettingsOf>) {
       column.read = [&setting, of](const CsvField& f, Row& row) {
         const std::optional<double> value = ReadValue(setting, f.Text());
@@ -122,10 +132,11 @@ std::vector<CsvColumn<Row>> Spliced(std::initializer_list<std::vector<CsvColumn<
 template <typename Row, typename SettingsOf>
 std::vector<CsvColumn<Row>> SettingsColumns(SettingsOf of) {
   const auto start = [of](auto& row) -> auto& { return of(row).game; };
-  return Spliced<Row>({TableColumns<Row>(GameSwitchTable(), start, false),
+  const auto teacher = [of](auto& row) -> auto& { return of(row).game.teacher; };
+  const auto archive = [of](auto& row) -> auto& { return of(row).game.archive; };
+  return Spliced<Row>({TableColumns<Row>(GameSwitchTable(), start, ColumnsWritten::Always),
                        LearningColumns<Row>([of](auto& row) -> auto& { return of(row).learning; }),
-                       TableColumns<Row>(
-                           TeacherSettingTable(), [of](auto& row) -> auto& { return of(row).game.teacher; }, true),
-                       TableColumns<Row>(ArchiveSettingTable(), [of](auto& row) -> auto& { return of(row).game.archive; }, true),
+                       TableColumns<Row>(TeacherSettingTable(), teacher, ColumnsWritten::Optional),
+                       TableColumns<Row>(ArchiveSettingTable(), archive, ColumnsWritten::WhereNotDefault),
                        WayColumns<Row>(start)});
 }
