@@ -299,3 +299,75 @@ TEST(LearningPass, LeavesTheSameNetworkAsLearnTextOnTheArchivedTexts) {
 }
 
 }  // namespace
+
+// Between ticks the network learns the archive in turn, oldest first, each tick going on after the
+// pattern the last step learned, from the oldest again past the newest: exactly LearnText on the
+// archived texts in that order.
+TEST(LearningBetweenTicks, TakesTheArchiveInTurnGoingOnWhereTheLastStepStopped) {
+  const PatternSet patterns = GamePatterns(5, 7);
+  const std::uint32_t seed = 3;
+  FixRandomWeightSeed(seed);
+  ZELK_NETWORK reference;
+  reference.Build("5-3-10-1");
+  for (int step = 0; step < 12; ++step) reference.LearnText(patterns.inputs[step % 5], patterns.targets[step % 5], 1);
+
+  FixRandomWeightSeed(seed);
+  ZELK_NETWORK network;
+  network.Build("5-3-10-1");
+  Game game(network);
+  for (int i = 0; i < 5; ++i) {
+    game.ListBoxInputArchiv.Append(patterns.inputs[i]);
+    game.ListBoxOutputArchiv.Append(patterns.targets[i]);
+  }
+  game.CheckBoxUceni.SetChecked(true);
+  game.CheckBoxStart.SetChecked(false);
+  game.ArchiveLearning.stepsPerTick = 3;
+  game.LabelCelkem.Caption = "5";
+  for (int tick = 0; tick < 4; ++tick) EXPECT_EQ(game.LearnBetweenTicks(), 3);
+  EXPECT_TRUE(SameNetwork(network, reference));
+  EXPECT_EQ(game.Statistics.LearningSteps, 12);
+  EXPECT_EQ(game.LabelCelkem.Caption, "17 (archív vzorů 5)");
+  FixRandomWeightSeed(std::nullopt);
+}
+
+// The steps are the learning by backpropagation's: none with learning off, with a way that does
+// not backpropagate, with an empty archive or with the setting at 0; and none beyond the moment
+// the caller's time runs out, counted as asked and not done.
+TEST_F(LearningTest, StepsBetweenTicksOnlyWhereTheyLearnAndWhileTimeIsLeft) {
+  AddPending(2);
+  game.LearnFromArchive();  // 4 archived pairs
+  game.CheckBoxUceni.SetChecked(true);
+  game.ArchiveLearning.stepsPerTick = 6;
+  const struct {
+    const char* name;
+    bool learning;
+    LearningWay way;
+    int stepsPerTick;
+    int timeFor;  // steps the caller's time allows
+    int done;
+  } cases[] = {
+      {"imitation", true, LearningWay::Teacher, 6, 100, 6},
+      {"own successes", true, LearningWay::Successes, 6, 100, 6},
+      {"learning off", false, LearningWay::Teacher, 6, 100, 0},
+      {"evolution", true, LearningWay::Evolution, 6, 100, 0},
+      {"no learning", true, LearningWay::None, 6, 100, 0},
+      {"the setting at 0", true, LearningWay::Teacher, 0, 100, 0},
+      {"out of time", true, LearningWay::Teacher, 6, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.CheckBoxUceni.SetChecked(c.learning);
+    game.ChooseLearningWay(c.way);
+    game.State.BallVX = 8;  // the way takes over at the next tick away from the network
+    game.TimerTimer();
+    ASSERT_EQ(game.ActiveLearningWay(), c.way);
+    game.ArchiveLearning.stepsPerTick = c.stepsPerTick;
+    const GameStatistics before = game.Statistics;
+    int timeLeft = c.timeFor;
+    EXPECT_EQ(game.LearnBetweenTicks([&timeLeft] { return timeLeft-- > 0; }), c.done);
+    EXPECT_EQ(game.Statistics.LearningSteps - before.LearningSteps, c.done);
+    EXPECT_EQ(game.Statistics.StepsBetweenTicks - before.StepsBetweenTicks, c.done);
+    const bool asked = c.done > 0 || c.timeFor < c.stepsPerTick;
+    EXPECT_EQ(game.Statistics.StepsBetweenTicksAsked - before.StepsBetweenTicksAsked, asked ? c.stepsPerTick : 0);
+  }
+}
