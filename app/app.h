@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -198,6 +199,9 @@ public:
   QTimer* TimerR;
 
   int AnswerInterval = 100;  // ms between two looks at the event loop in long work (tests shorten it)
+  // Of each tick's 25 ms, the time from its start that the learning steps between ticks may use;
+  // the rest is the event loop's, for painting and input (tests shorten it).
+  std::chrono::nanoseconds StepsBetweenTicksTime = std::chrono::milliseconds(15);
 
   // The file dialogs' state: where they start and the file they propose.
   QString OpenDialogDirectory, SaveDialogDirectory;

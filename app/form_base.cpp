@@ -33,9 +33,6 @@ namespace {
 constexpr int ClientWidth = 824;
 constexpr int ClientHeight = 648;
 constexpr int TickInterval = 25;  // ms: 40 ticks a second
-// Of each tick's interval, the time from its start that the learning steps between ticks may use;
-// the rest is the event loop's, for painting and input.
-constexpr std::chrono::milliseconds StepsBetweenTicksTime{15};
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -538,6 +535,7 @@ void TFormBase::FormCreate() {
   start.teacher = KeptTeacher();  // as the user chose them in the learning view last
   start.way = KeptWay();
   start.ways = KeptWaySettings();
+  start.archive = Kept(ArchiveSettingTable(), ArchiveSettings{});
   StartGame(start);
   Timer->start();
 }
@@ -690,6 +688,12 @@ void TFormBase::CheckBoxPrubehClick() {
       if (!TeacherSettingsProblem(settings).empty()) return;
       game.Teaching = settings;
       KeepTeacher(settings);
+    });
+    // The learning steps between ticks from the next tick, and at later starts.
+    connect(View, &LearningView::archiveLearningChosen, this, [this](const ArchiveSettings& settings) {
+      if (!CheckSettings(ArchiveSettingTable(), settings).empty()) return;
+      game.ArchiveLearning = settings;
+      Keep(ArchiveSettingTable(), settings);
     });
     // The way from the ball's next approach to the network's bat, its settings at once.
     connect(View, &LearningView::wayChosen, this, [this](LearningWay way, const WaySettings& settings) {

@@ -58,7 +58,7 @@ void KeepWay(LearningWay way, const WaySettings& settings) {
   Keep(WaySettingTable(), settings);
 }
 
-QString AllowedValuesText(const LearningSettingInfo& info) {
+QString AllowedValuesText(const SettingWords& info) {
   if (!info.IsNumber()) {
     QStringList names;
     for (const char* choice : info.choices) names << QString::fromLatin1(choice);
@@ -67,6 +67,10 @@ QString AllowedValuesText(const LearningSettingInfo& info) {
   }
   const SettingRange& range = info.range;
   const QString least = DecimalText(range.least), most = DecimalText(range.most);
+  if (range.leastAllowed && range.mostAllowed) {
+    const QString span = LearningView::tr("od %1 do %2").arg(least, most);
+    return range.whole ? LearningView::tr("celé číslo %1").arg(span) : span;
+  }
   return LearningView::tr("%1 a %2").arg(
       range.leastAllowed ? LearningView::tr("aspoň %1").arg(least) : LearningView::tr("větší než %1").arg(least),
       range.mostAllowed ? LearningView::tr("nejvýše %1").arg(most) : LearningView::tr("menší než %1").arg(most));
@@ -192,6 +196,8 @@ void LearningView::NetworkReplaced() {
 void LearningView::ChooseLearning(const LearningSettings& chosen) { emit learningChosen(chosen); }
 
 void LearningView::ChooseTeacher(const TeacherSettings& chosen) { emit teacherChosen(chosen); }
+
+void LearningView::ChooseArchiveLearning(const ArchiveSettings& chosen) { emit archiveLearningChosen(chosen); }
 void LearningView::ChooseWay(LearningWay way, const WaySettings& settings) { emit wayChosen(way, settings); }
 
 // ---- The window ----------------------------------------------------------------------------------

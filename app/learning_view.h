@@ -53,7 +53,7 @@ LearningWay KeptWay();
 WaySettings KeptWaySettings();
 void KeepWay(LearningWay way, const WaySettings& settings);
 // A setting's allowed values in the user's words: "větší než 0 a nejvýše 10", "system nebo textbook".
-QString AllowedValuesText(const LearningSettingInfo& info);
+QString AllowedValuesText(const SettingWords& info);
 
 class LearningView : public QWidget {
   Q_OBJECT
@@ -84,6 +84,8 @@ public:
   void ChooseLearning(const LearningSettings& chosen);
   // A part's request for a teacher of this manner; passed on to the window as teacherChosen.
   void ChooseTeacher(const TeacherSettings& chosen);
+  // A part's request for learning steps between ticks; passed on as archiveLearningChosen.
+  void ChooseArchiveLearning(const ArchiveSettings& chosen);
   // A part's request to learn this way with these settings of the ways; passed on as wayChosen.
   void ChooseWay(LearningWay way, const WaySettings& settings);
 
@@ -93,6 +95,7 @@ signals:
   // its own where it refuses them. The view shows the network's settings afterwards.
   void learningChosen(const LearningSettings& settings);
   void teacherChosen(const TeacherSettings& settings);
+  void archiveLearningChosen(const ArchiveSettings& settings);
   // The user chose how the network learns: the way, from the ball's next approach to the network's
   // bat, and the ways' settings, which the window gives the game.
   void wayChosen(LearningWay way, const WaySettings& settings);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,7 @@
 namespace {
 
 // What the window says of a setting, in its own language.
-struct SettingWords {
+struct WindowWords {
   QString name;         // "Rychlost učení"
   QString meaning;      // its hint
   QStringList choices;  // a choice's values as the list shows them; empty: the table's texts
@@ -75,19 +76,25 @@ public:
       QWidget* widget = control.field != nullptr ? static_cast<QWidget*>(control.field) : control.list;
       widget->setObjectName(QString::fromLatin1(info.fileKey));
     }
+    // The learning between ticks: the game's, not the network's, kept for later starts, not in the file.
+    stepsBetweenTicks_ = GameField(
+        form, InfoOf(ArchiveSetting::StepsPerTick), &Game::ArchiveLearning, &LearningView::ChooseArchiveLearning,
+        {"StepsPerTick", tr("Kroky mezi tahy"), tr("Kroky učení mezi tahy:"),
+         tr("Kolik vzorů archivu se síť naučí mezi dvěma tahy, po řadě od nejstaršího, vedle učení celého archivu "
+            "při každém vrácení míče; 0 (výchozí) jen při vrácení. Okno jich stihne tolik, kolik dovolí čas do "
+            "dalšího tahu")});
     // The teacher: how much the automatic opponent, and the coach, which labels as it would, is like
     // a person. It is the teacher's, not the network's: kept for later starts, not in the file.
     form->addRow(new QLabel(tr("Učitel jako člověk (automatická pálka a trenér):"), this));
-    teacherDelay_ =
-        TeacherField("TeacherDelay", tr("Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel "
-                                        "vidí míč, jak byl před tolika tahy")
-                                         .arg(MaxTeacherDelay));
-    form->addRow(tr("Zpoždění (tahy):"), teacherDelay_);
-    teacherNoise_ =
-        TeacherField("TeacherNoise", tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, "
-                                        "nic nebo dolů")
-                                         .arg(DecimalText(MaxTeacherNoise)));
-    form->addRow(tr("Nejistota (podíl tahů):"), teacherNoise_);
+    GameField(form, InfoOf(TeacherSetting::Delay), &Game::Teaching, &LearningView::ChooseTeacher,
+              {"TeacherDelay", tr("Zpoždění"), tr("Zpoždění (tahy):"),
+               tr("Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel vidí míč, jak byl "
+                  "před tolika tahy")
+                   .arg(MaxTeacherDelay)});
+    GameField(form, InfoOf(TeacherSetting::Noise), &Game::Teaching, &LearningView::ChooseTeacher,
+              {"TeacherNoise", tr("Nejistota"), tr("Nejistota (podíl tahů):"),
+               tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, nic nebo dolů")
+                   .arg(DecimalText(MaxTeacherNoise))});
     Column()->addLayout(form);
     recommended_ = new QPushButton(tr("Doporučené nastavení"), this);
     recommended_->setObjectName(QStringLiteral("RecommendedLearning"));
@@ -97,6 +104,8 @@ public:
     Column()->addLayout(buttonRow);
     connect(recommended_, &QPushButton::clicked, this,
             [this] { Choose(RecommendedLearningFor(view_.ShownGame().ChosenLearningWay())); });
+    stepsDone_ = AddWords("StepsBetweenTicksDone");
+    stepsDone_->hide();
     message_ = AddWords("LearningMessage");
     message_->hide();
     unused_ = AddWords("LearningUnused");
@@ -112,6 +121,7 @@ public:
 
   // The chosen way decides which settings play a part, and what the button recommends.
   void Refresh() override {
+    ShowStepsDone();
     const LearningWay way = view_.ShownGame().ChosenLearningWay();
     if (way == shownWay_) return;
     shownWay_ = way;
@@ -120,19 +130,19 @@ public:
       QWidget* widget = control.field != nullptr ? static_cast<QWidget*>(control.field) : control.list;
       widget->setEnabled(stepUsed || !UsedOnlyByLearningStep(control.info->setting));
     }
+    stepsBetweenTicks_->setEnabled(stepUsed);
     unused_->setText(way == LearningWay::Evolution
-                         ? tr("Evoluce mění váhy bez zpětného šíření: rychlost učení, setrvačnost, zesílení a chyba "
-                              "skrytých neuronů se nepoužijí.")
-                         : tr("Síť se teď neučí: rychlost učení, setrvačnost, zesílení a chyba skrytých neuronů se "
-                              "použijí, až se bude učit napodobováním nebo z vlastních úspěchů."));
+                         ? tr("Evoluce mění váhy bez zpětného šíření: rychlost učení, setrvačnost, zesílení, chyba "
+                              "skrytých neuronů a kroky mezi tahy se nepoužijí.")
+                         : tr("Síť se teď neučí: rychlost učení, setrvačnost, zesílení, chyba skrytých neuronů a "
+                              "kroky mezi tahy se použijí, až se bude učit napodobováním nebo z vlastních úspěchů."));
     unused_->setVisible(!stepUsed);
     recommended_->setToolTip(RecommendedWords(way));
   }
 
-  // The network's settings, and the teacher's, into the controls.
+  // The network's settings, and the game's, into the controls.
   void NetworkReplaced() override {
-    teacherDelay_->SetValue(view_.ShownGame().Teaching.delay);
-    teacherNoise_->SetValue(view_.ShownGame().Teaching.noise);
+    for (const GameControl& control : gameControls_) control.field->SetValue(control.value());
     const LearningSettings& learning = view_.ShownNetwork().Learning();
     for (Control& control : controls_) {
       const double value = control.info->get(learning);
@@ -167,7 +177,7 @@ private:
   }
 
   // What the window says of each setting; one without words here shows the table's.
-  static SettingWords WordsFor(const LearningSettingInfo& info) {
+  static WindowWords WordsFor(const LearningSettingInfo& info) {
     switch (info.setting) {
       case LearningSetting::Rate: return {tr("Rychlost učení"), tr("Násobek každé změny váhy"), {}};
       case LearningSetting::Momentum: return {tr("Setrvačnost"), tr("Podíl minulé změny váhy přidaný k nové"), {}};
@@ -198,12 +208,12 @@ private:
   // A setting's control: a field for a number, a list for a choice.
   struct Control {
     const LearningSettingInfo* info;
-    SettingWords words;
+    WindowWords words;
     DecimalField* field = nullptr;
     QComboBox* list = nullptr;
   };
 
-  const SettingWords& Words(const LearningSettingInfo& info) const {
+  const WindowWords& Words(const LearningSettingInfo& info) const {
     return controls_[static_cast<std::size_t>(info.setting)].words;
   }
 
@@ -211,38 +221,61 @@ private:
     return tr("%1 zůstává %2.").arg(Words(info).name, DecimalText(info.get(view_.ShownNetwork().Learning())));
   }
 
-  // A field of the teacher's manner: a number typed in it applies where it is allowed.
-  DecimalField* TeacherField(const char* name, const QString& hint) {
+  // What the window says of a setting of the game's: the field's object name, the setting's name
+  // in messages, its label and its hint.
+  struct GameFieldWords {
+    const char* objectName;
+    QString name, label, hint;
+  };
+
+  // A field of a number of the game's own settings (the learning between ticks, the teacher's
+  // manner), shown as the game has it: a number typed in it applies where its row allows it, through
+  // the view's request `choose`.
+  template <typename Settings>
+  DecimalField* GameField(QFormLayout* form, const SettingRow<Settings>& row, Settings Game::*member,
+                          void (LearningView::*choose)(const Settings&), const GameFieldWords& words) {
     auto* field = new DecimalField(this);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setToolTip(hint);
-    connect(field, &DecimalField::numberTyped, this, [this, field](double value) { ChooseTeacher(field, value); });
+    field->setObjectName(QString::fromLatin1(words.objectName));
+    field->setToolTip(words.hint);
+    form->addRow(words.label, field);
+    connect(field, &DecimalField::numberTyped, this, [this, &row, member, choose, name = words.name](double value) {
+      if (!ValueProblem(row, value).empty()) {
+        Say(tr("%1 musí být %2, ne %3.").arg(name, AllowedValuesText(row), DecimalText(value)));
+      } else {
+        Settings chosen = view_.ShownGame().*member;
+        row.set(chosen, value);
+        (view_.*choose)(chosen);
+        Say(QString());
+      }
+      NetworkReplaced();
+    });
     connect(field, &DecimalField::notANumber, this, [this](const QString& text) {
       Say(tr("„%1“ není číslo.").arg(text));
       NetworkReplaced();
     });
+    gameControls_.push_back({field, [this, &row, member] { return row.get(view_.ShownGame().*member); }});
     return field;
   }
 
-  void ChooseTeacher(DecimalField* field, double value) {
-    TeacherSettings chosen = view_.ShownGame().Teaching;
-    const bool delay = field == teacherDelay_;
-    if (delay) {
-      chosen.delay = value == std::trunc(value) && std::abs(value) <= 1e6 ? static_cast<int>(value) : -1;
-    } else {
-      chosen.noise = value;
-    }
-    if (!TeacherSettingsProblem(chosen).empty()) {
-      Say(delay
-              ? tr("Zpoždění musí být celý počet tahů od 0 do %1, ne %2.").arg(MaxTeacherDelay).arg(DecimalText(value))
-              : tr("Nejistota musí být podíl od 0 do %1, ne %2.")
-                    .arg(DecimalText(MaxTeacherNoise), DecimalText(value)));
-      NetworkReplaced();
+  // How many of the steps between ticks the window did, since the last refresh: all of them said
+  // plainly, fewer said as a warning, as the time between ticks allows.
+  void ShowStepsDone() {
+    const GameStatistics& now = view_.ShownGame().Statistics;
+    const std::int64_t asked = now.StepsBetweenTicksAsked - stepsSeen_.StepsBetweenTicksAsked;
+    const std::int64_t done = now.StepsBetweenTicks - stepsSeen_.StepsBetweenTicks;
+    const std::int64_t ticks = now.Ticks - stepsSeen_.Ticks;
+    stepsSeen_ = now;
+    if (asked <= 0 || ticks <= 0) {
+      stepsDone_->hide();
       return;
     }
-    view_.ChooseTeacher(chosen);
-    Say(QString());
-    NetworkReplaced();
+    const QString perTick = DecimalText(std::round(static_cast<double>(done) / static_cast<double>(ticks) * 10) / 10);
+    stepsDone_->setText(done == asked ? tr("Mezi tahy se síť naučí %1 vzorů za tah.").arg(perTick)
+                                      : ColouredWords(ViewColours::Warning,
+                                                      tr("Mezi tahy se stihne jen %1 vzorů za tah z %2: víc nedovolí "
+                                                         "čas do dalšího tahu.")
+                                                          .arg(perTick, DecimalText(view_.ShownGame().ArchiveLearning.stepsPerTick))));
+    stepsDone_->show();
   }
 
   // Each control changes its own setting only: the others stay exactly as the network has them.
@@ -271,8 +304,15 @@ private:
   }
 
   std::vector<Control> controls_;  // in the table's order; never reallocated after the constructor
-  DecimalField* teacherDelay_;
-  DecimalField* teacherNoise_;
+  // The fields of the game's own settings, each with its value as the game has it.
+  struct GameControl {
+    DecimalField* field;
+    std::function<double()> value;
+  };
+  std::vector<GameControl> gameControls_;
+  DecimalField* stepsBetweenTicks_;
+  QLabel* stepsDone_;
+  GameStatistics stepsSeen_;  // the counts at the last refresh
   QPushButton* recommended_;
   QLabel* message_;
   QLabel* unused_;                       // which settings the chosen way leaves aside, and why

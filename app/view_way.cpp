@@ -62,7 +62,7 @@ class WayPart : public ViewPart {
   }
 
   static WaySettingWords WordsFor(const WaySettingInfo& info) {
-    const QString range = tr("od %1 do %2").arg(DecimalText(info.range.least), DecimalText(info.range.most));
+    const QString range = AllowedValuesText(info);
     switch (info.setting) {
       case WaySetting::Exploration:
         return {tr("Průzkum"),
@@ -72,7 +72,7 @@ class WayPart : public ViewPart {
       case WaySetting::Approaches:
         return {tr("Příletů na kandidáta"),
                 tr("Na kolika posledních příletech míče k síti se každý kandidát posuzuje, přehraných na kopii hry"),
-                tr("celé číslo %1").arg(range)};
+                range};
       case WaySetting::Step:
         return {tr("Počáteční krok"),
                 tr("Rozptyl změny, kterou kandidát udělá každé váze; dál se přizpůsobuje podle úspěchů"), range};

@@ -59,8 +59,9 @@ void Archive::Learn() {
 }
 
 int Archive::LearnBetweenTicks(int steps, const std::function<bool()>& more) {
+  if (inputs_.Count() == 0) return 0;  // nothing to learn yet: nothing asked
   int done = 0;
-  for (; done < steps && inputs_.Count() > 0; ++done) {
+  for (; done < steps; ++done) {
     if (more && !more()) break;
     if (next_ >= inputs_.Count()) next_ = 0;
     LearnArchived(next_++, newLearning_.Checked() ? 0 : 1);
@@ -159,8 +160,8 @@ const SettingRow<ArchiveSettings> ArchiveRows[] = {
       .column = "steps_per_tick",
       .fileKey = nullptr,
       .keptKey = "learning/steps-per-tick",
-      .help = "Learning steps from the archive between two ticks, beside the learning pass at each return: the "
-              "archive taken in turn, oldest first, each tick going on where the last stopped",
+      .help = "Learning steps from the archive between two ticks (the archive taken in turn, oldest first, each "
+              "tick going on where the last stopped), beside the learning pass at each return",
       .allowed = "a whole number from 0 to 1000",
       .range = {.least = 0.0, .leastAllowed = true, .most = MaxStepsPerTick, .mostAllowed = true, .whole = true},
       .phrase = "# steps per tick"},

@@ -57,8 +57,8 @@ struct GameStatistics {
   std::int64_t NetworkPoints = 0;
   std::int64_t LearningPasses = 0;
   std::int64_t LearningSteps = 0;  // archived patterns gone through, as the counter counts them
-  // Learning steps between ticks: asked for (the setting, in each tick that learned from the
-  // archive) and done (fewer where the window ran out of time before the next tick).
+  // Learning steps between ticks: asked for (the setting, in each tick that had an archive to learn
+  // from) and done (fewer where the window ran out of time before the next tick).
   std::int64_t StepsBetweenTicksAsked = 0;
   std::int64_t StepsBetweenTicks = 0;
   std::int64_t CoachPatterns = 0;  // situations the coach labelled, each kept with its mirror

@@ -349,12 +349,83 @@ TEST_F(View, WindowAndTrainerStartTheSameGame) {
   EXPECT_TRUE(Outcome(*form) == Outcome(game, trainer.Network()));
 }
 
+// With learning steps between ticks, the window's bursts learn exactly what the trainer learns from
+// the same seed; the window's own ticks do the steps in the time they leave, and without that
+// time they do none and the view says so, the game going on.
+TEST_F(View, LearnsBetweenTicksAsTheTrainerDoesAndOnlyInTheTimeLeft) {
+  constexpr std::uint32_t seed = 6;
+  TrainingOptions options;
+  options.seed = seed;
+  options.game.coach = true;
+  options.game.archive.stepsPerTick = 8;
+  options.ticks = 3000;
+  options.outputFile.clear();
+  Trainer trainer(options);
+  trainer.Run(nullptr);
+  const Game& trained = trainer.PlayedGame();
+  EXPECT_EQ(trained.Statistics.StepsBetweenTicks, trained.Statistics.StepsBetweenTicksAsked);
+  EXPECT_GT(trained.Statistics.StepsBetweenTicks, 0);
+
+  auto form = std::make_unique<TFormBase>(dialogs, keys);
+  form->Timer->stop();
+  form->game.State = GameState{};
+  form->game.Statistics = GameStatistics{};
+  FixRandomWeightSeed(seed);
+  GameStart start;
+  start.seed = seed;
+  start.opponent = start.coach = start.learning = true;
+  start.archive.stepsPerTick = 8;
+  form->StartGame(start);
+  form->game.DecimalSeparator = trained.DecimalSeparator;
+  for (int burst = 0; burst < 3; ++burst) form->ButtonNaucitClick();
+  EXPECT_TRUE(Outcome(*form) == Outcome(trained, trainer.Network()));
+
+  form->StepsBetweenTicksTime = std::chrono::nanoseconds(0);
+  form->CheckBoxPrubeh->setChecked(true);
+  const GameStatistics before = form->game.Statistics;
+  for (int tick = 0; tick < 40; ++tick) form->TimerTimer();
+  EXPECT_EQ(form->game.Statistics.Ticks - before.Ticks, 40);
+  EXPECT_EQ(form->game.Statistics.StepsBetweenTicks, before.StepsBetweenTicks);
+  EXPECT_EQ(form->game.Statistics.StepsBetweenTicksAsked - before.StepsBetweenTicksAsked, 40 * 8);
+  form->View->Refresh();
+  QLabel* done = form->View->findChild<QLabel*>(QStringLiteral("StepsBetweenTicksDone"));
+  ASSERT_NE(done, nullptr);
+  EXPECT_TRUE(done->isVisibleTo(form->View));
+  EXPECT_TRUE(done->text().contains(QStringLiteral("jen 0 vzorů za tah z 8"))) << done->text().toStdString();
+}
+
 // Types into a field as a person does: its whole text replaced, then Enter.
 void Type(QLineEdit* field, const QString& text) {
   field->setFocus();
   field->selectAll();
   QTest::keyClicks(field, text);
   QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The steps between ticks are chosen in the view: from the next tick, kept for the next start, a
+// value out of range refused with its range; greyed where the way does not backpropagate.
+TEST_F(View, ChoosesTheStepsBetweenTicksForThisGameAndTheNextStart) {
+  {
+    std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, 2);
+    form->CheckBoxPrubeh->setChecked(true);
+    auto* steps = form->View->findChild<DecimalField*>(QStringLiteral("StepsPerTick"));
+    auto* message = form->View->findChild<QLabel*>(QStringLiteral("LearningMessage"));
+    auto* way = form->View->findChild<QComboBox*>(QStringLiteral("LearningWay"));
+    ASSERT_TRUE(steps && message && way);
+    EXPECT_EQ(steps->text(), QStringLiteral("0"));
+    Type(steps, QStringLiteral("10"));
+    EXPECT_EQ(form->game.ArchiveLearning.stepsPerTick, 10);
+    Type(steps, QStringLiteral("2,5"));
+    EXPECT_EQ(form->game.ArchiveLearning.stepsPerTick, 10);
+    EXPECT_EQ(steps->text(), QStringLiteral("10"));
+    EXPECT_TRUE(message->text().contains(QStringLiteral("Kroky mezi tahy musí být celé číslo od 0 do 1000, ne 2,5.")))
+        << message->text().toStdString();
+    way->setCurrentIndex(static_cast<int>(LearningWay::Evolution));
+    form->View->Refresh();
+    EXPECT_FALSE(steps->isEnabled());
+  }
+  TFormBase next(dialogs, keys);
+  EXPECT_EQ(next.game.ArchiveLearning.stepsPerTick, 10);
 }
 
 TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
