@@ -320,14 +320,6 @@
         <translation>Unsteadiness (share of ticks):</translation>
     </message>
     <message>
-        <source>Zpoždění musí být celý počet tahů od 0 do %1, ne %2.</source>
-        <translation>The delay must be a whole number of ticks from 0 to %1, not %2.</translation>
-    </message>
-    <message>
-        <source>Nejistota musí být podíl od 0 do %1, ne %2.</source>
-        <translation>The unsteadiness must be a share from 0 to %1, not %2.</translation>
-    </message>
-    <message>
         <source>napodobováním soupeře a trenéra</source>
         <translation>by imitating the opponent and the coach</translation>
     </message>
@@ -408,14 +400,6 @@
         <translation>bottom</translation>
     </message>
     <message>
-        <source>Evoluce mění váhy bez zpětného šíření: rychlost učení, setrvačnost, zesílení a chyba skrytých neuronů se nepoužijí.</source>
-        <translation>Evolution changes the weights without backpropagation: the learning rate, momentum, gain and hidden-neuron error play no part.</translation>
-    </message>
-    <message>
-        <source>Síť se teď neučí: rychlost učení, setrvačnost, zesílení a chyba skrytých neuronů se použijí, až se bude učit napodobováním nebo z vlastních úspěchů.</source>
-        <translation>The network does not learn now: the learning rate, momentum, gain and hidden-neuron error apply once it learns by imitation or from its own successes.</translation>
-    </message>
-    <message>
         <source>Pro učení z vlastních úspěchů: učebnicová chyba skrytých neuronů a rychlost učení %1, ostatní výchozí; tak se síť v měřených bězích učila nejlépe</source>
         <translation>For learning from its own successes: the textbook hidden-neuron error and learning rate %1, the rest the defaults; with these the network learned best in the measured runs</translation>
     </message>
@@ -466,6 +450,42 @@
     <message>
         <source>Způsob platí od příštího příletu míče k síti, nastavení hned; „Učení“ musí být zaškrtnuté.</source>
         <translation>A way applies from the ball&apos;s next approach to the network, a setting at once; “Learn” must be ticked.</translation>
+    </message>
+    <message>
+        <source>Kroky mezi tahy</source>
+        <translation>The steps between ticks</translation>
+    </message>
+    <message>
+        <source>Kroky učení mezi tahy:</source>
+        <translation>Learning steps between ticks:</translation>
+    </message>
+    <message>
+        <source>Kolik vzorů archivu se síť naučí mezi dvěma tahy, po řadě od nejstaršího, vedle učení celého archivu při každém vrácení míče; 0 (výchozí) jen při vrácení. Okno jich stihne tolik, kolik dovolí čas do dalšího tahu</source>
+        <translation>How many archived patterns the network learns between two ticks, in turn from the oldest, beside learning the whole archive at every return of the ball; 0 (the default) only at the returns. The window does as many as the time until the next tick allows</translation>
+    </message>
+    <message>
+        <source>Zpoždění</source>
+        <translation>The delay</translation>
+    </message>
+    <message>
+        <source>Nejistota</source>
+        <translation>The unsteadiness</translation>
+    </message>
+    <message>
+        <source>Evoluce mění váhy bez zpětného šíření: rychlost učení, setrvačnost, zesílení, chyba skrytých neuronů a kroky mezi tahy se nepoužijí.</source>
+        <translation>Evolution changes the weights without backpropagation: the learning rate, momentum, gain, hidden-error rule and steps between ticks are not used.</translation>
+    </message>
+    <message>
+        <source>Síť se teď neučí: rychlost učení, setrvačnost, zesílení, chyba skrytých neuronů a kroky mezi tahy se použijí, až se bude učit napodobováním nebo z vlastních úspěchů.</source>
+        <translation>The network is not learning now: the learning rate, momentum, gain, hidden-error rule and steps between ticks are used once it learns by imitation or from its own successes.</translation>
+    </message>
+    <message>
+        <source>Mezi tahy se síť naučí %1 vzorů za tah.</source>
+        <translation>Between ticks the network learns %1 patterns a tick.</translation>
+    </message>
+    <message>
+        <source>Mezi tahy se stihne jen %1 vzorů za tah z %2: víc nedovolí čas do dalšího tahu.</source>
+        <translation>Between ticks there is time for only %1 patterns a tick of %2: the time until the next tick allows no more.</translation>
     </message>
 </context>
 <context>
