@@ -21,6 +21,11 @@ std::optional<double> OwnPlayReturnRate(const CurveBlock& block) {
   return ReturnRate(block.ownPlayReturns, block.ownPlayMisses);
 }
 
+std::optional<double> TakenOverShare(const CurveBlock& block) {
+  if (block.networkApproachTicks == 0) return std::nullopt;
+  return static_cast<double>(block.takenOverTicks) / static_cast<double>(block.networkApproachTicks);
+}
+
 std::optional<double> PlayAgreement(const CurveBlock& block) {
   if (block.networkApproachTicks <= 0) return std::nullopt;
   return static_cast<double>(block.playAgreements) / static_cast<double>(block.networkApproachTicks);
@@ -45,6 +50,7 @@ CurveBlock MergeBlocks(const CurveBlock& earlier, const CurveBlock& later) {
   both.squaredError = earlier.squaredError + later.squaredError;
   both.ownPlayReturns += earlier.ownPlayReturns;
   both.ownPlayMisses += earlier.ownPlayMisses;
+  both.takenOverTicks += earlier.takenOverTicks;
   return both;
 }
 
@@ -62,6 +68,7 @@ GameStatistics BeforeBlock(GameStatistics end, const CurveBlock& block) {
   end.SquaredError -= block.squaredError;
   end.OwnPlayReturns -= block.ownPlayReturns;
   end.OwnPlayMisses -= block.ownPlayMisses;
+  end.TakenOverTicks -= block.takenOverTicks;
   return end;
 }
 
@@ -137,6 +144,7 @@ CurveBlock BlockBetween(const GameStatistics& start, const GameStatistics& stati
   block.squaredError = statistics.SquaredError - start.SquaredError;
   block.ownPlayReturns = statistics.OwnPlayReturns - start.OwnPlayReturns;
   block.ownPlayMisses = statistics.OwnPlayMisses - start.OwnPlayMisses;
+  block.takenOverTicks = statistics.TakenOverTicks - start.TakenOverTicks;
   return block;
 }
 

@@ -32,6 +32,7 @@ struct CurveBlock {
   // GameStatistics): returned, and passed.
   std::int64_t ownPlayReturns = 0;
   std::int64_t ownPlayMisses = 0;
+  std::int64_t takenOverTicks = 0;  // approach ticks in which the person steered the network's bat
 };
 
 // returned / (returned + missed); none when no ball came.
@@ -50,6 +51,8 @@ std::optional<double> NetworkReturnRate(const CurveBlock& block);
 std::optional<double> PlayerReturnRate(const CurveBlock& block);
 // The network's return rate in the approaches it played on its own output; none when none ended.
 std::optional<double> OwnPlayReturnRate(const CurveBlock& block);
+// The share of the network's approach ticks that the person took over; none without such ticks.
+std::optional<double> TakenOverShare(const CurveBlock& block);
 
 // Both bats' return rates between two points of a game (all balls that reached each bat, whole
 // rallies or not); none for a bat no ball reached.

@@ -62,6 +62,10 @@ struct GameStatistics {
   std::int64_t StepsBetweenTicksAsked = 0;
   std::int64_t StepsBetweenTicks = 0;
   std::int64_t CoachPatterns = 0;  // situations the coach labelled, each kept with its mirror
+  // The approach ticks in which the person steered the network's bat, and the situations recorded
+  // from it (those ticks and the first after each release), each kept with its mirror.
+  std::int64_t TakenOverTicks = 0;
+  std::int64_t TakeoverPatterns = 0;
   // How the network plays against what it is taught: the ticks in which the ball flew towards its
   // bat, and of them those in which its output was nearest the target the teacher's rule gives
   // for its own situation (Coach::Rule), whether the coach teaches or not.

@@ -92,6 +92,7 @@ public:
   // Options (read by the tick when it needs them) and the request to start learning afresh.
   CheckBox CheckBoxGravity, CheckBoxSlow, CheckBoxUceni, CheckBoxPing, CheckBoxSledovat, CheckBoxStart;
   CheckBox CheckBoxTrener;    // the coach: off unless asked for
+  bool CoachTakesOver = false;  // the coach's kind: the person takes the network's bat over, not the rule
   Label LabelPlay{"0"};       // the network's score
   Label LabelManual{"0"};     // the player's score
   Label LabelCelkem{"0"};     // learned-patterns counter, then " (archív vzorů N)"
@@ -123,6 +124,8 @@ public:
   PlayerKeys ArrowKeys{{ListBoxInput, ListBoxOutput}, Keys};
   AutomaticOpponent Opponent{{ListBoxInput, ListBoxOutput}, State, ballHistory_, Teaching, random_};
   Coach CoachTeacher{{ListBoxInputTrener, ListBoxOutputTrener}, State, ballHistory_, Teaching, random_};
+  // The person taking the network's bat over, the coach's other kind; its lessons wait with the coach's.
+  Takeover PersonAtNetworkBat{{ListBoxInputTrener, ListBoxOutputTrener}, State, ballHistory_, Teaching, random_, Keys};
 
   // The archive the network learns from; the pending sources register with it in the constructor.
   Archive PatternArchive{ListBoxInputArchiv, ListBoxOutputArchiv, network_,      CheckBoxStart,
@@ -142,9 +145,15 @@ private:
   // it). The ticks it plays are not counted here; the caller counts what it needs.
   void Replay(const GameState& start, const ReplayedTick& after);
   void ScorePoint(Label& score);  // serve again, add the point, drop the pending patterns
+  // Whether the person may take the network's bat over in this tick: the coach on and taking over,
+  // learning by imitation, the ball coming towards the network's bat.
+  bool TakeoverActive() const;
+  void RecordTakeover(std::optional<Move> person);
   void ForgetLearning();          // every learner forgets
 
   std::string networkInput_, networkOutput_;  // reused by every tick
+  bool personSteered_ = false;   // the person steered the network's bat in the last tick
+  bool personTookOver_ = false;  // ...or in any tick of this approach, which is then not the network's own play
   LearningWay chosenWay_ = LearningWay::Teacher;
   LearningWay activeWay_ = LearningWay::Teacher;
   std::unique_ptr<Game> replayCopy_;  // where Replay plays, made at the first replay

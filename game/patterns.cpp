@@ -81,7 +81,7 @@ void PatternRecorder::RecordPattern(std::string_view target) {
 // in four (5-10-1) pushes its outputs to 0 and 1 until its hidden neurons saturate alike and it
 // stops improving at 86-90 % of the balls; with every label kept, every one learned (98-100 %).
 void PatternRecorder::RecordCoachPattern(const std::string& networkView, double networkBatY) {
-  if (!(state_.BallVX < 0) || !coaching_.Checked() || !learning_.Checked()) return;
+  if (!(state_.BallVX < 0) || !coaching_.Checked() || takesOver_ || !learning_.Checked()) return;
   const PendingPatterns pending = coach_.Pending();
   AppendPair(pending.inputs, pending.targets, networkView, TargetOf(coach_.Decide(networkBatY)));
   ++statistics_.CoachPatterns;

@@ -26,11 +26,12 @@ void AppendPair(TextList& inputs, TextList& outputs, const std::string& pattern,
 // pending patterns, and the coach's labels of the network's situations into the coach's.
 class PatternRecorder {
 public:
-  PatternRecorder(GameState& state, const CheckBox& learning, const CheckBox& coaching, PendingPatterns player,
-                  Coach& coach, GameStatistics& statistics)
+  PatternRecorder(GameState& state, const CheckBox& learning, const CheckBox& coaching, const bool& takesOver,
+                  PendingPatterns player, Coach& coach, GameStatistics& statistics)
       : state_(state),
         learning_(learning),
         coaching_(coaching),
+        takesOver_(takesOver),
         player_(player),
         coach_(coach),
         statistics_(statistics) {}
@@ -38,8 +39,8 @@ public:
   // Records the player's-view pattern and its mirror with their targets, while the ball comes
   // towards the player and learning is on; of a run of ticks without a move only the first.
   void RecordPattern(std::string_view target);
-  // The coach ("Trenér"): while the ball comes towards the network's bat, with the coach and
-  // learning on, labels the pattern the network's bat computed from in this tick (`networkView`,
+  // The coach ("Trenér"): while the ball comes towards the network's bat, with the coach (the rule,
+  // not taking over) and learning on, labels the pattern the network's bat computed from in this tick (`networkView`,
   // taken with its bat at `networkBatY`) with the coach's move from there and keeps it and its
   // mirror in its pending patterns, at most CoachLimit pairs, every "0.5" label included. The
   // next learning pass archives them.
@@ -49,6 +50,7 @@ private:
   GameState& state_;
   const CheckBox& learning_;  // "Učení"
   const CheckBox& coaching_;  // "Trenér"
+  const bool& takesOver_;     // the coach takes the network's bat over instead of labelling
   PendingPatterns player_;    // the player's bat's pending patterns
   Coach& coach_;
   GameStatistics& statistics_;

@@ -93,7 +93,7 @@ Game::Game(ZELK_NETWORK& network) : network_(network) {
 }
 
 PatternRecorder Game::Recorder() {
-  return {State, CheckBoxUceni, CheckBoxTrener, ArrowKeys.Pending(), CoachTeacher, Statistics};
+  return {State, CheckBoxUceni, CheckBoxTrener, CoachTakesOver, ArrowKeys.Pending(), CoachTeacher, Statistics};
 }
 
 LearnerContext Game::LearnersContext() {
@@ -208,7 +208,7 @@ void Game::TimerTimer() {
   if (s.BallX < NetBatLeft + NetBatWidth && s.BatNetY - NetBatHeight * 0.5 <= s.BallY &&
       s.BallY <= s.BatNetY + NetBatHeight * 0.5) {
     ++Statistics.NetworkReturns;
-    if (!learner.Exploring()) ++Statistics.OwnPlayReturns;
+    if (!learner.Exploring() && !personTookOver_) ++Statistics.OwnPlayReturns;
     s.BallVX = s.Speed;
     if (CheckBoxGravity.Checked()) {
       s.BallVY = -((s.BatNetY - s.BallY) + PlayerBatHeight) / NetBatHeight * s.Speed * 0.5;
@@ -222,7 +222,7 @@ void Game::TimerTimer() {
   // 6. Point for the player: the ball passed the network's bat.
   if (s.BallX < 0) {
     ++Statistics.PlayerPoints;
-    if (!learner.Exploring()) ++Statistics.OwnPlayMisses;
+    if (!learner.Exploring() && !personTookOver_) ++Statistics.OwnPlayMisses;
     learner.NetworkMissed();
     ScorePoint(LabelManual);
   }
@@ -256,9 +256,12 @@ void Game::TimerTimer() {
 
   // 12, 13. The player's bat: a step for each arrow key held, then the automatic opponent's step
   // from where the keys left it. The teachers see the ball as it is now, or a late one as it was.
+  // Where the person may take the network's bat over and steers it with the keys, the keys are
+  // that bat's while the ball comes towards it.
   ballHistory_.Record(s);
+  const bool takeover = TakeoverActive();
   const double playerStart = s.BatPlayerY;
-  s.BatPlayerY = Stepped(s.BatPlayerY, ArrowKeys.Decide(s.BatPlayerY), s.Speed);
+  if (!takeover || CheckBoxSledovat.Checked()) s.BatPlayerY = Stepped(s.BatPlayerY, ArrowKeys.Decide(s.BatPlayerY), s.Speed);
   if (CheckBoxSledovat.Checked()) s.BatPlayerY = Stepped(s.BatPlayerY, Opponent.Decide(s.BatPlayerY), s.Speed);
 
   // 14. Keep the player's bat on the field. The bat's move is what it teaches: where it ended
@@ -285,7 +288,15 @@ void Game::TimerTimer() {
   AppendPatternText(networkInput_, State, 0);
   network_.ComputeText(networkInput_, networkOutput_);
   const double output = learner.Steer(ReadFloat(FieldWalker(networkOutput_, '-', '"').Next()));
-  const double step = (output - NeutralOutput) * s.Speed * 2.0;
+  // The person who has taken the bat over moves it a whole step, or keeps it, instead.
+  std::optional<Move> person;
+  if (takeover) {
+    person = PersonAtNetworkBat.Steer(s.BatNetY, CheckBoxSledovat.Checked());
+  } else {
+    PersonAtNetworkBat.EndApproach();
+    personSteered_ = personTookOver_ = false;
+  }
+  const double step = person ? static_cast<int>(*person) * s.Speed : (output - NeutralOutput) * s.Speed * 2.0;
   const double networkBatStart = s.BatNetY;
   s.BatNetY = step + s.BatNetY;
   if (s.BatNetY - NetBatHeight * 0.5 < 0) s.BatNetY = NetBatHeight * 0.5;
@@ -298,8 +309,34 @@ void Game::TimerTimer() {
     if (NearestMove(output) == CoachTeacher.Rule(networkBatStart)) ++Statistics.PlayAgreements;
   }
 
-  // 17. The learner records what the tick teaches, after both bats have moved.
+  // 17. The learner records what the tick teaches, after both bats have moved; so does the person
+  // who took the network's bat over.
   learner.Record({networkInput_, networkBatStart, playerMove});
+  if (takeover) RecordTakeover(person);
+}
+
+bool Game::TakeoverActive() const {
+  return CheckBoxTrener.Checked() && CoachTakesOver && CheckBoxUceni.Checked() && activeWay_ == LearningWay::Teacher &&
+         State.BallVX < 0;
+}
+
+// Every tick the person steered, and the first after a release as a "stay" (as the player's first
+// tick without a move is), with the network's own situation, as the coach's labels are kept.
+void Game::RecordTakeover(std::optional<Move> person) {
+  if (person) {
+    ++Statistics.TakenOverTicks;
+    personTookOver_ = true;
+  }
+  if (person || personSteered_) {
+    const PendingPatterns pending = PersonAtNetworkBat.Pending();
+    AppendPair(pending.inputs, pending.targets, networkInput_, TargetOf(person.value_or(Move::Stay)));
+    ++Statistics.TakeoverPatterns;
+    while (pending.inputs.Count() > CoachLimit) {
+      pending.inputs.DeleteFirst();
+      pending.targets.DeleteFirst();
+    }
+  }
+  personSteered_ = person.has_value();
 }
 
 void Game::ChooseLearningWay(LearningWay way) { chosenWay_ = way; }

@@ -6,7 +6,8 @@
 namespace {
 
 constexpr const char* OffOn[] = {"off", "on"};
-constexpr const char* CoachPhrases[] = {"no coach", "coach"};
+constexpr const char* CoachKinds[] = {"off", "on", "takeover"};
+constexpr const char* CoachPhrases[] = {"no coach", "coach", "coach taking over"};
 constexpr const char* GravityPhrases[] = {"no gravity", "gravity"};
 constexpr const char* SlowdownPhrases[] = {"no slowdown", "slowdown"};
 constexpr const char* PingpongPhrases[] = {"the network serves", "serves from both sides"};
@@ -20,14 +21,24 @@ SettingRow<GameStart> Switch(SettingWords words) {
 }
 
 const SettingRow<GameStart> SwitchRows[] = {
-    Switch<&GameStart::coach>({.name = "coach",
-                               .option = "coach",
-                               .column = "coach",
-                               .fileKey = nullptr,
-                               .keptKey = nullptr,
-                               .help = "The coach (\"Trenér\"): the automatic opponent also labels the situations "
-                                       "of the network's own bat, so that the network learns from its own play",
-                               .phrases = CoachPhrases}),
+    // The coach is a switch with a third value: on, the rule labels; takeover, the person steers.
+    {{.name = "coach",
+      .option = "coach",
+      .column = "coach",
+      .fileKey = nullptr,
+      .keptKey = nullptr,
+      .help = "The coach (\"Trenér\"): on, the automatic opponent also labels the situations of the network's "
+              "own bat, so that the network learns from its own play; takeover, the opponent takes the network's "
+              "bat over where it judges the network will miss and steers it to the end of that approach, and the "
+              "network learns those ticks",
+      .allowed = "on or off, or takeover",
+      .choices = CoachKinds,
+      .phrases = CoachPhrases},
+     [](const GameStart& s) { return s.coach ? (s.takeover ? 2.0 : 1.0) : 0.0; },
+     [](GameStart& s, double kind) {
+       s.coach = kind != 0.0;
+       s.takeover = kind == 2.0;
+     }},
     Switch<&GameStart::gravity>({.name = "gravity",
                                  .option = "gravity",
                                  .column = "gravity",
@@ -76,6 +87,7 @@ bool StartGame(Game& game, ZELK_NETWORK& network, const GameStart& start) {
   game.CheckBoxPing.SetChecked(start.pingpong);
   game.CheckBoxSledovat.SetChecked(start.opponent);
   game.CheckBoxTrener.SetChecked(start.coach);
+  game.CoachTakesOver = start.takeover;
   game.CheckBoxUceni.SetChecked(start.learning);
   game.Serve();
   return built;

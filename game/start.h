@@ -26,6 +26,7 @@ struct GameStart {
   bool pingpong = false;                   // "PingPong": serves from both sides
   bool opponent = false;                   // "Sledovat míč": the automatic opponent plays the player's bat
   bool coach = false;                      // "Trenér"
+  bool takeover = false;                   // with the coach: the person takes the network's bat over
   bool learning = false;                   // "Učení"
   TeacherSettings teacher;                 // how late and unsteady the opponent and the coach are
   LearningWay way = LearningWay::Teacher;  // how the network learns, from the first tick

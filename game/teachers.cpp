@@ -127,6 +127,28 @@ Move Coach::Rule(double batY) const {
 
 Move Coach::Decide(double batY) { return Unsteady(Rule(batY), settings_.noise, random_); }
 
+bool WillMiss(const BallView& seen, int delay, double batY, double speed) {
+  if (!(seen.vx < 0)) return false;
+  const double arrival = ArrivalAtNetworkEdge(seen.x, seen.y, seen.vx, seen.vy);
+  const double ticksLeft = (seen.x - (NetBatLeft + NetBatWidth)) / -seen.vx - delay;  // now, not as seen
+  const double distance = std::abs(arrival - batY) - NetBatHeight * 0.5;  // to the bat's nearer end
+  return distance > (ticksLeft - TakeoverSlack) * speed;
+}
+
+std::optional<Move> Takeover::Steer(double batY, bool simulated) {
+  if (!simulated) {
+    const bool up = keys_ != nullptr && keys_->UpPressed();
+    const bool down = keys_ != nullptr && keys_->DownPressed();
+    if (!up && !down) return std::nullopt;
+    return up == down ? Move::Stay : up ? Move::Up : Move::Down;  // both: a step up and one back down
+  }
+  if (!holding_) holding_ = WillMiss(history_.Seen(state_, settings_.delay), settings_.delay, batY, state_.Speed);
+  if (!holding_) return std::nullopt;
+  return Decide(batY);
+}
+
+Move Takeover::Decide(double batY) { return rule_.Decide(batY); }
+
 // The network's input holds the ball's speed, not its way: it is taught by patterns of a ball
 // coming towards its bat, so a ball going the other way gets the lines of one coming.
 AimBoundary Coach::Boundary(double ballX, double ballY, double ballVX, double ballVY, double speed) {

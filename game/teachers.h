@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -149,4 +150,39 @@ private:
   const BallHistory& history_;
   const TeacherSettings& settings_;
   RandomSource& random_;
+};
+
+// Whether a person watching the network's bat would take it over: the ball, as the person sees it
+// `delay` ticks late, comes towards the network's bat, and that bat, were it to move a whole step
+// towards the ball's arrival every tick from now, would cover it with fewer than TakeoverSlack
+// ticks to spare (or not at all). A person steps in while a full-speed bat still makes it.
+bool WillMiss(const BallView& seen, int delay, double batY, double speed);
+constexpr int TakeoverSlack = 8;  // ticks; 200 ms at the window's pace
+
+// The person taking over the network's bat, the coach's third kind: while the ball comes towards
+// the network's bat, the person's own bat has nothing to do, so the arrow keys steer the network's
+// bat instead of its output, tick by tick as they are held. With the automatic opponent playing
+// for the person (the window's "Sledovat míč", and the trainer), the opponent takes over when it
+// judges that the network will miss (WillMiss) and steers by the coach's rule, late and unsteady as
+// it plays, to the end of that approach. Its lessons are the network's own situations with the
+// person's moves.
+class Takeover : public Teacher {
+public:
+  Takeover(PendingPatterns pending, const GameState& state, const BallHistory& history, const TeacherSettings& settings,
+           RandomSource& random, KeySource* const& keys)
+      : Teacher(pending), rule_(pending, state, history, settings, random), state_(state), history_(history),
+        settings_(settings), keys_(keys) {}
+  // The person's move with the network's bat (its centre at batY) in this tick of an approach, or
+  // none where the network plays. `simulated`: the automatic opponent is the person.
+  std::optional<Move> Steer(double batY, bool simulated);
+  Move Decide(double batY) override;  // the simulated person's move: the coach's rule, late and unsteady
+  void EndApproach() { holding_ = false; }  // the next approach starts with the network playing
+
+private:
+  Coach rule_;  // how the simulated person steers
+  const GameState& state_;
+  const BallHistory& history_;
+  const TeacherSettings& settings_;
+  KeySource* const& keys_;
+  bool holding_ = false;  // the simulated person has taken this approach over
 };

@@ -166,22 +166,25 @@ std::vector<std::string> ParseTextList(std::string_view option, std::string_view
 
 namespace {
 
-// The switch's values; an item neither off nor on is refused with what the command takes.
-std::vector<bool> SwitchValues(std::string_view option, std::string_view text, std::string_view accepted) {
-  std::vector<bool> values;
+// The switch's values (a choice's index: 0 off, 1 on, and its further choices); an item that is
+// none of them is refused with what the command takes.
+std::vector<double> SwitchValues(const SettingWords& row, std::string_view text, std::string_view accepted) {
+  const std::string option = "--" + std::string(row.option);
+  std::string others;  // the choices beyond off and on: the coach's takeover
+  for (std::size_t i = 2; i < row.choices.size(); ++i) others += std::string(", or ") + row.choices[i];
+  std::vector<double> values;
   for (const std::string& item : ParseTextList(option, text)) {
-    if (item != "off" && item != "on") {
-      throw TrainingError(std::string(option) + " " + Quoted(item) + ": give " + std::string(accepted));
-    }
-    values.push_back(item == "on");
+    const std::optional<double> value = ReadValue(row, item);
+    if (!value) throw TrainingError(option + " " + Quoted(item) + ": give " + std::string(accepted) + others);
+    values.push_back(*value);
   }
   return values;
 }
 
 }  // namespace
 
-std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text) {
-  return SwitchValues(option, text, "off, on or off,on");
+std::vector<double> ParseSwitchList(const SettingWords& row, std::string_view text) {
+  return SwitchValues(row, text, "off, on or off,on");
 }
 
 std::vector<std::uint32_t> ParseSeedList(std::string_view text) {
@@ -249,10 +252,10 @@ double ParseDecimal(std::string_view option, std::string_view text) {
   return *values.front();
 }
 
-bool ParseSwitch(std::string_view option, std::string_view text) {
-  const std::vector<bool> values = SwitchValues(option, text, "on or off");
+double ParseSwitch(const SettingWords& row, std::string_view text) {
+  const std::vector<double> values = SwitchValues(row, text, "on or off");
   if (values.size() != 1) {
-    throw TrainingError(std::string(option) + " " + Quoted(text) +
+    throw TrainingError("--" + std::string(row.option) + " " + Quoted(text) +
                         ": a single run takes on or off; a sweep tries each");
   }
   return values.front();
@@ -480,7 +483,7 @@ void ReadGameOptions(const SwitchTexts& switches, const TeacherTexts& teacher, c
                      GameStart& start) {
   for (std::size_t i = 0; i < GameSwitchCount; ++i) {
     const SettingRow<GameStart>& row = GameSwitchTable()[i];
-    row.set(start, ParseSwitch("--" + std::string(row.option), switches[i]) ? 1.0 : 0.0);
+    row.set(start, ParseSwitch(row, switches[i]));
   }
   for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
     const SettingRow<TeacherSettings>& row = TeacherSettingTable()[i];
@@ -660,10 +663,7 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     options.shapes = ParseTextList("--shape", command.shapes);
     options.seeds = ParseSeedList(command.seeds);
     for (std::size_t i = 0; i < GameSwitchCount; ++i) {
-      options.switches[i].clear();
-      for (const bool on : ParseSwitchList("--" + std::string(GameSwitchTable()[i].option), command.switches[i])) {
-        options.switches[i].push_back(on ? 1.0 : 0.0);
-      }
+      options.switches[i] = ParseSwitchList(GameSwitchTable()[i], command.switches[i]);
     }
     std::tie(options.part, options.parts) = ParsePart(command.part);
     for (std::size_t i = 0; i < TeacherSettingCount; ++i) {

@@ -17,7 +17,7 @@
 // The list forms of a sweep's options. Each throws TrainingError naming the option and the value
 // for an empty list, an empty item, a value that is not one, or a reversed range.
 std::vector<std::string> ParseTextList(std::string_view option, std::string_view text);  // "a,b"
-std::vector<bool> ParseSwitchList(std::string_view option, std::string_view text);        // "off,on"
+std::vector<double> ParseSwitchList(const SettingWords& row, std::string_view text);      // "off,on": 0, 1
 std::vector<std::uint32_t> ParseSeedList(std::string_view text);                         // "1-4,9"
 std::pair<int, int> ParsePart(std::string_view text);                                    // "K/N"
 // The learning's settings: decimal numbers with "." whatever the locale ("0.1,0.05"), and the
@@ -33,7 +33,7 @@ std::vector<double> ParseSettingList(const SettingWords& words, std::string_view
 // throws TrainingError for a list, saying that a sweep takes one.
 double ParseDecimal(std::string_view option, std::string_view text);
 double ParseSetting(const SettingWords& words, std::string_view text);
-bool ParseSwitch(std::string_view option, std::string_view text);
+double ParseSwitch(const SettingWords& row, std::string_view text);  // "on": 1
 // --learn-from: "teacher,successes", the ways by their names; a single run's one way.
 std::vector<LearningWay> ParseWayList(std::string_view text);
 LearningWay ParseWay(std::string_view text);

@@ -14,8 +14,10 @@ using chart::AppendInteger;
 std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   const RunSettings& s = row.settings;
   std::string label = s.loadFile.empty() ? s.game.shape : row.networkShape + " from " + s.loadFile;
+  // A switch that is on by its name; one of its further choices with it ("coach takeover").
   for (const SettingRow<GameStart>& row : GameSwitchTable()) {
-    if (row.get(s.game) != 0.0) label += ", " + std::string(row.option);  // a switch that is on, by its name
+    const double value = row.get(s.game);
+    if (value != 0.0) label += ", " + std::string(row.option) + (value > 1.0 ? " " + SettingText(row, s.game) : "");
   }
   if (const std::string teaching = TeachingText(s.game); !teaching.empty()) label += ", " + teaching;
   if (const std::string way = WayText(s.game.way, s.game.ways, true); !way.empty()) label += ", " + way;

@@ -19,11 +19,11 @@ using chart::AppendPolyline;
 
 namespace {
 
-// A line of the curve CSV: the block, its number from 1, and whether the coach was on.
+// A line of the curve CSV: the block, its number from 1, and the coach ("on", "off", "takeover").
 struct CurveLine {
   std::int64_t index;
   const CurveBlock& block;
-  bool coach;
+  std::string_view coach;
 };
 
 const CsvColumn<CurveLine> CurveColumns[] = {
@@ -49,19 +49,30 @@ const CsvColumn<CurveLine> CurveColumns[] = {
     {"squared_error", [](std::string& t, const CurveLine& l) { t += FloatToExactText(l.block.squaredError); }},
     {"mean_squared_error", [](std::string& t, const CurveLine& l) { AppendRate(t, MeanSquaredError(l.block)); }},
     {"archive_agreement", [](std::string& t, const CurveLine& l) { AppendRate(t, l.block.archiveAgreement); }},
-    {"coach", [](std::string& t, const CurveLine& l) { t += l.coach ? "on" : "off"; }},
+    {"coach", [](std::string& t, const CurveLine& l) { t += l.coach; }},
     // The approaches the network played on its own output, without a way's exploring.
     {"network_own_returns", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.ownPlayReturns); }},
     {"network_own_missed", [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.ownPlayMisses); }},
     {"network_own_return_rate", [](std::string& t, const CurveLine& l) { AppendRate(t, OwnPlayReturnRate(l.block)); }},
+    // The approach ticks the person took over, in the files of runs where the coach takes over.
+    {.name = "taken_over_ticks",
+     .append = [](std::string& t, const CurveLine& l) { AppendInteger(t, l.block.takenOverTicks); },
+     .needed = [](const CurveLine& l) { return l.coach == "takeover"; }},
+    {.name = "taken_over_share",
+     .append = [](std::string& t, const CurveLine& l) { AppendRate(t, TakenOverShare(l.block)); },
+     .needed = [](const CurveLine& l) { return l.coach == "takeover"; }},
 };
 
 }  // namespace
 
-std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach) {
-  std::string text = CsvHeader<CurveLine>(CurveColumns);
+std::string CurveCsv(const std::vector<CurveBlock>& blocks, std::string_view coach) {
+  // The header names the columns of a run of this coach even for a curve without blocks.
+  const CurveBlock none;
+  const CurveLine kind[] = {{0, none, coach}};
+  const std::vector<CsvColumn<CurveLine>> columns = NeededColumns<CurveLine>(CurveColumns, kind);
+  std::string text = CsvHeader<CurveLine>(columns);
   std::int64_t index = 0;
-  for (const CurveBlock& block : blocks) AppendCsvLine<CurveLine>(text, CurveColumns, {++index, block, coach});
+  for (const CurveBlock& block : blocks) AppendCsvLine<CurveLine>(text, columns, {++index, block, coach});
   return text;
 }
 
@@ -94,6 +105,7 @@ std::vector<CurveBlock> ReadCurveCsv(const std::string& fileName) {
     const bool own = reader.Has("network_own_returns");
     block.ownPlayReturns = own ? reader.Integer("network_own_returns") : block.networkReturns;
     block.ownPlayMisses = own ? reader.Integer("network_own_missed") : block.playerPoints;
+    if (reader.Has("taken_over_ticks")) block.takenOverTicks = reader.Integer("taken_over_ticks");
     blocks.push_back(block);
   }
   return blocks;

@@ -11,8 +11,9 @@
 #include "game/game.h"
 
 // The curve as CSV: a header line, then one line per block; rates with "." and 4 decimals, empty
-// where no ball reached that bat; the last column says whether the coach was on ("on", "off").
-std::string CurveCsv(const std::vector<CurveBlock>& blocks, bool coach);
+// where no ball reached that bat; a column says what the coach was ("on", "off", "takeover"), and
+// with the coach taking over two more say how much of the network's approaches it took over.
+std::string CurveCsv(const std::vector<CurveBlock>& blocks, std::string_view coach);
 // The curve as a standalone SVG chart: title and subtitle (escaped for XML, the subtitle wrapped to
 // fit), both bats' return rates against the game ticks played (each block at the tick it ended, as
 // the window's chart and the comparison draw them), axes with ticks and labels; without

@@ -45,12 +45,12 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
        .networkPoints = 0},
   };
   // 1/8; 60/63 = 0.95238; 6/8 agreeing; (0.1 + 0.2) / 4; the squared errors' sum exactly.
-  EXPECT_EQ(CurveCsv(blocks, false), CsvHeader +
+  EXPECT_EQ(CurveCsv(blocks, "off"), CsvHeader +
                                          "1,1,50,9000,1,7,0.1250,60,3,0.9524,8,6,0.7500,4,0.30000000000000004,0.0750,"
                                          "0.9000,off,1,2,0.3333\n"
                                          "2,51,52,9400,5,0,1.0000,0,0,,0,0,,0,0,,,off,0,0,\n");
-  EXPECT_TRUE(CurveCsv(blocks, true).ends_with(",,,on,0,0,\n"));
-  EXPECT_EQ(CurveCsv({}, true), CsvHeader);
+  EXPECT_TRUE(CurveCsv(blocks, "on").ends_with(",,,on,0,0,\n"));
+  EXPECT_EQ(CurveCsv({}, "on"), CsvHeader);
 
   // Read back, also from a file written when the right bat's columns were named the player's.
   TemporaryDirectory directory;
@@ -61,7 +61,7 @@ TEST(CurveCsv, OneLinePerBlockWithDotDecimalsAndEmptyRatesWhereNoBallCame) {
   }
   for (const std::string& header : {CsvHeader, oldHeader}) {
     SCOPED_TRACE(header);
-    WriteFileText(directory.Path("curve.csv"), header + CurveCsv(blocks, false).substr(CsvHeader.size()));
+    WriteFileText(directory.Path("curve.csv"), header + CurveCsv(blocks, "off").substr(CsvHeader.size()));
     const std::vector<CurveBlock> read = ReadCurveCsv(directory.Path("curve.csv"));
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].playerPoints, 7);

@@ -466,7 +466,7 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
                                           .playerPoints = 5,
                                           .playerReturns = 8,
                                           .networkPoints = 0}};
-  WriteFileText(directory.Path("run.curve.csv"), CurveCsv(curve, true));
+  WriteFileText(directory.Path("run.curve.csv"), CurveCsv(curve, "on"));
   const std::string written = RunResultCsv(result);
   WriteFileText(directory.Path("run.result.csv"), written);
 
@@ -516,7 +516,7 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
   };
   const Case cases[] = {
       {"seed beyond 32 bits", ",4294967295,", ",4294967296,", "line 2: \"seed\" is out of range"},
-      {"a switch neither on nor off", ".ini\",on,", ".ini\",yes,", "line 2: \"coach\" is not on or off"},
+      {"a switch neither on nor off", ".ini\",on,", ".ini\",yes,", "line 2: \"coach\" is not on or off, or takeover"},
       {"an unknown hidden-error rule", ",textbook,", ",book,", "line 2: \"hidden_error\" is not system or textbook"},
       {"an unknown activation", ",leaky-relu,", ",linear,",
        "line 2: \"activation\" is not sigmoid, tanh, relu or leaky-relu"},
@@ -607,8 +607,8 @@ TEST(Sweep, ListsOfSettings) {
   EXPECT_EQ(ParseSeedList("1,5,9"), (std::vector<std::uint32_t>{1, 5, 9}));
   EXPECT_EQ(ParseSeedList("7, 2-3"), (std::vector<std::uint32_t>{7, 2, 3}));
   EXPECT_EQ(ParseSeedList("4294967295"), (std::vector<std::uint32_t>{4294967295u}));
-  EXPECT_EQ(ParseSwitchList("--coach", "off,on"), (std::vector<bool>{false, true}));
-  EXPECT_EQ(ParseSwitchList("--coach", "on"), (std::vector<bool>{true}));
+  EXPECT_EQ(ParseSwitchList(InfoOf(GameSwitch::Coach), "off,on"), (std::vector<double>{0, 1}));
+  EXPECT_EQ(ParseSwitchList(InfoOf(GameSwitch::Coach), "on"), (std::vector<double>{1}));
   EXPECT_EQ(ParseTextList("--shape", "5-3-10-1, 5-10-1"), (std::vector<std::string>{"5-3-10-1", "5-10-1"}));
   EXPECT_EQ(ParsePart("2/4"), (std::pair<int, int>{2, 4}));
   EXPECT_EQ(SeedsText({1, 2, 3, 4, 7, 9, 10}), "1-4 7 9-10");
