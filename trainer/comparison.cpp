@@ -123,7 +123,7 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
         if (value) sum += *value, ++count;
       }
       std::optional<double> Value() const { return count > 0 ? std::optional(sum / count) : std::nullopt; }
-    } play, archive, error;
+    } play, archive, error, takenOver;
     for (const RunResult* run : row.runs) {
       row.seeds.push_back(run->seed);
       if (const auto rate = run->NetworkRate()) {
@@ -151,6 +151,7 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
       }
       row.block = std::max(row.block, run->curveBlock);
       play.Add(run->PlayAgreement());
+      if (run->settings.game.coach && run->settings.game.takeover) takenOver.Add(run->TakenOverShare());
       archive.Add(run->archiveAgreement);
       error.Add(run->MeanSquaredError());
       steps += static_cast<double>(run->learningSteps);
@@ -159,6 +160,7 @@ std::vector<ComparisonRow> CompareRuns(const std::vector<RunResult>& runs) {
     if (networkCount > 0) row.networkMean = networkSum / networkCount;
     if (opponentCount > 0) row.opponentMean = opponentSum / opponentCount;
     row.playAgreementMean = play.Value();
+    row.takenOverMean = takenOver.Value();
     row.archiveAgreementMean = archive.Value();
     row.meanSquaredErrorMean = error.Value();
     if (ownCount > 0) row.ownMean = ownSum / ownCount;

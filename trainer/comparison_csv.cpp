@@ -79,6 +79,10 @@ const std::vector<ComparisonColumn>& ComparisonColumns() {
            {"network_own_rate_mean", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMean); }},
            {"network_own_rate_min", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMin); }},
            {"network_own_rate_max", [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.ownMax); }},
+           // Where the coach took over: how much of the network's play, falling as it learns.
+           {.name = "taken_over_share_mean",
+            .append = [](std::string& t, const ComparisonLine& l) { AppendRate(t, l.row.takenOverMean); },
+            .needed = [](const ComparisonLine& l) { return l.row.takenOverMean.has_value(); }},
        },
        ReachedColumns(),
        {

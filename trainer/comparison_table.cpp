@@ -15,6 +15,9 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
   std::vector<std::vector<std::string>> cells = {{"configuration", "seeds", "network, 2nd half", "(lowest-highest)",
                                                   "opponent", "in play", "archive", "MSE", "learning steps",
                                                   "ticks/s"}};
+  // Where the coach took over, how much: a column of its own before the counts.
+  const bool takeover = std::any_of(rows.begin(), rows.end(), [](const ComparisonRow& row) { return row.takenOverMean.has_value(); });
+  if (takeover) cells.front().insert(cells.front().end() - 3, "taken over");
   for (const ComparisonRow& row : rows) {
     std::string range = "-";
     if (row.networkMin) {
@@ -29,6 +32,7 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
          PercentText(row.opponentMean), PercentText(row.playAgreementMean), PercentText(row.archiveAgreementMean),
          row.meanSquaredErrorMean ? FixedText(*row.meanSquaredErrorMean, 4) : "-",
          std::to_string(std::llround(row.learningSteps)), std::to_string(std::llround(row.ticksPerSecond))});
+    if (takeover) cells.back().insert(cells.back().end() - 3, PercentText(row.takenOverMean));
   }
   // Column widths in characters (UTF-8 continuation bytes take no room).
   const auto width = [](const std::string& text) {

@@ -403,7 +403,17 @@ std::string Trainer::Summary() const {
   row("agreement on the archive", PercentText(drift.archiveAgreement) + "  (at the end)");
   row("mean squared error, 2nd half", MeanSquaredError(drift) ? FixedText(*MeanSquaredError(drift), 4) : "-");
   row("learning steps", IntegerText(s.LearningSteps));
-  if (options_.game.coach) row("coach's patterns", IntegerText(s.CoachPatterns) + " (each with its mirror)");
+  if (options_.game.coach && !options_.game.takeover) {
+    row("coach's patterns", IntegerText(s.CoachPatterns) + " (each with its mirror)");
+  }
+  if (options_.game.coach && options_.game.takeover) {
+    // How much of its play the person took over: falling as the network learns.
+    const std::vector<CurveBlock>& blocks = curve_.Blocks();
+    row("taken over, 2nd half", PercentText(TakenOverShare(drift)) + "  (of the network's approach ticks; last block " +
+                                    (blocks.empty() ? std::string("-") : PercentText(TakenOverShare(blocks.back()))) +
+                                    ")");
+    row("person's patterns", IntegerText(s.TakeoverPatterns) + " (each with its mirror)");
+  }
   row("learning steps per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.LearningSteps, seconds_))));
   row("ticks per second", IntegerText(static_cast<std::int64_t>(PerSecond(s.Ticks, seconds_))));
   row("archive at the end", IntegerText(game_.ListBoxInputArchiv.Count()) + " patterns");

@@ -24,6 +24,10 @@ std::optional<double> RunResult::PlayAgreement() const {
   return ::PlayAgreement(CurveBlock{.networkApproachTicks = approachTicks, .playAgreements = playAgreements});
 }
 
+std::optional<double> RunResult::TakenOverShare() const {
+  return ::TakenOverShare(CurveBlock{.networkApproachTicks = approachTicks, .takenOverTicks = takenOverTicks});
+}
+
 std::optional<double> RunResult::MeanSquaredError() const {
   return ::MeanSquaredError(CurveBlock{.learningSteps = secondHalfSteps, .squaredError = squaredError});
 }
@@ -73,6 +77,7 @@ RunResult ResultOf(const Trainer& trainer, const RunSettings& settings, std::uin
   const CurveBlock drift = trainer.SecondHalfDrift();
   result.approachTicks = drift.networkApproachTicks;
   result.playAgreements = drift.playAgreements;
+  result.takenOverTicks = drift.takenOverTicks;
   result.secondHalfSteps = drift.learningSteps;
   result.squaredError = drift.squaredError;
   result.archiveAgreement = drift.archiveAgreement;
@@ -111,6 +116,13 @@ using ResultColumn = CsvColumn<RunResult>;
 ResultColumn IntegerColumn(std::string_view name, std::int64_t RunResult::*count, bool optional = false) {
   return {name, [count](std::string& t, const RunResult& r) { AppendInteger(t, r.*count); },
           [count](const CsvField& f, RunResult& r) { r.*count = f.Integer(); }, optional};
+}
+
+// The approach ticks the person took over, in the files of runs where the coach took over.
+ResultColumn TakenOverColumn() {
+  ResultColumn column = IntegerColumn("taken_over_ticks_second_half", &RunResult::takenOverTicks, true);
+  column.needed = [](const RunResult& r) { return r.settings.game.coach && r.settings.game.takeover; };
+  return column;
 }
 
 // The result file's columns, each written from a run's result and read back into one.
@@ -160,6 +172,7 @@ const std::vector<ResultColumn>& ResultColumns() {
            // The drift; results written before it was measured have none.
            IntegerColumn("approach_ticks_second_half", &RunResult::approachTicks, true),
            IntegerColumn("play_agreements_second_half", &RunResult::playAgreements, true),
+           TakenOverColumn(),
            IntegerColumn("learning_steps_second_half", &RunResult::secondHalfSteps, true),
            {"squared_error_second_half",
             [](std::string& t, const RunResult& r) { t += FloatToExactText(r.squaredError); },

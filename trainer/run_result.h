@@ -50,12 +50,15 @@ struct RunResult {
   std::int64_t secondHalfSteps = 0;
   double squaredError = 0.0;
   std::optional<double> archiveAgreement;
+  // With the coach taking over: the second half's approach ticks the person steered.
+  std::int64_t takenOverTicks = 0;
 
   std::optional<double> NetworkRate() const;
   std::optional<double> OpponentRate() const;
   std::optional<double> PlayAgreement() const;
   std::optional<double> MeanSquaredError() const;
   std::optional<double> NetworkOwnRate() const;
+  std::optional<double> TakenOverShare() const;  // of the second half's approach ticks
 };
 
 // How a run's files are named in an output directory: every setting and the seed, readable, with
