@@ -536,6 +536,7 @@ void TFormBase::FormCreate() {
   start.way = KeptWay();
   start.ways = KeptWaySettings();
   start.archive = Kept(ArchiveSettingTable(), ArchiveSettings{});
+  start.takeover = KeptCoachTakesOver();
   StartGame(start);
   Timer->start();
 }
@@ -694,6 +695,11 @@ void TFormBase::CheckBoxPrubehClick() {
       if (!CheckSettings(ArchiveSettingTable(), settings).empty()) return;
       game.ArchiveLearning = settings;
       Keep(ArchiveSettingTable(), settings);
+    });
+    // The coach's kind from the next tick, and at later starts.
+    connect(View, &LearningView::coachKindChosen, this, [this](bool takesOver) {
+      game.CoachTakesOver = takesOver;
+      KeepCoachTakesOver(takesOver);
     });
     // The way from the ball's next approach to the network's bat, its settings at once.
     connect(View, &LearningView::wayChosen, this, [this](LearningWay way, const WaySettings& settings) {

@@ -45,7 +45,12 @@ void KeepTeacher(const TeacherSettings& teacher) { Keep(TeacherSettingTable(), t
 
 namespace {
 const QString WayKey = QStringLiteral("learning/way");
+const QString TakeoverKey = QStringLiteral("teacher/coach-takes-over");
 }  // namespace
+
+bool KeptCoachTakesOver() { return WindowSettings()->value(TakeoverKey, false).toBool(); }
+
+void KeepCoachTakesOver(bool takesOver) { WindowSettings()->setValue(TakeoverKey, takesOver); }
 
 LearningWay KeptWay() {
   return ReadLearningWay(WindowSettings()->value(WayKey).toString().toStdString()).value_or(LearningWay::Teacher);
@@ -198,6 +203,8 @@ void LearningView::ChooseLearning(const LearningSettings& chosen) { emit learnin
 void LearningView::ChooseTeacher(const TeacherSettings& chosen) { emit teacherChosen(chosen); }
 
 void LearningView::ChooseArchiveLearning(const ArchiveSettings& chosen) { emit archiveLearningChosen(chosen); }
+
+void LearningView::ChooseCoachKind(bool takesOver) { emit coachKindChosen(takesOver); }
 void LearningView::ChooseWay(LearningWay way, const WaySettings& settings) { emit wayChosen(way, settings); }
 
 // ---- The window ----------------------------------------------------------------------------------

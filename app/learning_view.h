@@ -52,6 +52,9 @@ void KeepTeacher(const TeacherSettings& settings);
 LearningWay KeptWay();
 WaySettings KeptWaySettings();
 void KeepWay(LearningWay way, const WaySettings& settings);
+// The coach's kind: whether the person takes the network's bat over (the rule's labels where none was kept).
+bool KeptCoachTakesOver();
+void KeepCoachTakesOver(bool takesOver);
 // A setting's allowed values in the user's words: "větší než 0 a nejvýše 10", "system nebo textbook".
 QString AllowedValuesText(const SettingWords& info);
 
@@ -86,6 +89,8 @@ public:
   void ChooseTeacher(const TeacherSettings& chosen);
   // A part's request for learning steps between ticks; passed on as archiveLearningChosen.
   void ChooseArchiveLearning(const ArchiveSettings& chosen);
+  // A part's request for the coach's kind; passed on as coachKindChosen.
+  void ChooseCoachKind(bool takesOver);
   // A part's request to learn this way with these settings of the ways; passed on as wayChosen.
   void ChooseWay(LearningWay way, const WaySettings& settings);
 
@@ -96,6 +101,8 @@ signals:
   void learningChosen(const LearningSettings& settings);
   void teacherChosen(const TeacherSettings& settings);
   void archiveLearningChosen(const ArchiveSettings& settings);
+  // The coach ("Trenér") labels by the rule, or the person takes the network's bat over.
+  void coachKindChosen(bool takesOver);
   // The user chose how the network learns: the way, from the ball's next approach to the network's
   // bat, and the ways' settings, which the window gives the game.
   void wayChosen(LearningWay way, const WaySettings& settings);

@@ -31,18 +31,23 @@ public:
                    LegendHeight(Legend(), 30 * metrics.averageCharWidth(), AxisFont()) + 2 * metrics.height() + 100);
   }
 
-  static std::vector<LegendEntry> Legend() {
-    return {{QPen(ViewColours::Network, 1.5), tr("shoda ve hře")},
-            {QPen(ViewColours::Archive, 1.5, Qt::DashLine), tr("shoda s archivem")},
-            {QPen(ViewColours::Error, 1.5, Qt::DotLine), tr("chyba učení (vpravo)")}};
+  // With the person taking the network's bat over, the share of its approach ticks taken over too.
+  static std::vector<LegendEntry> Legend(bool takeover = false) {
+    std::vector<LegendEntry> legend{{QPen(ViewColours::Network, 1.5), tr("shoda ve hře")},
+                                    {QPen(ViewColours::Archive, 1.5, Qt::DashLine), tr("shoda s archivem")},
+                                    {QPen(ViewColours::Error, 1.5, Qt::DotLine), tr("chyba učení (vpravo)")}};
+    if (takeover) legend.push_back({QPen(ViewColours::TakenOver, 1.5, Qt::DashDotLine), tr("převzato")});
+    return legend;
   }
+
+  static bool TakesOver(const Game& game) { return game.CheckBoxTrener.Checked() && game.CoachTakesOver; }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     StartPainting(painter);
     const QFontMetrics metrics = painter.fontMetrics();
-    const std::vector<LegendEntry> legend = Legend();
+    const std::vector<LegendEntry> legend = Legend(TakesOver(view_.ShownGame()));
     const int legendHeight = LegendHeight(legend, width() - 8, painter.font());
     DrawLegend(painter, legend, QRect(4, 2, width() - 8, legendHeight), ViewColours::AxisText);
 
@@ -99,6 +104,10 @@ protected:
     drawLine(QPen(ViewColours::Archive, 1.5, Qt::DashLine),
              [](const CurveBlock& block) { return block.archiveAgreement; });
     drawLine(QPen(ViewColours::Network, 1.5), [](const CurveBlock& block) { return PlayAgreement(block); });
+    if (TakesOver(view_.ShownGame())) {
+      drawLine(QPen(ViewColours::TakenOver, 1.5, Qt::DashDotLine),
+               [](const CurveBlock& block) { return TakenOverShare(block); });
+    }
   }
 
 private:
@@ -135,10 +144,15 @@ public:
     const std::vector<CurveBlock>& blocks = curve.Blocks();
     const std::optional<CurveBlock> last = blocks.empty() ? std::nullopt : std::optional(blocks.back());
     const std::optional<double> error = last ? MeanSquaredError(*last) : std::nullopt;
-    words_->setText(tr("Poslední blok: shoda ve hře %1, s archivem %2, chyba učení %3")
+    QString words = tr("Poslední blok: shoda ve hře %1, s archivem %2, chyba učení %3")
                         .arg(PercentText(last ? PlayAgreement(*last) : std::nullopt),
                              PercentText(last ? last->archiveAgreement : std::nullopt),
-                             error ? FixedText(*error, 4) : QStringLiteral("–")));
+                             error ? FixedText(*error, 4) : QStringLiteral("–"));
+    if (DriftChart::TakesOver(view_.ShownGame())) {
+      words += tr("; %1 tahů sítě převzal člověk (s učením má klesat)")
+                   .arg(LegendWords(ViewColours::TakenOver, PercentText(last ? TakenOverShare(*last) : std::nullopt)));
+    }
+    words_->setText(words);
     chart_->update();
   }
 

@@ -95,6 +95,20 @@ public:
               {"TeacherNoise", tr("Nejistota"), tr("Nejistota (podíl tahů):"),
                tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, nic nebo dolů")
                    .arg(DecimalText(MaxTeacherNoise))});
+    // What the coach ("Trenér") does when it is ticked: the rule labels, or the person steers.
+    coachKind_ = new QComboBox(this);
+    coachKind_->setObjectName(QStringLiteral("CoachKind"));
+    coachKind_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    coachKind_->addItem(tr("pravidlo označí situace sítě"));
+    coachKind_->addItem(tr("člověk převezme pálku sítě"));
+    coachKind_->setToolTip(
+        tr("Co dělá zaškrtnutý Trenér: pravidlo automatické pálky označí každou situaci pálky sítě, nebo člověk "
+           "převezme pálku sítě: když letí míč k síti, šipky řídí pálku sítě místo její vlastní, a co člověk "
+           "udělá, se síť naučí; bez šipek hraje síť. Se „Sledovat míč“ převezme pálku automatická pálka, když "
+           "usoudí, že síť míč nechytí."));
+    form->addRow(tr("Trenér:"), coachKind_);
+    connect(coachKind_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { view_.ChooseCoachKind(index == 1); });
     Column()->addLayout(form);
     recommended_ = new QPushButton(tr("Doporučené nastavení"), this);
     recommended_->setObjectName(QStringLiteral("RecommendedLearning"));
@@ -143,6 +157,10 @@ public:
   // The network's settings, and the game's, into the controls.
   void NetworkReplaced() override {
     for (const GameControl& control : gameControls_) control.field->SetValue(control.value());
+    {
+      const QSignalBlocker blocker(coachKind_);
+      coachKind_->setCurrentIndex(view_.ShownGame().CoachTakesOver ? 1 : 0);
+    }
     const LearningSettings& learning = view_.ShownNetwork().Learning();
     for (Control& control : controls_) {
       const double value = control.info->get(learning);
@@ -311,6 +329,7 @@ private:
   };
   std::vector<GameControl> gameControls_;
   DecimalField* stepsBetweenTicks_;
+  QComboBox* coachKind_;
   QLabel* stepsDone_;
   GameStatistics stepsSeen_;  // the counts at the last refresh
   QPushButton* recommended_;

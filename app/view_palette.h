@@ -23,6 +23,7 @@ inline const QColor CoachUp{255, 200, 0};
 inline const QColor Warning{200, 30, 30};  // words that say why a value was refused
 inline const QColor Archive{200, 200, 200};  // the network's agreement with its archive
 inline const QColor Error{255, 170, 0};      // the learning steps' mean squared error
+inline const QColor TakenOver{80, 220, 80};  // the share of the network's play the person took over
 
 }  // namespace ViewColours
 

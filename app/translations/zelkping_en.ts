@@ -487,6 +487,30 @@
         <source>Mezi tahy se stihne jen %1 vzorů za tah z %2: víc nedovolí čas do dalšího tahu.</source>
         <translation>Between ticks there is time for only %1 patterns a tick of %2: the time until the next tick allows no more.</translation>
     </message>
+    <message>
+        <source>převzato</source>
+        <translation>taken over</translation>
+    </message>
+    <message>
+        <source>; %1 tahů sítě převzal člověk (s učením má klesat)</source>
+        <translation>; a person took over %1 of the network's ticks (falling as it learns)</translation>
+    </message>
+    <message>
+        <source>pravidlo označí situace sítě</source>
+        <translation>the rule labels the network's situations</translation>
+    </message>
+    <message>
+        <source>člověk převezme pálku sítě</source>
+        <translation>a person takes over the network's bat</translation>
+    </message>
+    <message>
+        <source>Co dělá zaškrtnutý Trenér: pravidlo automatické pálky označí každou situaci pálky sítě, nebo člověk převezme pálku sítě: když letí míč k síti, šipky řídí pálku sítě místo její vlastní, a co člověk udělá, se síť naučí; bez šipek hraje síť. Se „Sledovat míč“ převezme pálku automatická pálka, když usoudí, že síť míč nechytí.</source>
+        <translation>What the ticked Coach does: the automatic bat's rule labels every situation of the network's bat, or a person takes over the network's bat: while the ball flies to the network, the arrow keys steer the network's bat instead of its own output, and the network learns what the person does; without the keys the network plays. With &quot;Follow ball&quot; the automatic bat takes over where it judges the network will miss the ball.</translation>
+    </message>
+    <message>
+        <source>Trenér:</source>
+        <translation>Coach:</translation>
+    </message>
 </context>
 <context>
     <name>QtDialogs</name>

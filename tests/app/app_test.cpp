@@ -723,6 +723,32 @@ TEST_F(Window, ArrowKeysMoveThePlayersBat) {
   EXPECT_EQ(form.game.State.BatPlayerY, 45.0);
 }
 
+// With the coach taking over, the arrow keys steer the network's bat while the ball comes to it,
+// and the person's own bat while it goes to the person; what the person does waits for the archive.
+TEST_F(Window, WithTakeoverTheKeysSteerTheBatTheBallComesTo) {
+  form.CheckBoxTrener->setChecked(true);
+  form.CheckBoxUceni->setChecked(true);
+  form.game.CoachTakesOver = true;
+  GameState& s = form.game.State;
+  s.BatNetY = s.BatPlayerY = 300;
+  s.BallX = 400;
+  s.BallY = 100;
+  s.BallVX = -8;
+  s.BallVY = 0;
+  keys.Up = true;
+  Tick(1);
+  EXPECT_EQ(s.BatNetY, 292.0);
+  EXPECT_EQ(form.PanelPlay->geometry().top(), 292 - 37);
+  EXPECT_EQ(s.BatPlayerY, 300.0);
+  EXPECT_EQ(form.game.ListBoxInputTrener.Count(), 2);  // the person's move and its mirror
+
+  s.BallVX = 8;  // returned: now the keys are the person's own bat's
+  Tick(1);
+  EXPECT_EQ(s.BatPlayerY, 292.0);
+  EXPECT_EQ(form.PanelManual->geometry().top(), 292 - 37);
+  EXPECT_EQ(form.game.Statistics.TakenOverTicks, 1);
+}
+
 TEST_F(Window, VelocitiesAreShownWithTheUsersDecimalSeparator) {
   form.game.CheckBoxSlow.SetChecked(true);
   Tick(1);

@@ -428,6 +428,27 @@ TEST_F(View, ChoosesTheStepsBetweenTicksForThisGameAndTheNextStart) {
   EXPECT_EQ(next.game.ArchiveLearning.stepsPerTick, 10);
 }
 
+// The coach's kind is chosen in the view: the person taking the network's bat over from the next
+// tick, and at the next start; the drift part then draws and words the share taken over.
+TEST_F(View, ChoosesThePersonTakingOverForThisGameAndTheNextStart) {
+  {
+    std::unique_ptr<TFormBase> form = SeededWindow(dialogs, keys, 2);
+    form->CheckBoxPrubeh->setChecked(true);
+    auto* kind = form->View->findChild<QComboBox*>(QStringLiteral("CoachKind"));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->currentIndex(), 0);
+    kind->setCurrentIndex(1);
+    EXPECT_TRUE(form->game.CoachTakesOver);
+    while (form->Progress.Curve(10).Blocks().empty()) form->ButtonNaucitClick();
+    form->View->Refresh();
+    const QString words = form->View->findChild<QLabel*>(QStringLiteral("DriftWords"))->text();
+    EXPECT_TRUE(words.contains(QStringLiteral("převzal člověk"))) << words.toStdString();
+    EXPECT_GT(form->game.Statistics.TakenOverTicks, 0);
+  }
+  TFormBase next(dialogs, keys);
+  EXPECT_TRUE(next.game.CoachTakesOver);
+}
+
 TEST_F(View, ChangesHowTheNetworkLearnsAndBuildNewLearningSaveAndLoadKeepIt) {
   TFormBase form(dialogs, keys);
   form.Timer->stop();
