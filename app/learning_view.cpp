@@ -53,7 +53,7 @@ bool KeptCoachTakesOver() { return WindowSettings()->value(TakeoverKey, false).t
 void KeepCoachTakesOver(bool takesOver) { WindowSettings()->setValue(TakeoverKey, takesOver); }
 
 LearningWay KeptWay() {
-  return ReadLearningWay(WindowSettings()->value(WayKey).toString().toStdString()).value_or(LearningWay::Teacher);
+  return ReadLearningWay(WindowSettings()->value(WayKey).toString().toStdString()).value_or(LearningWay::Imitation);
 }
 
 WaySettings KeptWaySettings() { return Kept(WaySettingTable(), WaySettings{}); }

@@ -185,7 +185,7 @@ private:
         return tr(
             "Pro evoluci: výchozí nastavení, se kterým byla měřena (na rychlosti učení a dalších nastaveních "
             "zpětného šíření nezáleží)");
-      case LearningWay::Teacher:
+      case LearningWay::Imitation:
       case LearningWay::None: break;
     }
     return tr("Pro napodobování s trenérem a dlouhé učení (rychlocyklus): učebnicová chyba skrytých neuronů, rychlost "

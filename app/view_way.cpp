@@ -32,7 +32,7 @@ class WayPart : public ViewPart {
   // The words, in the class so that lupdate finds them in the view's context.
   static QString WayName(LearningWay way) {
     switch (way) {
-      case LearningWay::Teacher: return tr("napodobováním soupeře a trenéra");
+      case LearningWay::Imitation: return tr("napodobováním soupeře a trenéra");
       case LearningWay::Successes: return tr("z vlastních úspěchů");
       case LearningWay::Evolution: return tr("evolucí vah");
       case LearningWay::None: return tr("vůbec, jen hraje");
@@ -43,7 +43,7 @@ class WayPart : public ViewPart {
   // What the way does, for the one chosen.
   static QString WayExplanation(LearningWay way) {
     switch (way) {
-      case LearningWay::Teacher:
+      case LearningWay::Imitation:
         return tr(
             "Síť napodobuje pravou pálku (šipky nebo automatického soupeře) a trenéra: když pravá pálka míč "
             "vrátí, naučí se zpětným šířením všechny vzory archivu.");

@@ -154,8 +154,8 @@ private:
   std::string networkInput_, networkOutput_;  // reused by every tick
   bool personSteered_ = false;   // the person steered the network's bat in the last tick
   bool personTookOver_ = false;  // ...or in any tick of this approach, which is then not the network's own play
-  LearningWay chosenWay_ = LearningWay::Teacher;
-  LearningWay activeWay_ = LearningWay::Teacher;
+  LearningWay chosenWay_ = LearningWay::Imitation;
+  LearningWay activeWay_ = LearningWay::Imitation;
   std::unique_ptr<Game> replayCopy_;  // where Replay plays, made at the first replay
   // The learners by way, in LearningWay's order.
   std::array<Learner*, LearningWayCount> learners_{&Imitation, &OwnSuccesses, &Evolution, &NoLearning};

@@ -14,7 +14,7 @@ namespace {
 // Every way, in LearningWay's order: the one list that the options, files, summaries, the window's
 // choice and the game's learners all follow.
 const LearningWayInfo WayRows[] = {
-    {LearningWay::Teacher, "teacher", "imitation", true},
+    {LearningWay::Imitation, "teacher", "imitation", true},
     {LearningWay::Successes, "successes", "own successes", true},
     {LearningWay::Evolution, "evolution", "evolution", false},
     {LearningWay::None, "none", "no learning", false},
@@ -33,6 +33,7 @@ std::optional<LearningWay> ReadLearningWay(std::string_view text) {
   for (const LearningWayInfo& info : WayRows) {
     if (SameWithoutCase(text, info.text)) return info.way;
   }
+  if (SameWithoutCase(text, "imitation")) return LearningWay::Imitation;  // the way's name in summaries
   return std::nullopt;
 }
 
@@ -47,7 +48,7 @@ LearningSettings RecommendedLearningFor(LearningWay way) {
       return successes;
     }
     case LearningWay::Evolution: return LearningSettings{};
-    case LearningWay::Teacher:
+    case LearningWay::Imitation:
     case LearningWay::None: break;
   }
   return RecommendedLearning();

@@ -28,7 +28,10 @@ class ZELK_NETWORK;
 // ---- The ways and their settings ---------------------------------------------------------------
 
 enum class LearningWay : unsigned char {
-  Teacher,    // imitation: the player's bat (the arrow keys or the automatic opponent) and the coach teach
+  // Imitation of a teacher: the player's bat (the arrow keys or the automatic opponent) and the
+  // coach teach. Its text in options and files is "teacher", as it has always been; "imitation"
+  // reads as well.
+  Imitation,
   Successes,  // the network's own moves, with exploration, from the approaches it returned
   Evolution,  // no backpropagation: a (1+1) evolution strategy on the weights
   None,       // the network plays and learns nothing

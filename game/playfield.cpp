@@ -316,7 +316,7 @@ void Game::TimerTimer() {
 }
 
 bool Game::TakeoverActive() const {
-  return CheckBoxTrener.Checked() && CoachTakesOver && CheckBoxUceni.Checked() && activeWay_ == LearningWay::Teacher &&
+  return CheckBoxTrener.Checked() && CoachTakesOver && CheckBoxUceni.Checked() && activeWay_ == LearningWay::Imitation &&
          State.BallVX < 0;
 }
 

@@ -29,7 +29,7 @@ struct GameStart {
   bool takeover = false;                   // with the coach: the person takes the network's bat over
   bool learning = false;                   // "Učení"
   TeacherSettings teacher;                 // how late and unsteady the opponent and the coach are
-  LearningWay way = LearningWay::Teacher;  // how the network learns, from the first tick
+  LearningWay way = LearningWay::Imitation;  // how the network learns, from the first tick
   WaySettings ways;
   ArchiveSettings archive;  // learning from the archive between ticks
   bool operator==(const GameStart&) const = default;

@@ -41,7 +41,7 @@ struct SweepOptions {
       Each<LearningSettingCount, std::optional<double>>({std::nullopt});
   // How the networks learn: the ways to try, and per setting of the ways' table the values to try
   // (none: its default) in the configurations of its way.
-  std::vector<LearningWay> ways{LearningWay::Teacher};
+  std::vector<LearningWay> ways{LearningWay::Imitation};
   std::array<std::vector<double>, WaySettingCount> waySettings;
   std::vector<std::uint32_t> seeds{1};
   std::int64_t ticks = DefaultTicks;

@@ -18,7 +18,7 @@ WaySettings OwnSettings(LearningWay way, const WaySettings& settings) {
 const char* WayPhrase(LearningWay way) { return InfoOf(way).phrase; }
 
 std::string WayText(LearningWay way, const WaySettings& settings, bool differingOnly) {
-  if (differingOnly && way == LearningWay::Teacher) return "";
+  if (differingOnly && way == LearningWay::Imitation) return "";
   std::string text = WayPhrase(way);
   const WaySettings defaults;
   for (const WaySettingInfo& info : WaySettingTable()) {
@@ -29,7 +29,7 @@ std::string WayText(LearningWay way, const WaySettings& settings, bool differing
 }
 
 std::string WayNamePart(LearningWay way, const WaySettings& settings) {
-  if (way == LearningWay::Teacher) return "";
+  if (way == LearningWay::Imitation) return "";
   std::string name = std::string("_learn-from-") + LearningWayText(way);
   const WaySettings defaults;
   for (const WaySettingInfo& info : WaySettingTable()) {

@@ -457,7 +457,7 @@ TEST_F(Window, ClosingAsksAfterEveryWayOfLearningThatChangedTheNetwork) {
     LearningWay way;
     bool asks;
   } cases[] = {
-      {"imitation", LearningWay::Teacher, true},
+      {"imitation", LearningWay::Imitation, true},
       {"own successes", LearningWay::Successes, true},
       {"evolution", LearningWay::Evolution, true},
       {"none", LearningWay::None, false},

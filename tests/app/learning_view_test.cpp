@@ -810,7 +810,7 @@ TEST_F(View, KeepsTheChosenWayAndItsSettingsForTheNextStart) {
   // A kept value this version does not take gives way to the default.
   WindowSettings()->setValue(QStringLiteral("learning/way"), QStringLiteral("dreaming"));
   WindowSettings()->setValue(QStringLiteral("ways/candidate-approaches"), QStringLiteral("2.5"));
-  EXPECT_EQ(KeptWay(), LearningWay::Teacher);
+  EXPECT_EQ(KeptWay(), LearningWay::Imitation);
   EXPECT_EQ(KeptWaySettings().approaches, WaySettings{}.approaches);
 }
 
@@ -833,7 +833,7 @@ TEST_F(View, SaysWhatEachWayDoesAndWhichSettingsItUses) {
     bool stepSettings;  // rate, momentum, gain and the rule in use
     LearningSettings recommended;
   } cases[] = {
-      {"imitation", LearningWay::Teacher, true, RecommendedLearning()},
+      {"imitation", LearningWay::Imitation, true, RecommendedLearning()},
       {"own successes", LearningWay::Successes, true, {.rate = 0.05, .hiddenError = HiddenErrorRule::Textbook}},
       {"evolution", LearningWay::Evolution, false, LearningSettings{}},
       {"none", LearningWay::None, false, RecommendedLearning()},

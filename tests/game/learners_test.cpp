@@ -335,12 +335,12 @@ TEST(Learners, NoneLeavesTheNetworkAsItWas) {
 
 // A way chosen while the ball comes towards the network's bat takes over once it flies away.
 TEST_F(LearnersTest, AWayChosenTakesOverBetweenApproaches) {
-  StartWithWay(game, LearningWay::Teacher);
+  StartWithWay(game, LearningWay::Imitation);
   game.State.BallVX = -8;
   game.State.BallX = 400;
   game.ChooseLearningWay(LearningWay::None);
   game.TimerTimer();
-  EXPECT_EQ(game.ActiveLearningWay(), LearningWay::Teacher);
+  EXPECT_EQ(game.ActiveLearningWay(), LearningWay::Imitation);
   EXPECT_EQ(game.ChosenLearningWay(), LearningWay::None);
   game.State.BallVX = 8;
   game.TimerTimer();
@@ -349,7 +349,7 @@ TEST_F(LearnersTest, AWayChosenTakesOverBetweenApproaches) {
 
 TEST(Learners, WaysAndSettingsReadAndRefused) {
   for (const LearningWay way :
-       {LearningWay::Teacher, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
+       {LearningWay::Imitation, LearningWay::Successes, LearningWay::Evolution, LearningWay::None}) {
     EXPECT_EQ(ReadLearningWay(LearningWayText(way)), way);
   }
   EXPECT_EQ(ReadLearningWay("Evolution"), LearningWay::Evolution);
@@ -402,8 +402,8 @@ TEST(Learners, EveryWayThatChangesTheWeightsCountsAChangeNotKept) {
     bool changes;  // the way changes the weights within the ticks played
   };
   const Case cases[] = {
-      {"imitation of the opponent", LearningWay::Teacher, false, true},
-      {"imitation with the coach", LearningWay::Teacher, true, true},
+      {"imitation of the opponent", LearningWay::Imitation, false, true},
+      {"imitation with the coach", LearningWay::Imitation, true, true},
       {"own successes", LearningWay::Successes, false, true},
       {"evolution, a candidate taken over", LearningWay::Evolution, false, true},
       {"none", LearningWay::None, true, false},
@@ -438,3 +438,9 @@ TEST(Learners, EveryWayThatChangesTheWeightsCountsAChangeNotKept) {
 }
 
 }  // namespace
+
+// Imitation's text in options and files is "teacher"; its name in summaries reads as well.
+TEST(Learners, ImitationReadsByItsNameAsWellAsByItsText) {
+  EXPECT_STREQ(LearningWayText(LearningWay::Imitation), "teacher");
+  EXPECT_EQ(ReadLearningWay("Imitation"), LearningWay::Imitation);
+}

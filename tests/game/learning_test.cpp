@@ -346,13 +346,13 @@ TEST_F(LearningTest, StepsBetweenTicksOnlyWhereTheyLearnAndWhileTimeIsLeft) {
     int timeFor;  // steps the caller's time allows
     int done;
   } cases[] = {
-      {"imitation", true, LearningWay::Teacher, 6, 100, 6},
+      {"imitation", true, LearningWay::Imitation, 6, 100, 6},
       {"own successes", true, LearningWay::Successes, 6, 100, 6},
-      {"learning off", false, LearningWay::Teacher, 6, 100, 0},
+      {"learning off", false, LearningWay::Imitation, 6, 100, 0},
       {"evolution", true, LearningWay::Evolution, 6, 100, 0},
       {"no learning", true, LearningWay::None, 6, 100, 0},
-      {"the setting at 0", true, LearningWay::Teacher, 0, 100, 0},
-      {"out of time", true, LearningWay::Teacher, 6, 2, 2},
+      {"the setting at 0", true, LearningWay::Imitation, 0, 100, 0},
+      {"out of time", true, LearningWay::Imitation, 6, 2, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

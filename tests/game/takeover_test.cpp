@@ -112,8 +112,8 @@ TEST_F(TakeoverTest, NobodyTakesOverWithoutLearningByImitationOrWithTheRule) {
     bool takesOver, learning;
     LearningWay way;
   } cases[] = {
-      {"the rule coach", false, true, LearningWay::Teacher},
-      {"learning off", true, false, LearningWay::Teacher},
+      {"the rule coach", false, true, LearningWay::Imitation},
+      {"learning off", true, false, LearningWay::Imitation},
       {"own successes", true, true, LearningWay::Successes},
   };
   for (const auto& c : cases) {

@@ -500,7 +500,7 @@ TEST(Sweep, ARunsResultReadsBackAsWritten) {
                                          "rally_at_50_percent", "tick_at_90_percent", "rally_at_90_percent"}));
   RunResult expected = result;
   expected.settings.learning = {};
-  expected.settings.game.way = LearningWay::Teacher;
+  expected.settings.game.way = LearningWay::Imitation;
   expected.settings.game.ways = {};
   const RunResult old = ReadRunResult(directory.Path("old.result.csv"), directory.Path("run.curve.csv"));
   EXPECT_EQ(old.settings, expected.settings);

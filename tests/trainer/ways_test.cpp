@@ -36,7 +36,7 @@ WayRun RunWay(LearningWay way, const TemporaryDirectory& directory) {
 
 TEST(Ways, EachWayLearnsAsItSays) {
   TemporaryDirectory directory;
-  const WayRun teacher = RunWay(LearningWay::Teacher, directory);
+  const WayRun teacher = RunWay(LearningWay::Imitation, directory);
   const WayRun successes = RunWay(LearningWay::Successes, directory);
   const WayRun evolution = RunWay(LearningWay::Evolution, directory);
   const WayRun none = RunWay(LearningWay::None, directory);
