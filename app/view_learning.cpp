@@ -116,8 +116,11 @@ public:
     buttonRow->addWidget(recommended_);
     buttonRow->addStretch(1);
     Column()->addLayout(buttonRow);
-    connect(recommended_, &QPushButton::clicked, this,
-            [this] { Choose(RecommendedLearningFor(view_.ShownGame().ChosenLearningWay())); });
+    connect(recommended_, &QPushButton::clicked, this, [this] {
+      const LearningWay way = view_.ShownGame().ChosenLearningWay();
+      view_.ChooseArchiveLearning(RecommendedArchiveLearningFor(way));
+      Choose(RecommendedLearningFor(way));
+    });
     stepsDone_ = AddWords("StepsBetweenTicksDone");
     stepsDone_->hide();
     message_ = AddWords("LearningMessage");
@@ -188,10 +191,13 @@ private:
       case LearningWay::Imitation:
       case LearningWay::None: break;
     }
-    return tr("Pro napodobování s trenérem a dlouhé učení (rychlocyklus): učebnicová chyba skrytých neuronů, rychlost "
-              "učení %1 a počáteční váhy škálované podle počtu vstupů, ostatní výchozí; tak se sítě všech zkoušených "
-              "tvarů učí nejlépe. Při hře šipkami během pár minut se rychleji učí výchozí rychlost %2.")
-        .arg(DecimalText(recommended.rate), DecimalText(LearningSettings{}.rate));
+    return tr("Pro napodobování s trenérem: učebnicová chyba skrytých neuronů, rychlost učení %1, počáteční váhy "
+              "škálované podle počtu vstupů a %2 kroků učení mezi tahy, ostatní výchozí; tak se síť s trenérem "
+              "(pravidlem i převzetím pálky) naučí hrát za pět až deset minut hry a tak se sítě všech zkoušených "
+              "tvarů učí nejlépe i v dlouhém učení. Bez trenéra se napodobování vlastní chyby sítě nenaučí, ať je "
+              "nastavení jakékoli.")
+        .arg(DecimalText(recommended.rate))
+        .arg(RecommendedArchiveLearningFor(way).stepsPerTick);
   }
 
   // What the window says of each setting; one without words here shows the table's.

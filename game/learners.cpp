@@ -39,6 +39,10 @@ std::optional<LearningWay> ReadLearningWay(std::string_view text) {
 
 bool LearnsByBackpropagation(LearningWay way) { return InfoOf(way).backpropagation; }
 
+ArchiveSettings RecommendedArchiveLearningFor(LearningWay way) {
+  return way == LearningWay::Imitation ? ArchiveSettings{.stepsPerTick = 100} : ArchiveSettings{};
+}
+
 LearningSettings RecommendedLearningFor(LearningWay way) {
   switch (way) {
     case LearningWay::Successes: {

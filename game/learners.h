@@ -19,6 +19,7 @@
 
 #include "game/archive.h"
 #include "game/patterns.h"
+#include "game/archive.h"
 #include "game/teachers.h"
 #include "network/setting.h"
 #include "network/learning_settings.h"
@@ -60,6 +61,10 @@ bool LearnsByBackpropagation(LearningWay way);
 // (for the coach and long runs), own successes' the textbook rule at rate 0.05, evolution's the
 // defaults (it was measured with them); none's imitation's, for when the network learns again.
 LearningSettings RecommendedLearningFor(LearningWay way);
+// The learning steps between ticks the measured runs recommend for the way: imitation's 100, with
+// which the coach, the rule's or the person's, teaches a network in five to ten minutes at the
+// window's pace; none for the other ways, which were not measured with them.
+ArchiveSettings RecommendedArchiveLearningFor(LearningWay way);
 
 // The ways' own settings: each belongs to one way and changes nothing in the others.
 struct WaySettings {

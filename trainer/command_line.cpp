@@ -419,6 +419,13 @@ std::string RecommendedOptionsText() {
     if (info.get(recommended) == info.get(defaults)) continue;
     text += (text.empty() ? "--" : " --") + std::string(info.option) + " " + SettingText(info, recommended);
   }
+  // And the steps between ticks recommended for imitation.
+  const ArchiveSettings recommendedSteps = RecommendedArchiveLearningFor(LearningWay::Imitation);
+  for (const SettingRow<ArchiveSettings>& row : ArchiveSettingTable()) {
+    if (row.get(recommendedSteps) != row.get(ArchiveSettings{})) {
+      text += " --" + std::string(row.option) + " " + SettingText(row, recommendedSteps);
+    }
+  }
   return text;
 }
 

@@ -408,10 +408,6 @@
         <translation>For evolution: the default settings it was measured with (the learning rate and the other backpropagation settings do not matter)</translation>
     </message>
     <message>
-        <source>Pro napodobování s trenérem a dlouhé učení (rychlocyklus): učebnicová chyba skrytých neuronů, rychlost učení %1 a počáteční váhy škálované podle počtu vstupů, ostatní výchozí; tak se sítě všech zkoušených tvarů učí nejlépe. Při hře šipkami během pár minut se rychleji učí výchozí rychlost %2.</source>
-        <translation>For imitation with the coach and long learning (fast cycle): the textbook hidden-neuron error, learning rate %1 and initial weights scaled by the number of inputs, the rest the defaults; with these networks of every shape tried learn best. Playing with the arrow keys for a few minutes, the default rate %2 learns faster.</translation>
-    </message>
-    <message>
         <source>Chyba skrytého neuronu: s váhou prahu (výchozí) bere od každého neuronu výše jeho deltu krát váhu spoje a ještě krát jeho váhu prahu, učebnicová jen krát váhu spoje</source>
         <translation>A hidden neuron&apos;s error: the bias-weighted rule (the default) takes from each neuron above its delta times the connecting weight and again times its bias weight, the textbook rule times the connecting weight only</translation>
     </message>
@@ -493,23 +489,27 @@
     </message>
     <message>
         <source>; %1 tahů sítě převzal člověk (s učením má klesat)</source>
-        <translation>; a person took over %1 of the network's ticks (falling as it learns)</translation>
+        <translation>; a person took over %1 of the network&apos;s ticks (falling as it learns)</translation>
     </message>
     <message>
         <source>pravidlo označí situace sítě</source>
-        <translation>the rule labels the network's situations</translation>
+        <translation>the rule labels the network&apos;s situations</translation>
     </message>
     <message>
         <source>člověk převezme pálku sítě</source>
-        <translation>a person takes over the network's bat</translation>
+        <translation>a person takes over the network&apos;s bat</translation>
     </message>
     <message>
         <source>Co dělá zaškrtnutý Trenér: pravidlo automatické pálky označí každou situaci pálky sítě, nebo člověk převezme pálku sítě: když letí míč k síti, šipky řídí pálku sítě místo její vlastní, a co člověk udělá, se síť naučí; bez šipek hraje síť. Se „Sledovat míč“ převezme pálku automatická pálka, když usoudí, že síť míč nechytí.</source>
-        <translation>What the ticked Coach does: the automatic bat's rule labels every situation of the network's bat, or a person takes over the network's bat: while the ball flies to the network, the arrow keys steer the network's bat instead of its own output, and the network learns what the person does; without the keys the network plays. With &quot;Follow ball&quot; the automatic bat takes over where it judges the network will miss the ball.</translation>
+        <translation>What the ticked Coach does: the automatic bat&apos;s rule labels every situation of the network&apos;s bat, or a person takes over the network&apos;s bat: while the ball flies to the network, the arrow keys steer the network&apos;s bat instead of its own output, and the network learns what the person does; without the keys the network plays. With &quot;Follow ball&quot; the automatic bat takes over where it judges the network will miss the ball.</translation>
     </message>
     <message>
         <source>Trenér:</source>
         <translation>Coach:</translation>
+    </message>
+    <message>
+        <source>Pro napodobování s trenérem: učebnicová chyba skrytých neuronů, rychlost učení %1, počáteční váhy škálované podle počtu vstupů a %2 kroků učení mezi tahy, ostatní výchozí; tak se síť s trenérem (pravidlem i převzetím pálky) naučí hrát za pět až deset minut hry a tak se sítě všech zkoušených tvarů učí nejlépe i v dlouhém učení. Bez trenéra se napodobování vlastní chyby sítě nenaučí, ať je nastavení jakékoli.</source>
+        <translation>For imitation with the coach: the textbook hidden-neuron error, learning rate %1, the first weights scaled to the number of inputs and %2 learning steps between ticks, the rest the defaults; so the network learns to play with the coach (the rule or a person taking its bat over) in five to ten minutes of play, and networks of every shape tried learn best in long runs too. Without the coach, imitation does not learn the network's own mistakes, whatever the settings.</translation>
     </message>
 </context>
 <context>

@@ -423,6 +423,16 @@ TEST_F(View, ChoosesTheStepsBetweenTicksForThisGameAndTheNextStart) {
     way->setCurrentIndex(static_cast<int>(LearningWay::Evolution));
     form->View->Refresh();
     EXPECT_FALSE(steps->isEnabled());
+    // The recommended settings are the way's: imitation learns between ticks, the others not.
+    auto* recommended = form->View->findChild<QPushButton*>(QStringLiteral("RecommendedLearning"));
+    recommended->click();
+    EXPECT_EQ(form->game.ArchiveLearning.stepsPerTick, 0);
+    way->setCurrentIndex(static_cast<int>(LearningWay::Imitation));
+    form->View->Refresh();
+    recommended->click();
+    EXPECT_EQ(form->game.ArchiveLearning.stepsPerTick, 100);
+    EXPECT_EQ(steps->text(), QStringLiteral("100"));
+    Type(steps, QStringLiteral("10"));
   }
   TFormBase next(dialogs, keys);
   EXPECT_EQ(next.game.ArchiveLearning.stepsPerTick, 10);
