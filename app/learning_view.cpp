@@ -91,6 +91,7 @@ LearningView::LearningView(const Game& game, const ZELK_NETWORK& network, const 
       controls_(controls) {
   setObjectName(QStringLiteral("LearningView"));
   layoutReport_ = qEnvironmentVariable("ZELK_LAYOUT_REPORT");
+  archiveReport_ = qEnvironmentVariable("ZELK_ARCHIVE_REPORT");
   setWindowTitle(tr("ZelkPing – průběh učení"));
 
   timer_ = new QTimer(this);
@@ -178,6 +179,22 @@ void LearningView::Refresh() {
   ++refreshes_;
   for (ViewPart* part : parts_) part->Refresh();
   if (!layoutReport_.isEmpty() && isVisible()) ReportLayout();
+  if (!archiveReport_.isEmpty()) ReportArchive();
+}
+
+// Where the environment names a file in ZELK_ARCHIVE_REPORT, the view writes there, whenever they
+// change, the counts its archive part shows: how a test of the real program sees what the network
+// is given to learn.
+void LearningView::ReportArchive() {
+  const QString report = QStringLiteral("archived %1\nplayer waiting %2\ncoach waiting %3\n")
+                             .arg(game_.ListBoxInputArchiv.Count())
+                             .arg(game_.ListBoxInput.Count())
+                             .arg(game_.ListBoxInputTrener.Count());
+  if (report == archiveReported_) return;
+  QSaveFile file(archiveReport_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+  file.write(report.toUtf8());
+  if (file.commit()) archiveReported_ = report;
 }
 
 // Where the environment names a file in ZELK_LAYOUT_REPORT, the view writes there, whenever it

@@ -125,6 +125,7 @@ private:
   void RememberGeometry();
   void UpdateTimer();
   void ReportLayout();
+  void ReportArchive();
 
   const Game& game_;
   const ZELK_NETWORK& network_;
@@ -141,4 +142,6 @@ private:
   bool placed_ = false;
   QString layoutReport_;  // the file ZELK_LAYOUT_REPORT names, if any
   QString reported_;      // what was written there last
+  QString archiveReport_;    // the file ZELK_ARCHIVE_REPORT names, if any
+  QString archiveReported_;  // what was written there last
 };

@@ -3,6 +3,7 @@
 // back. Every step waits for what it needs to see, however busy the machine, up to a deadline
 // that only a broken program reaches.
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -24,6 +25,9 @@ const QRect SynapseArea(472, 8, 50, 13);
 const QPoint ShapeField(200, 34);
 const QPoint BuildButton(572, 34);
 const QPoint ProgressBox(744, 34);  // "Průběh"
+const QPoint LearningBox(186, 64);  // "Učení"
+const QPoint PingPongBox(258, 64);  // "PingPong"
+const QPoint CoachBox(642, 34);     // "Trenér"
 
 // How long a step may take before the test gives up on it.
 constexpr int PatienceMs = 60000;
@@ -79,10 +83,12 @@ protected:
     environment.insert("LC_ALL", GetParam());
     environment.insert("XDG_CONFIG_HOME", settings_.path());   // the program's settings are the test's
     environment.insert("ZELK_LAYOUT_REPORT", LayoutReport());  // the learning view's own report of its layout
+    environment.insert("ZELK_ARCHIVE_REPORT", ArchiveReport());  // and of what the network is given to learn
     environment_ = environment;
     if (!WindowManager().isEmpty()) {
       ASSERT_NO_FATAL_FAILURE(StartWindowManager());
     }
+    ASSERT_NO_FATAL_FAILURE(PrepareSettings());
     program_.setProcessEnvironment(environment);
     program_.start(ZELKPING_PATH, {});
     ASSERT_TRUE(program_.waitForStarted());
@@ -102,6 +108,9 @@ protected:
   virtual QString Screen() const { return QStringLiteral("1280x1024x24"); }
   virtual QString WindowManager() const { return {}; }  // none: windows without frames
   QString LayoutReport() const { return settings_.filePath(QStringLiteral("layout.txt")); }
+  QString ArchiveReport() const { return settings_.filePath(QStringLiteral("archive.txt")); }
+  // The program's settings as a person left them at the last start; none: a first start.
+  virtual void PrepareSettings() {}
 
   void TearDown() override {
     for (QProcess* process : {&program_, &windowManager_, &xvfb_}) {
@@ -408,11 +417,97 @@ TEST_P(Framed, TheLearningViewOpensOnTheScreenAndComesBackWhereItWas) {
   EXPECT_EQ(back.left(), 1000) << where(back);
 }
 
+// A person who chose, at the last start, the coach that lets them take over the network's bat, and
+// left the learning view open.
+class Takeover : public Desktop {
+protected:
+  QString Screen() const override { return QStringLiteral("1920x1080x24"); }  // room for the view beside the game
+  void PrepareSettings() override {
+    ASSERT_TRUE(QDir(settings_.path()).mkpath(QStringLiteral("zelkping")));
+    QFile file(settings_.filePath(QStringLiteral("zelkping/zelkping.conf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write("[learningView]\nopen=true\n[teacher]\ncoach-takes-over=true\n");
+  }
+
+  // The pattern pairs waiting for the next pass that the coach's lessons, the person's here, hold.
+  int CoachWaiting() {
+    QFile file(ArchiveReport());
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      if (line.startsWith("coach waiting ")) return line.mid(14).toInt();
+    }
+    return -1;
+  }
+};
+
+// With the coach taking over, the arrow keys steer the network's bat while the ball flies to it:
+// the bat follows Down and then Up (which no network's own output does by chance, both within one
+// approach), and the person's lessons wait for the archive.
+TEST_P(Takeover, TheArrowKeysSteerTheNetworksBatWhileTheBallFliesToIt) {
+  const auto found = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^ZelkPing$"}, 20000);
+  ASSERT_TRUE(found) << "no window titled ZelkPing appeared";
+  const QString window = QString::fromLatin1(*found).split('\n').first().trimmed();
+  ASSERT_TRUE(Run("xdotool", {"windowfocus", "--sync", window}));
+  for (const QPoint box : {LearningBox, PingPongBox, CoachBox}) {  // "Učení", "PingPong", "Trenér"
+    ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(box.x()), QString::number(box.y()),
+                                "click", "1"}));
+  }
+  EXPECT_EQ(CoachWaiting(), 0);
+
+  // The ball's centre and the network bat's top in a screenshot; none where either is not seen.
+  const auto look = [&](const QImage& shot) -> std::optional<std::pair<QPoint, int>> {
+    const Box ball = Find(shot, qRgb(255, 255, 255));
+    const Box bat = Find(shot, qRgb(255, 0, 255));
+    if (ball.pixels == 0 || bat.pixels == 0) return std::nullopt;
+    return std::pair(ball.bounds.center(), bat.bounds.top());
+  };
+  // Holds `key` until the network's bat has moved 48 pixels its way, or the ball turned away from
+  // it; whether it moved so.
+  const auto steer = [&](const char* key, int direction) {
+    QImage shot = Screenshot(window);
+    const auto start = look(shot);
+    if (!start) return false;
+    EXPECT_TRUE(Run("xdotool", {"keydown", key}));
+    int lastX = start->first.x();
+    bool moved = false;
+    const QDeadlineTimer deadline(PatienceMs);
+    while (!moved && !deadline.hasExpired()) {
+      const auto now = look(Screenshot(window));
+      if (!now) continue;
+      if (now->first.x() > lastX) break;  // the ball goes back: the approach is over
+      lastX = now->first.x();
+      moved = (now->second - start->second) * direction >= 48;
+    }
+    EXPECT_TRUE(Run("xdotool", {"keyup", key}));
+    return moved;
+  };
+
+  // Approach after approach until one shows the bat following both keys.
+  bool followed = false;
+  const QDeadlineTimer deadline(4 * PatienceMs);
+  while (!followed && !deadline.hasExpired()) {
+    // An approach that has begun: the ball far from the network's bat and coming closer.
+    const auto first = look(Screenshot(window));
+    const auto second = look(Screenshot(window));
+    if (!first || !second || second->first.x() >= first->first.x() || second->first.x() < 400) continue;
+    const bool low = second->second > PlayfieldArea.top() + PlayfieldArea.height() / 2;  // room above, not below
+    followed = low ? steer("Up", -1) && steer("Down", 1) : steer("Down", 1) && steer("Up", -1);
+  }
+  EXPECT_TRUE(followed) << "the network's bat did not follow the arrow keys in any approach";
+  const QDeadlineTimer reported(PatienceMs);
+  while (CoachWaiting() <= 0 && !reported.hasExpired()) QThread::msleep(50);
+  EXPECT_GT(CoachWaiting(), 0) << "the person's lessons did not wait for the archive";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Desktop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 2);
                          });
 INSTANTIATE_TEST_SUITE_P(Languages, Laptop, ::testing::Values("cs_CZ.UTF-8", "en_US.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 2);
+                         });
+INSTANTIATE_TEST_SUITE_P(Languages, Takeover, ::testing::Values("cs_CZ.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 2);
                          });
