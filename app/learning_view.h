@@ -140,8 +140,8 @@ private:
   std::vector<ViewPart*> parts_;
   int refreshes_ = 0;
   bool placed_ = false;
-  QString layoutReport_;  // the file ZELK_LAYOUT_REPORT names, if any
-  QString reported_;      // what was written there last
+  QString layoutReport_;     // the file ZELK_LAYOUT_REPORT names, if any
+  QString reported_;         // what was written there last
   QString archiveReport_;    // the file ZELK_ARCHIVE_REPORT names, if any
   QString archiveReported_;  // what was written there last
 };

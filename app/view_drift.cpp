@@ -63,9 +63,9 @@ protected:
     DrawShareAndTickAxes(painter, area, ticks);
     for (int percent = 0; percent <= 100; percent += 25) {
       const double level = percent / 100.0;
-      painter.drawText(QRectF(area.right() + 4, y(level) - metrics.height() / 2.0, width() - area.right() - 4,
-                              metrics.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, SignificantText(level * ErrorAxisTop, 3));
+      painter.drawText(
+          QRectF(area.right() + 4, y(level) - metrics.height() / 2.0, width() - area.right() - 4, metrics.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, SignificantText(level * ErrorAxisTop, 3));
     }
 
     const std::vector<CurveBlock> blocks =

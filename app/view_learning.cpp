@@ -294,11 +294,12 @@ private:
       return;
     }
     const QString perTick = DecimalText(std::round(static_cast<double>(done) / static_cast<double>(ticks) * 10) / 10);
-    stepsDone_->setText(done == asked ? tr("Mezi tahy se síť naučí %1 vzorů za tah.").arg(perTick)
-                                      : ColouredWords(ViewColours::Warning,
-                                                      tr("Mezi tahy se stihne jen %1 vzorů za tah z %2: víc nedovolí "
-                                                         "čas do dalšího tahu.")
-                                                          .arg(perTick, DecimalText(view_.ShownGame().ArchiveLearning.stepsPerTick))));
+    stepsDone_->setText(
+        done == asked ? tr("Mezi tahy se síť naučí %1 vzorů za tah.").arg(perTick)
+                      : ColouredWords(ViewColours::Warning,
+                                      tr("Mezi tahy se stihne jen %1 vzorů za tah z %2: víc nedovolí "
+                                         "čas do dalšího tahu.")
+                                          .arg(perTick, DecimalText(view_.ShownGame().ArchiveLearning.stepsPerTick))));
     stepsDone_->show();
   }
 

@@ -10,7 +10,7 @@ namespace ViewColours {
 inline const QColor Network{Qt::magenta};  // the bats' colours on the playfield
 inline const QColor Opponent{Qt::cyan};
 inline const QColor OwnPlay{255, 170, 255};  // the network's play without exploring: its magenta, lighter
-inline const QColor Background{Qt::black};  // behind every chart
+inline const QColor Background{Qt::black};   // behind every chart
 inline const QColor Grid{70, 70, 70};
 inline const QColor AxisText{190, 190, 190};
 inline const QColor PositiveWeight{235, 95, 60};
@@ -20,7 +20,7 @@ inline const QColor DecisionStay{55, 55, 55};
 inline const QColor DecisionDown{240, 60, 40};
 inline const QColor CoachDown{Qt::white};  // the coach's lines over the decision picture
 inline const QColor CoachUp{255, 200, 0};
-inline const QColor Warning{200, 30, 30};  // words that say why a value was refused
+inline const QColor Warning{200, 30, 30};    // words that say why a value was refused
 inline const QColor Archive{200, 200, 200};  // the network's agreement with its archive
 inline const QColor Error{255, 170, 0};      // the learning steps' mean squared error
 inline const QColor TakenOver{80, 220, 80};  // the share of the network's play the person took over

@@ -89,7 +89,7 @@ void BM_WindowTickWithRecommendedStepsBetweenTicks(benchmark::State& state) {
   state.counters["p99 us"] = microseconds[microseconds.size() * 99 / 100];
   state.counters["max us"] = microseconds.back();
   state.counters["over 15 ms"] = static_cast<double>(std::count_if(microseconds.begin(), microseconds.end(),
-                                                                  [](double us) { return us > 15000.0; })) /
+                                                                   [](double us) { return us > 15000.0; })) /
                                  static_cast<double>(microseconds.size());
 }
 BENCHMARK(BM_WindowTickWithRecommendedStepsBetweenTicks)->Unit(benchmark::kMicrosecond);

@@ -72,7 +72,7 @@ private:
   NetworkChanges& weightChanges_;
   const std::function<bool()>& onLearningStep_;
   std::vector<Source> sources_;
-  int next_ = 0;  // the archived pattern the next step between ticks learns
+  int next_ = 0;                        // the archived pattern the next step between ticks learns
   ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
   // Agreement's working room and its last value, with the tick, the learning pass and the
   // archive's size it was computed at.

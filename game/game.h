@@ -68,7 +68,7 @@ public:
   std::string MirrorPattern(const std::string& pattern) const;  // the pattern's mirror (MirroredPattern)
   // The player's pattern of this tick, as imitation records it (PatternRecorder::RecordPattern).
   void RecordPattern(std::string_view target);
-  void LearnFromArchive();                         // the archive's learning pass (Archive::Learn)
+  void LearnFromArchive();  // the archive's learning pass (Archive::Learn)
   // The learning steps between this tick and the next (Archive::LearnBetweenTicks): as many as
   // ArchiveLearning asks while learning is on and the active way learns by backpropagation, fewer
   // when `more` answers false; the steps done. The trainer calls it after every tick, the window
@@ -91,12 +91,12 @@ public:
 
   // Options (read by the tick when it needs them) and the request to start learning afresh.
   CheckBox CheckBoxGravity, CheckBoxSlow, CheckBoxUceni, CheckBoxPing, CheckBoxSledovat, CheckBoxStart;
-  CheckBox CheckBoxTrener;    // the coach: off unless asked for
+  CheckBox CheckBoxTrener;      // the coach: off unless asked for
   bool CoachTakesOver = false;  // the coach's kind: the person takes the network's bat over, not the rule
-  Label LabelPlay{"0"};       // the network's score
-  Label LabelManual{"0"};     // the player's score
-  Label LabelCelkem{"0"};     // learned-patterns counter, then " (archív vzorů N)"
-  Label LabelVelx{"vXball"};  // the ball's velocity and the network's step of the last tick
+  Label LabelPlay{"0"};         // the network's score
+  Label LabelManual{"0"};       // the player's score
+  Label LabelCelkem{"0"};       // learned-patterns counter, then " (archív vzorů N)"
+  Label LabelVelx{"vXball"};    // the ball's velocity and the network's step of the last tick
   Label LabelVely{"vYball"};
   Label LabelY{"dYbat"};
   Panel PanelPlay{NetBatLeft, 8, NetBatWidth, NetBatHeight, false};             // the network's bat
@@ -109,11 +109,11 @@ public:
 
   GameState State;
   GameStatistics Statistics;
-  NetworkChanges WeightChanges;  // since the network was built, loaded or saved
-  TeacherSettings Teaching;      // how late and unsteady the opponent and the coach are; read every tick
-  WaySettings Ways;              // the ways' own settings: read every tick and when a candidate is made
+  NetworkChanges WeightChanges;     // since the network was built, loaded or saved
+  TeacherSettings Teaching;         // how late and unsteady the opponent and the coach are; read every tick
+  WaySettings Ways;                 // the ways' own settings: read every tick and when a candidate is made
   ArchiveSettings ArchiveLearning;  // the learning steps between ticks
-  KeySource* Keys = nullptr;     // the arrow keys; none pressed while null
+  KeySource* Keys = nullptr;        // the arrow keys; none pressed while null
   // Called after every step of a learning pass when set: the window lets its event loop run now
   // and then in a long pass. Returning false ends the pass there (the window is closing).
   std::function<bool()> OnLearningStep;
@@ -149,10 +149,10 @@ private:
   // learning by imitation, the ball coming towards the network's bat.
   bool TakeoverActive() const;
   void RecordTakeover(std::optional<Move> person);
-  void ForgetLearning();          // every learner forgets
+  void ForgetLearning();  // every learner forgets
 
   std::string networkInput_, networkOutput_;  // reused by every tick
-  bool personSteered_ = false;   // the person steered the network's bat in the last tick
+  bool personSteered_ = false;                // the person steered the network's bat in the last tick
   bool personTookOver_ = false;  // ...or in any tick of this approach, which is then not the network's own play
   LearningWay chosenWay_ = LearningWay::Imitation;
   LearningWay activeWay_ = LearningWay::Imitation;

@@ -23,8 +23,9 @@ public:
 
   explicit LearningProgress(const GameStatistics& start = {});
 
-  void Restart(const GameStatistics& start);      // new curves from these statistics on
-  void Record(const GameStatistics& statistics, const Game* game = nullptr);  // after every tick (LearningCurve::Record)
+  void Restart(const GameStatistics& start);  // new curves from these statistics on
+  void Record(const GameStatistics& statistics,
+              const Game* game = nullptr);  // after every tick (LearningCurve::Record)
   // The curve of the offered block size nearest to blockRallies.
   const LearningCurve& Curve(std::int64_t blockRallies) const;
   const GameStatistics& Start() const { return start_; }
@@ -44,13 +45,13 @@ std::vector<CurveBlock> BlocksToDraw(const std::vector<CurveBlock>& blocks, std:
 
 // The archive's size and its targets, and the patterns waiting for the next learning pass.
 struct ArchiveMakeup {
-  int archived = 0;          // patterns in the archive (each mirror counts as one)
-  int up = 0;                // of them with a target nearest "0.0" (NearestMove)
-  int stay = 0;              // nearest "0.5"
-  int down = 0;              // nearest "1.0"
-  int pending = 0;           // the player's patterns of the ball's current approach
-  int coachWaiting = 0;      // the coach's patterns waiting for the next pass
-  int ownWaiting = 0;        // own successes: the network's moves of its current approach
+  int archived = 0;                 // patterns in the archive (each mirror counts as one)
+  int up = 0;                       // of them with a target nearest "0.0" (NearestMove)
+  int stay = 0;                     // nearest "0.5"
+  int down = 0;                     // nearest "1.0"
+  int pending = 0;                  // the player's patterns of the ball's current approach
+  int coachWaiting = 0;             // the coach's patterns waiting for the next pass
+  int ownWaiting = 0;               // own successes: the network's moves of its current approach
   std::int64_t learningPasses = 0;  // since the statistics `since`
 };
 // Counts the game's lists as they are; each target counts with the move nearest it.

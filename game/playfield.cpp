@@ -261,7 +261,8 @@ void Game::TimerTimer() {
   ballHistory_.Record(s);
   const bool takeover = TakeoverActive();
   const double playerStart = s.BatPlayerY;
-  if (!takeover || CheckBoxSledovat.Checked()) s.BatPlayerY = Stepped(s.BatPlayerY, ArrowKeys.Decide(s.BatPlayerY), s.Speed);
+  if (!takeover || CheckBoxSledovat.Checked())
+    s.BatPlayerY = Stepped(s.BatPlayerY, ArrowKeys.Decide(s.BatPlayerY), s.Speed);
   if (CheckBoxSledovat.Checked()) s.BatPlayerY = Stepped(s.BatPlayerY, Opponent.Decide(s.BatPlayerY), s.Speed);
 
   // 14. Keep the player's bat on the field. The bat's move is what it teaches: where it ended
@@ -316,8 +317,8 @@ void Game::TimerTimer() {
 }
 
 bool Game::TakeoverActive() const {
-  return CheckBoxTrener.Checked() && CoachTakesOver && CheckBoxUceni.Checked() && activeWay_ == LearningWay::Imitation &&
-         State.BallVX < 0;
+  return CheckBoxTrener.Checked() && CoachTakesOver && CheckBoxUceni.Checked() &&
+         activeWay_ == LearningWay::Imitation && State.BallVX < 0;
 }
 
 // Every tick the person steered, and the first after a release as a "stay" (as the player's first

@@ -23,12 +23,12 @@ struct GameStart {
   bool loaded = false;               // ...or the caller's loaded one, learning going on from its weights ("Načíst")
   bool gravity = false;              // with `loaded`: the file's settings, or these when set
   bool slowdown = false;
-  bool pingpong = false;                   // "PingPong": serves from both sides
-  bool opponent = false;                   // "Sledovat míč": the automatic opponent plays the player's bat
-  bool coach = false;                      // "Trenér"
-  bool takeover = false;                   // with the coach: the person takes the network's bat over
-  bool learning = false;                   // "Učení"
-  TeacherSettings teacher;                 // how late and unsteady the opponent and the coach are
+  bool pingpong = false;                     // "PingPong": serves from both sides
+  bool opponent = false;                     // "Sledovat míč": the automatic opponent plays the player's bat
+  bool coach = false;                        // "Trenér"
+  bool takeover = false;                     // with the coach: the person takes the network's bat over
+  bool learning = false;                     // "Učení"
+  TeacherSettings teacher;                   // how late and unsteady the opponent and the coach are
   LearningWay way = LearningWay::Imitation;  // how the network learns, from the first tick
   WaySettings ways;
   ArchiveSettings archive;  // learning from the archive between ticks

@@ -131,7 +131,7 @@ bool WillMiss(const BallView& seen, int delay, double batY, double speed) {
   if (!(seen.vx < 0)) return false;
   const double arrival = ArrivalAtNetworkEdge(seen.x, seen.y, seen.vx, seen.vy);
   const double ticksLeft = (seen.x - (NetBatLeft + NetBatWidth)) / -seen.vx - delay;  // now, not as seen
-  const double distance = std::abs(arrival - batY) - NetBatHeight * 0.5;  // to the bat's nearer end
+  const double distance = std::abs(arrival - batY) - NetBatHeight * 0.5;              // to the bat's nearer end
   return distance > (ticksLeft - TakeoverSlack) * speed;
 }
 

@@ -170,12 +170,16 @@ class Takeover : public Teacher {
 public:
   Takeover(PendingPatterns pending, const GameState& state, const BallHistory& history, const TeacherSettings& settings,
            RandomSource& random, KeySource* const& keys)
-      : Teacher(pending), rule_(pending, state, history, settings, random), state_(state), history_(history),
-        settings_(settings), keys_(keys) {}
+      : Teacher(pending),
+        rule_(pending, state, history, settings, random),
+        state_(state),
+        history_(history),
+        settings_(settings),
+        keys_(keys) {}
   // The person's move with the network's bat (its centre at batY) in this tick of an approach, or
   // none where the network plays. `simulated`: the automatic opponent is the person.
   std::optional<Move> Steer(double batY, bool simulated);
-  Move Decide(double batY) override;  // the simulated person's move: the coach's rule, late and unsteady
+  Move Decide(double batY) override;        // the simulated person's move: the coach's rule, late and unsteady
   void EndApproach() { holding_ = false; }  // the next approach starts with the network playing
 
 private:

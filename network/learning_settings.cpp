@@ -54,17 +54,16 @@ const LearningSettingInfo Table[] = {
          .allowed = "at least 0 and below 1",
          .range = {.least = 0.0, .leastAllowed = true, .most = 1.0, .mostAllowed = false},
          .phrase = "momentum #"}),
-    WithNumber<&LearningSettings::gain>(
-        LearningSetting::Gain, true,
-        {.name = "gain",
-         .option = "gain",
-         .column = "gain",
-         .fileKey = "Gain",
-         .keptKey = "learning/gain",
-         .help = "Gain, the factor of the activation's derivative in the learning step",
-         .allowed = "a finite number above 0 and at most 10",
-         .range = AboveZeroAtMostTen,
-         .phrase = "gain #"}),
+    WithNumber<&LearningSettings::gain>(LearningSetting::Gain, true,
+                                        {.name = "gain",
+                                         .option = "gain",
+                                         .column = "gain",
+                                         .fileKey = "Gain",
+                                         .keptKey = "learning/gain",
+                                         .help = "Gain, the factor of the activation's derivative in the learning step",
+                                         .allowed = "a finite number above 0 and at most 10",
+                                         .range = AboveZeroAtMostTen,
+                                         .phrase = "gain #"}),
     WithChoice<HiddenErrorRule, &LearningSettings::hiddenError>(
         LearningSetting::HiddenError, true,
         {.name = "hidden-error rule",
@@ -119,7 +118,9 @@ std::string CheckLearningSettings(const LearningSettings& settings) {
 
 SettingRange AllowedRange(LearningSetting setting) { return InfoOf(setting).range; }
 
-bool LearningValueAllowed(LearningSetting setting, double value) { return ValueProblem(InfoOf(setting), value).empty(); }
+bool LearningValueAllowed(LearningSetting setting, double value) {
+  return ValueProblem(InfoOf(setting), value).empty();
+}
 
 std::string LearningValueProblem(LearningSetting setting, double value) { return ValueProblem(InfoOf(setting), value); }
 

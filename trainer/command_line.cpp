@@ -453,9 +453,9 @@ void AddWayOptions(CLI::App& app, WayTexts& texts, bool lists) {
                        "; with --learn-from " + LearningWayText(info.way) + " only)";
     if (lists) help += "; a list tries each";
     app.add_option("--" + std::string(info.option), texts.settings[static_cast<std::size_t>(info.setting)], help)
-        ->type_name(lists        ? "LIST"
+        ->type_name(lists              ? "LIST"
                     : info.range.whole ? "N"
-                                 : "X");
+                                       : "X");
   }
 }
 
@@ -674,10 +674,12 @@ int RunSweep(SweepCommand& command, std::ostream& out, std::ostream& err, bool p
     }
     std::tie(options.part, options.parts) = ParsePart(command.part);
     for (std::size_t i = 0; i < TeacherSettingCount; ++i) {
-      if (!command.teacher[i].empty()) options.teacher[i] = ParseSettingList(TeacherSettingTable()[i], command.teacher[i]);
+      if (!command.teacher[i].empty())
+        options.teacher[i] = ParseSettingList(TeacherSettingTable()[i], command.teacher[i]);
     }
     for (std::size_t i = 0; i < ArchiveSettingCount; ++i) {
-      if (!command.archive[i].empty()) options.archive[i] = ParseSettingList(ArchiveSettingTable()[i], command.archive[i]);
+      if (!command.archive[i].empty())
+        options.archive[i] = ParseSettingList(ArchiveSettingTable()[i], command.archive[i]);
     }
     for (const LearningSettingInfo& info : LearningSettingTable()) {
       const std::string& text = command.learning[static_cast<std::size_t>(info.setting)];

@@ -17,7 +17,7 @@
 // The list forms of a sweep's options. Each throws TrainingError naming the option and the value
 // for an empty list, an empty item, a value that is not one, or a reversed range.
 std::vector<std::string> ParseTextList(std::string_view option, std::string_view text);  // "a,b"
-std::vector<double> ParseSwitchList(const SettingWords& row, std::string_view text);      // "off,on": 0, 1
+std::vector<double> ParseSwitchList(const SettingWords& row, std::string_view text);     // "off,on": 0, 1
 std::vector<std::uint32_t> ParseSeedList(std::string_view text);                         // "1-4,9"
 std::pair<int, int> ParsePart(std::string_view text);                                    // "K/N"
 // The learning's settings: decimal numbers with "." whatever the locale ("0.1,0.05"), and the

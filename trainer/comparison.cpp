@@ -41,8 +41,10 @@ bool LengthsDiffer(const std::vector<ComparisonRow>& rows) {
 std::vector<std::string> SettingsInSweepOrder(const RunSettings& s) {
   std::vector<std::string> values{s.loadFile.empty() ? "shape " + s.game.shape : "load " + s.loadFile};
   for (const SettingRow<GameStart>& row : GameSwitchTable()) values.push_back(SettingText(row, s.game));
-  for (const SettingRow<TeacherSettings>& row : TeacherSettingTable()) values.push_back(SettingText(row, s.game.teacher));
-  for (const SettingRow<ArchiveSettings>& row : ArchiveSettingTable()) values.push_back(SettingText(row, s.game.archive));
+  for (const SettingRow<TeacherSettings>& row : TeacherSettingTable())
+    values.push_back(SettingText(row, s.game.teacher));
+  for (const SettingRow<ArchiveSettings>& row : ArchiveSettingTable())
+    values.push_back(SettingText(row, s.game.archive));
   for (const LearningSettingInfo& info : LearningSettingTable()) {
     values.push_back(s.learning.Has(info.setting) ? SettingText(info, s.learning.values) : "");
   }

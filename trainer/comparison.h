@@ -29,7 +29,7 @@ struct ComparisonRow {
   // The drift over the seeds, each a mean of the seeds that have it: agreement in play and on the
   // archive, and the learning steps' mean squared error.
   std::optional<double> playAgreementMean, archiveAgreementMean, meanSquaredErrorMean;
-  std::optional<double> takenOverMean;  // with the coach taking over: the share of approach ticks taken over
+  std::optional<double> takenOverMean;            // with the coach taking over: the share of approach ticks taken over
   std::optional<double> ownMean, ownMin, ownMax;  // second-half rates of the network's own play
   // Per share of Milestones: how many seeds reached it, and the mean tick and rally of those.
   struct Reached {

@@ -16,7 +16,8 @@ std::string ComparisonTable(const std::vector<ComparisonRow>& rows) {
                                                   "opponent", "in play", "archive", "MSE", "learning steps",
                                                   "ticks/s"}};
   // Where the coach took over, how much: a column of its own before the counts.
-  const bool takeover = std::any_of(rows.begin(), rows.end(), [](const ComparisonRow& row) { return row.takenOverMean.has_value(); });
+  const bool takeover =
+      std::any_of(rows.begin(), rows.end(), [](const ComparisonRow& row) { return row.takenOverMean.has_value(); });
   if (takeover) cells.front().insert(cells.front().end() - 3, "taken over");
   for (const ComparisonRow& row : rows) {
     std::string range = "-";

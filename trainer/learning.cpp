@@ -36,7 +36,9 @@ void LearningChoice::Unset(LearningSetting setting) {
   given &= ~Bit(setting);
 }
 
-LearningChoice DefaultLearning() { return {LearningSettings{}, (std::uint32_t{1} << LearningSettingTable().size()) - 1}; }
+LearningChoice DefaultLearning() {
+  return {LearningSettings{}, (std::uint32_t{1} << LearningSettingTable().size()) - 1};
+}
 
 void CheckLearningChoice(const LearningChoice& choice) {
   ForEachGiven(choice, [&choice](const LearningSettingInfo& info, bool) {

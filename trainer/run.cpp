@@ -269,7 +269,9 @@ void Trainer::Save() const {
       file.Save();
     });
   if (!options_.csvFile.empty()) {
-    attempt([this] { ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks(), SettingText(InfoOf(GameSwitch::Coach), options_.game))); });
+    attempt([this] {
+      ReplaceFile(options_.csvFile, CurveCsv(curve_.Blocks(), SettingText(InfoOf(GameSwitch::Coach), options_.game)));
+    });
   }
   if (!options_.svgFile.empty()) {
     attempt([this] {

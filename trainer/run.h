@@ -47,11 +47,11 @@ struct RunSettings {
     start.learning = true;
     return start;
   }();
-  std::string loadFile;               // when set: go on from this network file instead of a new network
-  std::int64_t ticks = DefaultTicks;  // ticks to play, unless returns is set
-  std::int64_t returns = 0;           // when > 0: play until the opponent has returned this many balls
+  std::string loadFile;                 // when set: go on from this network file instead of a new network
+  std::int64_t ticks = DefaultTicks;    // ticks to play, unless returns is set
+  std::int64_t returns = 0;             // when > 0: play until the opponent has returned this many balls
   std::int64_t block = AutomaticBlock;  // rallies per point of the curve; AutomaticBlock: chosen as it goes
-  LearningChoice learning;            // the learning's settings asked for; unset: the network's own
+  LearningChoice learning;              // the learning's settings asked for; unset: the network's own
 
   bool operator==(const RunSettings&) const = default;
 };
@@ -154,7 +154,7 @@ private:
   Game game_;
   LearningCurve curve_;
   LearningCurve milestoneCurve_{MilestoneRallies};  // the blocks the milestones are looked for in
-  GameStatistics halfway_;  // the statistics when half the run was done
+  GameStatistics halfway_;                          // the statistics when half the run was done
   double seconds_ = 0.0;
   bool stopped_ = false;
 };

@@ -33,8 +33,8 @@ std::optional<double> RunResult::MeanSquaredError() const {
 }
 
 std::string RunName(const RunSettings& settings, std::uint32_t seed) {
-  std::string network =
-      settings.loadFile.empty() ? settings.game.shape : "loaded-" + Utf8FromPath(PathFromUtf8(settings.loadFile).stem());
+  std::string network = settings.loadFile.empty() ? settings.game.shape
+                                                  : "loaded-" + Utf8FromPath(PathFromUtf8(settings.loadFile).stem());
   for (char& c : network) {
     const bool plain =
         (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';

@@ -6,7 +6,6 @@
 
 void CheckWayChoice(const WaySettings& settings) { CheckOptions(WaySettingTable(), settings); }
 
-
 WaySettings OwnSettings(LearningWay way, const WaySettings& settings) {
   WaySettings own;
   for (const WaySettingInfo& info : WaySettingTable()) {

@@ -81,8 +81,8 @@ protected:
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("LANGUAGE");
     environment.insert("LC_ALL", GetParam());
-    environment.insert("XDG_CONFIG_HOME", settings_.path());   // the program's settings are the test's
-    environment.insert("ZELK_LAYOUT_REPORT", LayoutReport());  // the learning view's own report of its layout
+    environment.insert("XDG_CONFIG_HOME", settings_.path());     // the program's settings are the test's
+    environment.insert("ZELK_LAYOUT_REPORT", LayoutReport());    // the learning view's own report of its layout
     environment.insert("ZELK_ARCHIVE_REPORT", ArchiveReport());  // and of what the network is given to learn
     environment_ = environment;
     if (!WindowManager().isEmpty()) {

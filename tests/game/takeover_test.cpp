@@ -56,7 +56,7 @@ TEST_F(TakeoverTest, TheKeysSteerTheNetworksBatWhileTheBallComesToIt) {
   game.TimerTimer();
   EXPECT_EQ(game.State.BatNetY, 292);     // a whole step up, not the network's output
   EXPECT_EQ(game.State.BatPlayerY, 300);  // the person's own bat has nothing to do
-  GameState before = game.State;  // the network's situation: the ball as it came, its bat before the step
+  GameState before = game.State;          // the network's situation: the ball as it came, its bat before the step
   before.BatNetY = 300;
   ASSERT_EQ(game.ListBoxInputTrener.Count(), 2);
   EXPECT_EQ(game.ListBoxInputTrener.Entry(0), PatternText(before, 0));
