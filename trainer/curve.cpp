@@ -218,9 +218,11 @@ void AppendDots(std::string& svg, const std::vector<CurveBlock>& blocks, const S
 }
 
 // What the network learned against how it plays, in a panel under the return rates: its agreement
-// in play and with the archive, and the learning steps' mean squared error on an axis of its own.
+// in play and with the archive, the learning steps' mean squared error on an axis of its own, and
+// where a person took the network's bat over, the share of its approach ticks taken over.
 constexpr char ArchiveColour[] = "#555555";
 constexpr char ErrorColour[] = "#e07b00";
+constexpr char TakenOverColour[] = "#2e9e2e";
 constexpr double ErrorAxisTop = 0.25;  // a network always half a step off makes 0.25
 
 std::optional<double> ArchiveAgreementOf(const CurveBlock& block) { return block.archiveAgreement; }
@@ -235,20 +237,25 @@ void AppendDriftPanel(std::string& svg, const chart::Frame& rates, const std::ve
   const chart::Frame panel = rates.PanelBelow("agreement with the teacher");
   chart::AppendAxes(svg, panel);
   chart::AppendRightAxis(svg, panel, ErrorAxisTop);
+  const bool takenOver =
+      std::any_of(lines.begin(), lines.end(), [](const CurveBlock& b) { return b.takenOverTicks > 0; });
   if (!lines.empty()) {
     AppendSeries(svg, lines, {ErrorColour, "2,3", ScaledError}, panel, false, shortLast);
     AppendSeries(svg, lines, {ArchiveColour, "6,3", ArchiveAgreementOf}, panel, false, shortLast);
     AppendSeries(svg, lines, {NetworkColour, "", PlayAgreement}, panel, false, shortLast);
+    if (takenOver) AppendSeries(svg, lines, {TakenOverColour, "8,2,2,2", TakenOverShare}, panel, false, shortLast);
   }
-  const std::string play = "agreement in play", archive = "with the archive", error = "mean squared error (right)";
+  std::vector<std::tuple<const char*, const char*, std::string>> legend{
+      {NetworkColour, "", "agreement in play"},
+      {ArchiveColour, "6,3", "with the archive"},
+      {ErrorColour, "2,3", "mean squared error (right)"}};
+  if (takenOver) legend.emplace_back(TakenOverColour, "8,2,2,2", "taken over");
   const double gap = 30;
-  const double width =
-      chart::LegendItemWidth(play) + chart::LegendItemWidth(archive) + chart::LegendItemWidth(error) + 2 * gap;
+  double width = gap * static_cast<double>(legend.size() - 1);
+  for (const auto& entry : legend) width += chart::LegendItemWidth(std::get<2>(entry));
   double x = (chart::Width - width) / 2;
   const double y = panel.plotTop - 22;
-  for (const auto& [colour, dash, name] :
-       {std::tuple{NetworkColour, "", play}, std::tuple{ArchiveColour, "6,3", archive},
-        std::tuple{ErrorColour, "2,3", error}}) {
+  for (const auto& [colour, dash, name] : legend) {
     chart::AppendLegendItem(svg, x, y, colour, dash, name);
     x += chart::LegendItemWidth(name) + gap;
   }

@@ -169,6 +169,30 @@ TEST(CurveSvg, ChartWithTitleAxesAndOneLinePerRunOfRates) {
   EXPECT_EQ(Count(svg, "<polyline"), 3);                   // the network's two runs, the player's one
 }
 
+// Where a person took the network's bat over, the drift panel draws the share taken over, named in
+// its legend; a run without it draws neither.
+TEST(CurveSvg, DrawsTheShareTakenOverWhereThePersonTookOver) {
+  for (const bool takenOver : {false, true}) {
+    SCOPED_TRACE(takenOver);
+    std::vector<CurveBlock> blocks;
+    for (int i = 0; i < 4; ++i) {
+      blocks.push_back({.firstRally = 1 + 10 * i,
+                        .rallies = 10,
+                        .endTick = 1000 * (i + 1),
+                        .networkReturns = 8,
+                        .playerPoints = 2,
+                        .playerReturns = 10,
+                        .networkPoints = 0,
+                        .networkApproachTicks = 400,
+                        .takenOverTicks = takenOver ? 100 - 20 * i : 0});
+    }
+    const std::string svg = CurveSvg(blocks, 10, "shape 5-10-1");
+    ExpectWellFormedSvg(svg);
+    EXPECT_EQ(svg.find(">taken over</text>") != std::string::npos, takenOver);
+    EXPECT_EQ(svg.find("#2e9e2e") != std::string::npos, takenOver);
+  }
+}
+
 // A short last block is drawn apart (dotted, hollow) and named, or left out under half a block.
 TEST(CurveSvg, AShortLastBlockIsDrawnApartOrLeftOut) {
   // Blocks of 100 rallies; every ball the network and the opponent meet is returned, 9 of 10.
