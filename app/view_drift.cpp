@@ -40,7 +40,7 @@ public:
     return legend;
   }
 
-  static bool TakesOver(const Game& game) { return game.CheckBoxTrener.Checked() && game.CoachTakesOver; }
+  static bool TakesOver(const Game& game) { return game.CoachTakingOver(); }
 
 protected:
   void paintEvent(QPaintEvent*) override {

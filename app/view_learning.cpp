@@ -77,8 +77,10 @@ public:
       widget->setObjectName(QString::fromLatin1(info.fileKey));
     }
     // The learning between ticks: the game's, not the network's, kept for later starts, not in the file.
-    stepsBetweenTicks_ = GameField(
-        form, InfoOf(ArchiveSetting::StepsPerTick), &Game::ArchiveLearning, &LearningView::ChooseArchiveLearning,
+    stepsBetweenTicks_ = GameField<ArchiveSettings>(
+        form, InfoOf(ArchiveSetting::StepsPerTick),
+        [this]() -> const ArchiveSettings& { return view_.ShownGame().ArchiveLearning; },
+        [this](const ArchiveSettings& chosen) { view_.ChooseArchiveLearning(chosen); },
         {"StepsPerTick", tr("Kroky mezi tahy"), tr("Kroky učení mezi tahy:"),
          tr("Kolik vzorů archivu se síť naučí mezi dvěma tahy, po řadě od nejstaršího, vedle učení celého archivu "
             "při každém vrácení míče; 0 (výchozí) jen při vrácení. Okno jich stihne tolik, kolik dovolí čas do "
@@ -86,15 +88,19 @@ public:
     // The teacher: how much the automatic opponent, and the coach, which labels as it would, is like
     // a person. It is the teacher's, not the network's: kept for later starts, not in the file.
     form->addRow(new QLabel(tr("Učitel jako člověk (automatická pálka a trenér):"), this));
-    GameField(form, InfoOf(TeacherSetting::Delay), &Game::Teaching, &LearningView::ChooseTeacher,
-              {"TeacherDelay", tr("Zpoždění"), tr("Zpoždění (tahy):"),
-               tr("Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel vidí míč, jak byl "
-                  "před tolika tahy")
-                   .arg(MaxTeacherDelay)});
-    GameField(form, InfoOf(TeacherSetting::Noise), &Game::Teaching, &LearningView::ChooseTeacher,
-              {"TeacherNoise", tr("Nejistota"), tr("Nejistota (podíl tahů):"),
-               tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, nic nebo dolů")
-                   .arg(DecimalText(MaxTeacherNoise))});
+    const auto teaching = [this]() -> const TeacherSettings& { return view_.ShownGame().Teaching; };
+    const auto chooseTeacher = [this](const TeacherSettings& chosen) { view_.ChooseTeacher(chosen); };
+    GameField<TeacherSettings>(
+        form, InfoOf(TeacherSetting::Delay), teaching, chooseTeacher,
+        {"TeacherDelay", tr("Zpoždění"), tr("Zpoždění (tahy):"),
+         tr("Zpoždění reakce v tazích, 0 až %1 (člověk 6 až 12, tj. 150 až 300 ms): učitel vidí míč, jak byl "
+            "před tolika tahy")
+             .arg(MaxTeacherDelay)});
+    GameField<TeacherSettings>(
+        form, InfoOf(TeacherSetting::Noise), teaching, chooseTeacher,
+        {"TeacherNoise", tr("Nejistota"), tr("Nejistota (podíl tahů):"),
+         tr("Nejistota, podíl tahů 0 až %1: v tolika tazích stiskne učitel náhodně nahoru, nic nebo dolů")
+             .arg(DecimalText(MaxTeacherNoise))});
     // What the coach ("Trenér") does when it is ticked: the rule labels, or the person steers.
     coachKind_ = new QComboBox(this);
     coachKind_->setObjectName(QStringLiteral("CoachKind"));
@@ -253,22 +259,23 @@ private:
   };
 
   // A field of a number of the game's own settings (the learning between ticks, the teacher's
-  // manner), shown as the game has it: a number typed in it applies where its row allows it, through
-  // the view's request `choose`.
+  // manner), shown as the game has them (`shown`): a number typed in it applies where its row allows
+  // it, through the view's request `choose`.
   template <typename Settings>
-  DecimalField* GameField(QFormLayout* form, const SettingRow<Settings>& row, Settings Game::*member,
-                          void (LearningView::*choose)(const Settings&), const GameFieldWords& words) {
+  DecimalField* GameField(QFormLayout* form, const SettingRow<Settings>& row, std::function<const Settings&()> shown,
+                          std::function<void(const Settings&)> choose, const GameFieldWords& words) {
+    const SettingRow<Settings>* setting = &row;  // a row of its table, which outlives the view
     auto* field = new DecimalField(this);
     field->setObjectName(QString::fromLatin1(words.objectName));
     field->setToolTip(words.hint);
     form->addRow(words.label, field);
-    connect(field, &DecimalField::numberTyped, this, [this, &row, member, choose, name = words.name](double value) {
-      if (!ValueProblem(row, value).empty()) {
-        Say(tr("%1 musí být %2, ne %3.").arg(name, AllowedValuesText(row), DecimalText(value)));
+    connect(field, &DecimalField::numberTyped, this, [this, setting, shown, choose, name = words.name](double value) {
+      if (!ValueProblem(*setting, value).empty()) {
+        Say(tr("%1 musí být %2, ne %3.").arg(name, AllowedValuesText(*setting), DecimalText(value)));
       } else {
-        Settings chosen = view_.ShownGame().*member;
-        row.set(chosen, value);
-        (view_.*choose)(chosen);
+        Settings chosen = shown();
+        setting->set(chosen, value);
+        choose(chosen);
         Say(QString());
       }
       NetworkReplaced();
@@ -277,7 +284,7 @@ private:
       Say(tr("„%1“ není číslo.").arg(text));
       NetworkReplaced();
     });
-    gameControls_.push_back({field, [this, &row, member] { return row.get(view_.ShownGame().*member); }});
+    gameControls_.push_back({field, [setting, shown] { return setting->get(shown()); }});
     return field;
   }
 

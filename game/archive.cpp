@@ -74,6 +74,12 @@ int Archive::LearnBetweenTicks(int steps, const std::function<bool()>& more) {
   return done;
 }
 
+void Archive::Clear() {
+  inputs_.Clear();
+  targets_.Clear();
+  next_ = 0;
+}
+
 void Archive::CountLearned(std::int64_t steps) {
   // In 64 bits; a caption without a leading number ("?" after a load) counts from 0.
   const std::int64_t learned = ReadInteger(counter_.Caption);

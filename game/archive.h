@@ -44,6 +44,7 @@ public:
   // step is done only while `more` (when set) answers true before it. Counted in the counter as the
   // pass's steps are; the steps done.
   int LearnBetweenTicks(int steps, const std::function<bool()>& more);
+  void Clear();  // every archived pair gone; the steps between ticks start again at the oldest
 
   // The share of archived patterns for which the network's first output is nearest the pattern's
   // own target (0, 0.5 or 1): how much of what it was shown it has learned. Computed without
@@ -74,7 +75,7 @@ private:
   std::vector<Source> sources_;
   int next_ = 0;                        // the archived pattern the next step between ticks learns
   ZELK_DATA learnInput_, learnTarget_;  // reused by every learning step
-  // Agreement's working room and its last value, with the tick, the learning pass and the
+  // Agreement's working room and its last value, with the tick, the learning steps and the
   // archive's size it was computed at.
   mutable EvaluationScratch evaluation_;
   mutable std::optional<double> agreement_;

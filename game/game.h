@@ -61,6 +61,9 @@ public:
   Learner& ActiveLearner();
   const Learner& ActiveLearner() const;
   const Learner& LearnerOf(LearningWay way) const;  // what a way is doing: its Figures
+  // Whether the person takes the network's bat over where it goes wrong: the coach ticked and of
+  // that kind, learning on, by imitation.
+  bool CoachTakingOver() const;
 
   // The situation as a pattern text (PatternText): the network's view for mirror 0, the player's
   // for any other value.
@@ -148,6 +151,7 @@ private:
   // Whether the person may take the network's bat over in this tick: the coach on and taking over,
   // learning by imitation, the ball coming towards the network's bat.
   bool TakeoverActive() const;
+  void EndTakeover();  // the approach is over: the network plays the next one until the person steps in
   void RecordTakeover(std::optional<Move> person);
   void ForgetLearning();  // every learner forgets
 

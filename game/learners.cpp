@@ -40,7 +40,9 @@ std::optional<LearningWay> ReadLearningWay(std::string_view text) {
 bool LearnsByBackpropagation(LearningWay way) { return InfoOf(way).backpropagation; }
 
 ArchiveSettings RecommendedArchiveLearningFor(LearningWay way) {
-  return way == LearningWay::Imitation ? ArchiveSettings{.stepsPerTick = 100} : ArchiveSettings{};
+  // None's are imitation's, for when the network learns again, as its learning settings are.
+  return way == LearningWay::Imitation || way == LearningWay::None ? ArchiveSettings{.stepsPerTick = 100}
+                                                                     : ArchiveSettings{};
 }
 
 LearningSettings RecommendedLearningFor(LearningWay way) {

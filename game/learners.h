@@ -19,7 +19,6 @@
 
 #include "game/archive.h"
 #include "game/patterns.h"
-#include "game/archive.h"
 #include "game/teachers.h"
 #include "network/setting.h"
 #include "network/learning_settings.h"
@@ -63,7 +62,7 @@ bool LearnsByBackpropagation(LearningWay way);
 LearningSettings RecommendedLearningFor(LearningWay way);
 // The learning steps between ticks the measured runs recommend for the way: imitation's 100, with
 // which the coach, the rule's or the person's, teaches a network in five to ten minutes at the
-// window's pace; none for the other ways, which were not measured with them.
+// window's pace (none's as imitation's); none for the other ways, which were not measured with them.
 ArchiveSettings RecommendedArchiveLearningFor(LearningWay way);
 
 // The ways' own settings: each belongs to one way and changes nothing in the others.

@@ -30,8 +30,7 @@ void Game::ClearAllPatterns() {
   ListBoxOutputTrener.Clear();
   ListBoxInputOwn.Clear();
   ListBoxOutputOwn.Clear();
-  ListBoxInputArchiv.Clear();
-  ListBoxOutputArchiv.Clear();
+  PatternArchive.Clear();
 }
 
 void Game::StartNewNetwork() {

@@ -151,6 +151,7 @@ void Game::Serve() {
 // always serves), the ball is served, the scorer's caption gains one and is repainted at once,
 // and the patterns of the lost approach are dropped.
 void Game::ScorePoint(Label& score) {
+  EndTakeover();  // a serve towards the network starts an approach of its own
   State.ServeSide = (State.ServeSide + 1) % 2;
   if (!CheckBoxPing.Checked()) State.ServeSide = 0;
   Serve();
@@ -294,8 +295,7 @@ void Game::TimerTimer() {
   if (takeover) {
     person = PersonAtNetworkBat.Steer(s.BatNetY, CheckBoxSledovat.Checked());
   } else {
-    PersonAtNetworkBat.EndApproach();
-    personSteered_ = personTookOver_ = false;
+    EndTakeover();
   }
   const double step = person ? static_cast<int>(*person) * s.Speed : (output - NeutralOutput) * s.Speed * 2.0;
   const double networkBatStart = s.BatNetY;
@@ -316,9 +316,15 @@ void Game::TimerTimer() {
   if (takeover) RecordTakeover(person);
 }
 
-bool Game::TakeoverActive() const {
-  return CheckBoxTrener.Checked() && CoachTakesOver && CheckBoxUceni.Checked() &&
-         activeWay_ == LearningWay::Imitation && State.BallVX < 0;
+bool Game::CoachTakingOver() const {
+  return CheckBoxTrener.Checked() && CoachTakesOver && CheckBoxUceni.Checked() && activeWay_ == LearningWay::Imitation;
+}
+
+bool Game::TakeoverActive() const { return CoachTakingOver() && State.BallVX < 0; }
+
+void Game::EndTakeover() {
+  PersonAtNetworkBat.EndApproach();
+  personSteered_ = personTookOver_ = false;
 }
 
 // Every tick the person steered, and the first after a release as a "stay" (as the player's first

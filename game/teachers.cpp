@@ -129,6 +129,8 @@ Move Coach::Decide(double batY) { return Unsteady(Rule(batY), settings_.noise, r
 
 bool WillMiss(const BallView& seen, int delay, double batY, double speed) {
   if (!(seen.vx < 0)) return false;
+  // Where it arrives at the field's edge, as the coach aims; the bat's face is a few ticks nearer,
+  // which only makes the person step in a little earlier.
   const double arrival = ArrivalAtNetworkEdge(seen.x, seen.y, seen.vx, seen.vy);
   const double ticksLeft = (seen.x - (NetBatLeft + NetBatWidth)) / -seen.vx - delay;  // now, not as seen
   const double distance = std::abs(arrival - batY) - NetBatHeight * 0.5;              // to the bat's nearer end

@@ -379,13 +379,19 @@ struct SingleRunCommand {
 void AddSwitchOptions(CLI::App& app, SwitchTexts& texts, bool lists) {
   for (std::size_t i = 0; i < GameSwitchCount; ++i) {
     const SettingRow<GameStart>& row = GameSwitchTable()[i];
+    std::string others, orOthers;  // the choices beyond off and on: the coach's takeover
+    for (std::size_t c = 2; c < row.choices.size(); ++c) {
+      others += std::string("|") + row.choices[c];
+      orOthers += std::string(", or ") + row.choices[c];
+    }
     texts[i] = "off";
     app.add_option("--" + std::string(row.option), texts[i],
-                   std::string(row.help) + (lists ? " (given alone: on; off,on tries both; default off)"
-                                                  : " (given alone: on; also takes on or off; default off)"))
+                   std::string(row.help) + (lists ? " (given alone: on; off,on tries both" + orOthers + "; default off)"
+                                                  : " (given alone: on; also takes on or off" + orOthers +
+                                                        "; default off)"))
         ->expected(0, 1)
         ->default_str("on")  // the value when the option comes alone
-        ->option_text(lists ? "[off|on|off,on]" : "[on|off]");
+        ->option_text(lists ? "[off|on|off,on" + others + "]" : "[on|off" + others + "]");
   }
 }
 
@@ -398,9 +404,12 @@ void AddLearningOptions(CLI::App& app, LearningTexts& texts, bool lists) {
     if (info.IsNumber()) help += std::string(": ") + info.allowed + ", written with \".\"";
     help += " (default " + SettingText(info, defaults) + "; with --load the file's)";
     if (lists) {
-      help += info.IsNumber() ? "; a list such as " + SettingText(info, defaults) + "," +
-                                    SettingText(info, RecommendedLearning()) + " tries each"
-                              : "; a list of them tries each";
+      // The example list: the default and the recommended value where they differ.
+      const std::string recommended = SettingText(info, RecommendedLearning());
+      help += !info.IsNumber() ? "; a list of them tries each"
+              : recommended == SettingText(info, defaults)
+                  ? "; a list tries each"
+                  : "; a list such as " + SettingText(info, defaults) + "," + recommended + " tries each";
     }
     app.add_option("--" + std::string(info.option), texts[static_cast<std::size_t>(info.setting)], help)
         ->type_name(lists             ? "LIST"

@@ -15,9 +15,11 @@ std::string RowLabel(const ComparisonRow& row, bool lengthsDiffer) {
   const RunSettings& s = row.settings;
   std::string label = s.loadFile.empty() ? s.game.shape : row.networkShape + " from " + s.loadFile;
   // A switch that is on by its name; one of its further choices with it ("coach takeover").
-  for (const SettingRow<GameStart>& row : GameSwitchTable()) {
-    const double value = row.get(s.game);
-    if (value != 0.0) label += ", " + std::string(row.option) + (value > 1.0 ? " " + SettingText(row, s.game) : "");
+  for (const SettingRow<GameStart>& setting : GameSwitchTable()) {
+    const double value = setting.get(s.game);
+    if (value != 0.0) {
+      label += ", " + std::string(setting.option) + (value > 1.0 ? " " + SettingText(setting, s.game) : "");
+    }
   }
   if (const std::string teaching = TeachingText(s.game); !teaching.empty()) label += ", " + teaching;
   if (const std::string way = WayText(s.game.way, s.game.ways, true); !way.empty()) label += ", " + way;

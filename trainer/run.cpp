@@ -368,10 +368,13 @@ std::string Trainer::Summary() const {
   } else {
     row("return rate, second half", PercentText(second.network) + "  (opponent " + PercentText(second.opponent) +
                                         (stopped_ ? "; until the interruption)" : ")"));
-    // What the network has learned, apart from what exploring costs.
+    // What the network has learned, apart from what exploring costs, or from the balls the person
+    // returned with its bat (the rates above count those too).
     if (options_.game.way == LearningWay::Successes) {
       row("own play, second half", PercentText(SecondHalfOwnRate()) + "  (every " + IntegerText(OwnPlayEvery) +
                                        "th approach, played without exploring)");
+    } else if (options_.game.coach && options_.game.takeover) {
+      row("own play, second half", PercentText(SecondHalfOwnRate()) + "  (the approaches nobody took over)");
     }
   }
   // The milestones are looked for in full blocks only: before the first, nothing can be said.

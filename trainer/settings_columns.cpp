@@ -5,7 +5,7 @@ void AppendSetting(std::string& text, const LearningSettingInfo& info, const Lea
   if (choice.Has(info.setting)) text += SettingText(info, choice.values);
 }
 
-void ReadSetting(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice) {
+void ReadLearningField(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice) {
   if (field.Text().empty()) return choice.Unset(info.setting);
   // A value out of range is kept, for the runs' checks to refuse with its option's name.
   const std::optional<double> value = ReadValue(info, field.Text());

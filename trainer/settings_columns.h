@@ -25,7 +25,7 @@
 // A learning setting asked for, as its column writes it: empty where the run took the network's own.
 void AppendSetting(std::string& text, const LearningSettingInfo& info, const LearningChoice& choice);
 // And read back so: empty for the network's own.
-void ReadSetting(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice);
+void ReadLearningField(const CsvField& field, const LearningSettingInfo& info, LearningChoice& choice);
 
 // Whether the rows whose settings `of` gives are read back into (a result file), or only written
 // (a comparison).
@@ -74,7 +74,7 @@ std::vector<CsvColumn<Row>> LearningColumns(ChoiceOf of) {
                           [&info, of](std::string& t, const Row& row) { AppendSetting(t, info, of(row)); }};
     if constexpr (ReadsBack<Row, ChoiceOf>) {
       // Results written before a setting could be chosen have no column for it: the network's own.
-      column.read = [&info, of](const CsvField& f, Row& row) { ReadSetting(f, info, of(row)); };
+      column.read = [&info, of](const CsvField& f, Row& row) { ReadLearningField(f, info, of(row)); };
       column.optional = true;
     }
     columns.push_back(std::move(column));

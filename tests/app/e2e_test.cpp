@@ -452,6 +452,8 @@ TEST_P(Takeover, TheArrowKeysSteerTheNetworksBatWhileTheBallFliesToIt) {
     ASSERT_TRUE(Run("xdotool", {"mousemove", "--window", window, QString::number(box.x()), QString::number(box.y()),
                                 "click", "1"}));
   }
+  const QDeadlineTimer shown(PatienceMs);  // the view writes its report at its first refresh
+  while (CoachWaiting() < 0 && !shown.hasExpired()) QThread::msleep(50);
   EXPECT_EQ(CoachWaiting(), 0);
 
   // The ball's centre and the network bat's top in a screenshot; none where either is not seen.

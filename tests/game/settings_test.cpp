@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "game/archive.h"
 #include "game/learners.h"
 #include "game/start.h"
 #include "game/teachers.h"
@@ -31,6 +32,7 @@ std::vector<RowSeen> EveryRow() {
   add(WaySettingTable(), WaySettings{});
   add(TeacherSettingTable(), TeacherSettings{});
   add(GameSwitchTable(), GameStart{});
+  add(ArchiveSettingTable(), ArchiveSettings{});
   return rows;
 }
 
@@ -78,6 +80,7 @@ TEST(SettingTables, ValuesAreReadCheckedAndPhrasedByTheRowsRules) {
       {"a decimal comma is no number", rate, "0,5", std::nullopt, ""},
       {"a choice whatever its case", rule, "TextBook", 1.0, ""},
       {"a switch", coach, "on", 1.0, ""},
+      {"the coach's third value", coach, "takeover", 2.0, ""},
       {"no such choice", coach, "yes", std::nullopt, ""},
   };
   for (const auto& c : cases) {

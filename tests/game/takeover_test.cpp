@@ -106,6 +106,23 @@ TEST_F(TakeoverTest, TheOpponentTakesOverWhereTheNetworkWouldMissUntilTheApproac
   EXPECT_EQ(game.Statistics.TakenOverTicks, taken);
 }
 
+// A point ends the approach: with serves from both sides the next ball may come straight back to the
+// network's bat, and the network plays it until the person judges afresh.
+TEST_F(TakeoverTest, APointEndsTheTakeoverEvenWhenTheServeComesStraightBack) {
+  game.CheckBoxSledovat.SetChecked(true);
+  game.CheckBoxPing.SetChecked(true);
+  game.State.ServeSide = 0;  // the point makes it 1: the player serves, towards the network
+  PlaceBats(450, 300);
+  BallArrives(30, 100, -8, 0);  // a ball the network cannot reach any more: the person takes over
+  game.TimerTimer();
+  ASSERT_EQ(game.Statistics.TakenOverTicks, 1);
+  while (game.Statistics.PlayerPoints == 0) game.TimerTimer();
+  ASSERT_LT(game.State.BallVX, 0);  // served towards the network in the tick of the point
+  const std::int64_t taken = game.Statistics.TakenOverTicks;
+  game.TimerTimer();  // far from the network's bat: nothing to judge yet
+  EXPECT_EQ(game.Statistics.TakenOverTicks, taken);
+}
+
 TEST_F(TakeoverTest, NobodyTakesOverWithoutLearningByImitationOrWithTheRule) {
   const struct {
     const char* name;
