@@ -115,11 +115,12 @@ void AppendRow(std::string& svg, const chart::Frame& frame, const std::vector<Ba
 
 // What the networks learned against how they play, in a panel under the return rates: per
 // configuration of `rows` its mean agreement in play over the seeds (its band from the lowest to
-// the highest seed) and, dashed, its mean agreement with the archive.
+// the highest seed), dashed, its mean agreement with the archive and, dotted where a person took
+// the network's bat over, the mean share of its approach ticks taken over.
 void AppendDriftPanel(std::string& svg, const chart::Frame& rates, std::span<const ComparisonRow> rows) {
   const chart::Frame panel = rates.PanelBelow("agreement with the teacher");
   chart::AppendAxes(svg, panel);
-  bool any = false;
+  bool any = false, takenOver = false;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const char* colour = Colours[r];
     const Band play = BandOf(rows[r], PlayAgreement);
@@ -131,9 +132,18 @@ void AppendDriftPanel(std::string& svg, const chart::Frame& rates, std::span<con
       chart::AppendPolyline(svg, mean, colour, "6,3");
     }
     any = any || !play.points.empty() || !archive.points.empty();
+    if (rows[r].takenOverMean) {
+      const Band taken = BandOf(rows[r], TakenOverShare);
+      std::string mean;
+      for (const BandPoint& point : taken.points) AppendPoint(mean, panel, point.tick, point.mean);
+      if (taken.points.size() > 1) chart::AppendPolyline(svg, mean, colour, "1,3");
+      takenOver = true;
+    }
   }
   const std::string words = any ? "solid: agreement in play (its output against the teacher's rule); dashed: with the "
-                                  "archive; each configuration in its colour"
+                                  "archive; " +
+                                      std::string(takenOver ? "dotted: the share taken over; " : "") +
+                                      "each configuration in its colour"
                                 : "agreement with the teacher: not measured by these runs";
   chart::AppendText(svg, chart::Width / 2, panel.plotTop - 18, "text-anchor=\"middle\" fill=\"#444\"",
                     chart::FittedText(words, chart::TextRoom, chart::FontSize));

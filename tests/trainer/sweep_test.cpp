@@ -336,6 +336,29 @@ std::vector<RunResult> ChartRuns(int count, const std::function<void(int, RunRes
   return runs;
 }
 
+// Where a person took the network's bat over, the drift panel draws the share taken over, dotted, and
+// says so; the table has a column for it.
+TEST(Sweep, ChartAndTableShowTheShareTakenOverWhereAPersonTookOver) {
+  const std::vector<RunResult> runs = ChartRuns(2, [](int c, RunResult& run) {
+    run.settings.game.coach = true;
+    run.settings.game.takeover = c == 1;
+    run.approachTicks = 1000;
+    run.takenOverTicks = c == 1 ? 80 : 0;
+    for (CurveBlock& block : run.curve) {
+      block.networkApproachTicks = 100;
+      block.takenOverTicks = c == 1 ? 10 : 0;
+    }
+  });
+  const std::vector<ComparisonRow> rows = CompareRuns(runs);
+  const std::string svg = ComparisonSvg(rows);
+  EXPECT_NE(svg.find("dotted: the share taken over"), std::string::npos);
+  EXPECT_EQ(Count(svg, "stroke-dasharray=\"1,3\""), 1);
+  const std::string table = ComparisonTable(rows);
+  EXPECT_NE(table.find("taken over"), std::string::npos);
+  EXPECT_NE(table.find("8.0 %"), std::string::npos);
+  EXPECT_EQ(ComparisonSvg(CompareRuns(ChartRuns(2, [](int, RunResult&) {}))).find("taken over"), std::string::npos);
+}
+
 // A chart of many configurations stays readable: beyond one configuration per colour it is drawn
 // as small multiples, a panel per network or per share of them, each configuration a solid line
 // in a colour of its panel (dashes are the drift's archive alone); no text overlaps another or
