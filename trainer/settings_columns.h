@@ -33,6 +33,13 @@ template <typename Row, typename SettingsOf>
 constexpr bool ReadsBack =
     !std::is_const_v<std::remove_reference_t<decltype(std::declval<SettingsOf>()(std::declval<Row&>()))>>;
 
+// A setting's value as its column holds it; throws naming the allowed values for any other text.
+inline double FieldValue(const SettingWords& setting, const CsvField& field) {
+  const std::optional<double> value = ReadValue(setting, field.Text());
+  if (!value || !ValueProblem(setting, *value).empty()) throw field.Error("is not " + std::string(setting.allowed));
+  return *value;
+}
+
 // How a table's columns stand in the files: always there, or optional when read back (files
 // written before these settings could be chosen have none: the defaults), or only where a run
 // chose another value than the default (optional too).
@@ -53,11 +60,7 @@ std::vector<CsvColumn<Row>> TableColumns(std::span<const Setting> table, Setting
     }
     const bool optional = written != ColumnsWritten::Always;
     if constexpr (ReadsBack<Row, SettingsOf>) {
-      column.read = [&setting, of](const CsvField& f, Row& row) {
-        const std::optional<double> value = ReadValue(setting, f.Text());
-        if (!value || !ValueProblem(setting, *value).empty()) throw f.Error("is not " + std::string(setting.allowed));
-        setting.set(of(row), *value);
-      };
+      column.read = [&setting, of](const CsvField& f, Row& row) { setting.set(of(row), FieldValue(setting, f)); };
       column.optional = optional;
     }
     columns.push_back(std::move(column));
@@ -104,10 +107,7 @@ std::vector<CsvColumn<Row>> WayColumns(StartOf of) {
                           }};
     if constexpr (ReadsBack<Row, StartOf>) {
       column.read = [&info, of](const CsvField& f, Row& row) {
-        if (f.Text().empty()) return;
-        const std::optional<double> value = ReadValue(info, f.Text());
-        if (!value || !ValueProblem(info, *value).empty()) throw f.Error("is not " + std::string(info.allowed));
-        info.set(of(row).ways, *value);
+        if (!f.Text().empty()) info.set(of(row).ways, FieldValue(info, f));
       };
       column.optional = true;
     }
